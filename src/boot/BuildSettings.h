@@ -1,0 +1,27 @@
+// BuildSettings — the build's named settings (Java class names, scene object
+// names, service identifiers): read from the game's settings file, with a
+// default for every known key, so nothing of the kind is written into code.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace KSFramework {
+
+class BuildSettings {
+public:
+    // Replaces the current values by the defaults overlaid with the file's
+    // members (a JSON object of strings).  A missing file leaves the
+    // defaults; a malformed one, or an unknown or non-string member, is an
+    // error naming the file and the member.
+    static void Load(const std::filesystem::path& file);
+    // Back to the defaults.
+    static void Reset();
+
+    // The value of a known key; an unknown key is an error.
+    static const std::string& Get(std::string_view key);
+    static void Set(std::string_view key, std::string value);
+};
+
+}  // namespace KSFramework

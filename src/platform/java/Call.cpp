@@ -1,0 +1,23 @@
+// Call — printing of recorded calls.
+#include "java/Call.h"
+
+#include <ostream>
+
+namespace java {
+
+std::string Call::toString() const {
+    std::string text = isStatic() ? "static " : member == Member::Constructor ? "new " : "";
+    if (!isStatic()) text += "#" + std::to_string(objectId) + " ";
+    text += className + "." + name + (member == Member::StaticField || member == Member::Field ? ":" : "") +
+            signature;
+    if (!args.empty()) {
+        text += " [";
+        for (std::size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + args[i].toString();
+        text += "]";
+    }
+    return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const Call& call) { return out << call.toString(); }
+
+}  // namespace java

@@ -1,0 +1,124 @@
+// Registry — process-wide state of the simulated Java side.
+#include "java/Registry.h"
+
+#include "java/JavaError.h"
+
+#include <algorithm>
+#include <map>
+
+namespace java {
+namespace {
+
+struct State {
+    std::map<std::string, std::shared_ptr<ClassDef>, std::less<>> classes;
+    std::vector<Call> calls;
+    Registry::Messenger messenger;
+    std::map<std::string, std::size_t, std::less<>> openHandles;
+    // Every object made, so that reset() can break cycles among their fields
+    // (Java objects may refer to each other; shared ownership alone would
+    // keep such rings alive forever).  Pruned of dead entries as it grows.
+    std::vector<std::weak_ptr<Instance>> objects;
+    std::size_t pruneAt = 64;
+    std::uint64_t generation = 1;
+    std::uint64_t nextObjectId = 1;
+};
+
+// Never destroyed: handles held in static storage of other files may be
+// released during exit, after this file's statics would be gone.
+State& state() {
+    static State* const instance = new State;
+    return *instance;
+}
+
+}  // namespace
+
+ClassDef& Registry::define(std::string_view className) {
+    std::string name = javaClassName(className);
+    auto& classes = state().classes;
+    auto it = classes.find(name);
+    if (it == classes.end()) {
+        auto def = std::make_shared<ClassDef>(name);
+        it = classes.emplace(std::move(name), std::move(def)).first;
+    }
+    return *it->second;
+}
+
+std::shared_ptr<ClassDef> Registry::find(std::string_view className) {
+    std::string name(className);
+    std::replace(name.begin(), name.end(), '/', '.');
+    const auto& classes = state().classes;
+    const auto it = classes.find(name);
+    return it == classes.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Instance> Registry::newInstance(std::string_view className) {
+    auto def = find(className);
+    if (!def) throw JavaError(JavaError::Kind::NoClass, "Java class not found: " + std::string(className));
+    State& s = state();
+    std::shared_ptr<Instance> instance(new Instance(std::move(def), s.nextObjectId++));
+    if (s.objects.size() >= s.pruneAt) {
+        std::erase_if(s.objects, [](const auto& object) { return object.expired(); });
+        s.pruneAt = std::max<std::size_t>(64, 2 * s.objects.size());
+    }
+    s.objects.push_back(instance);
+    return instance;
+}
+
+std::vector<Call> Registry::calls() { return state().calls; }
+
+std::vector<Call> Registry::callsTo(std::string_view name) {
+    std::vector<Call> matching;
+    for (const Call& call : state().calls)
+        if (call.name == name) matching.push_back(call);
+    return matching;
+}
+
+void Registry::clearCalls() { state().calls.clear(); }
+
+void Registry::setMessenger(Messenger messenger) { state().messenger = std::move(messenger); }
+
+void Registry::sendMessage(const std::string& object, const std::string& method, const std::string& arg) {
+    // A copy: the delivery may install another messenger or reset the side.
+    const Messenger messenger = state().messenger;
+    if (!messenger)
+        throw JavaError(JavaError::Kind::NoMessenger, "no host messenger installed for the Java call " + object +
+                                                          "." + method + "(\"" + arg + "\")");
+    messenger(object, method, arg);
+}
+
+std::size_t Registry::openHandles(std::string_view className) {
+    const auto& open = state().openHandles;
+    const auto it = open.find(className);
+    return it == open.end() ? 0 : it->second;
+}
+
+void Registry::reset() {
+    State& s = state();
+    // Members may hold objects whose class is their own (a singleton in a
+    // static field) and objects may hold each other: clearing members and
+    // fields first breaks such cycles.
+    for (auto& [name, def] : s.classes) def->clear();
+    for (const auto& object : s.objects)
+        if (auto alive = object.lock()) alive->clearFields();
+    s.objects.clear();
+    s.classes.clear();
+    s.calls.clear();
+    s.messenger = nullptr;
+    s.openHandles.clear();
+    ++s.generation;
+}
+
+void Registry::record(Call call) { state().calls.push_back(std::move(call)); }
+
+std::uint64_t Registry::generation() { return state().generation; }
+
+void Registry::retain(const std::string& className) { ++state().openHandles[className]; }
+
+void Registry::drop(const std::string& className, std::uint64_t generation) {
+    State& s = state();
+    if (generation != s.generation) return;
+    const auto it = s.openHandles.find(className);
+    if (it != s.openHandles.end() && it->second > 0 && --it->second == 0) s.openHandles.erase(it);
+}
+
+}  // namespace java

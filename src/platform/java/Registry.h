@@ -1,0 +1,74 @@
+// Registry — the simulated Java side of the process: the classes defined in
+// C++, the record of every call made on them, the open handle count, and the
+// messenger through which Java code calls back into the host.
+//
+// Tests, and host code that stands in for the platform's Java side, define
+// classes with define(); host code reaches them through Class and Object
+// handles; tests read calls() to see what the host asked of Java, with every
+// argument's Java type.  reset() returns the side to empty (classes, record,
+// messenger) and invalidates every handle made before it.
+//
+// Calls from Java into the host are call-by-name deliveries: a scene object
+// name, a method name and one string.  Simulated classes make them with
+// sendMessage(); it is the host's job to install a messenger that hands them
+// to the engine's delivery to named scene objects (which runs them on the
+// main thread).  Like everything that touches the host, the registry is used
+// from the main thread only.
+#pragma once
+
+#include "java/Call.h"
+#include "java/ClassDef.h"
+#include "java/Instance.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace java {
+
+class Registry {
+public:
+    using Messenger =
+        std::function<void(const std::string& object, const std::string& method, const std::string& arg)>;
+
+    // The class of that name, defined empty on first use; dotted or slashed
+    // names ("android.os.Build$VERSION", "android/os/Build$VERSION").
+    static ClassDef& define(std::string_view className);
+    // The defined class, or null.
+    static std::shared_ptr<ClassDef> find(std::string_view className);
+    // A new object of a defined class, its fields at their initial values and
+    // no constructor run (nothing is recorded): for static fields and for
+    // results of simulated methods.
+    static std::shared_ptr<Instance> newInstance(std::string_view className);
+
+    // Every call, construction and field read since the last reset or clearCalls.
+    static std::vector<Call> calls();
+    // Those of them on members of this name.
+    static std::vector<Call> callsTo(std::string_view name);
+    static void clearCalls();
+
+    static void setMessenger(Messenger messenger);
+    // Delivers a call from Java to the host; JavaError(NoMessenger) when no
+    // messenger is installed, so that no callback is lost unnoticed.
+    static void sendMessage(const std::string& object, const std::string& method, const std::string& arg);
+
+    // Class and object handles to this class the host has not released.
+    static std::size_t openHandles(std::string_view className);
+
+    static void reset();
+
+private:
+    friend class ClassDef;
+    friend class Handle;
+
+    static void record(Call call);
+    static std::uint64_t generation();
+    static void retain(const std::string& className);
+    static void drop(const std::string& className, std::uint64_t generation);
+};
+
+}  // namespace java

@@ -1,0 +1,12 @@
+// FreshJavaSide — test fixture: an empty simulated Java side for every test.
+#pragma once
+
+#include "java/Registry.h"
+
+#include <gtest/gtest.h>
+
+class FreshJavaSide : public ::testing::Test {
+protected:
+    void SetUp() override { java::Registry::reset(); }
+    void TearDown() override { java::Registry::reset(); }
+};

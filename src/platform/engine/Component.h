@@ -1,0 +1,180 @@
+// Component — a piece of behaviour attached to a scene object.  The engine
+// calls its steps:
+//
+//   awake()        when it is added (or when instantiate() finishes a copy)
+//   start()        once, before its first update, while its object is active
+//   update()       every frame          } only while its object is active
+//   lateUpdate()   after all updates    } in the hierarchy, and only for
+//   fixedUpdate()  every fixed step     } classes that override them
+//   onApplicationFocus(bool), onApplicationPause(bool)   on changes
+//   onDestroy()    when it, or its scene object, is destroyed
+//
+// A component also names operations that can be run later (invoke) and the
+// messages it answers (Engine::postMessage).  Both are registered from the
+// constructor as member functions, so that copies made by instantiate()
+// answer for themselves:
+//
+//   Main() { defineOperation("executeRestart", &Main::executeRestart); }
+//
+// Components are created by SceneObject::addComponent or by type name through
+// ComponentTypes, owned by their scene object, and held by everyone else as
+// Ref<Component>.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class ComponentTypes;
+class Engine;
+class SceneObject;
+class Transform;
+
+// Cache-line aligned: the frame loop reads the vtable pointer and the
+// runnable flag below, and these then share one line.
+class alignas(64) Component : public Object {
+public:
+    // The scene object it is attached to; null once destroyed.
+    SceneObject* sceneObject() const noexcept { return owner_; }
+    // Throws std::logic_error once destroyed.
+    Transform& transform() const;
+    // The engine running its scene object; throws std::logic_error for a
+    // component of a template or a destroyed component.
+    Engine& engine() const;
+    // The class name, for messages ("KSFramework::Main").
+    std::string typeName() const;
+    bool started() const noexcept { return started_; }
+
+    // A copy for instantiate(): same settings, no scene object, not woken.
+    // A class that can be copied overrides it as
+    //   return std::make_shared<Foo>(*this);
+    // The default throws std::logic_error naming the class.
+    virtual std::shared_ptr<Component> clone() const;
+
+    // Runs the routine's first step now; see Routine.h.  Throws
+    // std::logic_error on a template or a component being destroyed.
+    RoutineHandle startRoutine(Routine routine);
+    // Stops a routine of this component; others and finished ones are left alone.
+    void stopRoutine(const RoutineHandle& routine);
+    void stopAllRoutines();
+
+    // Runs the named operation after `seconds` of game time, from the
+    // engine's frame processing (never inside this call, and also while the
+    // object is inactive); 0 runs at the next processing of delayed calls.
+    // Throws std::invalid_argument for a name the component has not defined.
+    void invoke(std::string_view operation, double seconds);
+    void cancelInvoke(std::string_view operation);
+    void cancelInvoke();
+    bool isInvoking(std::string_view operation) const;
+
+    bool hasOperation(std::string_view name) const { return findOperation(name) != nullptr; }
+    bool answers(std::string_view method) const { return findHandler(method) != nullptr; }
+
+protected:
+    Component() = default;
+    // For clone(): copies the operations and answered messages, nothing of
+    // the original's place in a scene.
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+
+    template <class T>
+    void defineOperation(std::string name, void (T::*operation)());
+    template <class T>
+    void answer(std::string method, void (T::*handler)(const std::string&));
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onApplicationFocus(bool) {}
+    virtual void onApplicationPause(bool) {}
+    virtual void onDestroy() {}
+
+private:
+    friend class ComponentTypes;
+    friend class Engine;
+    friend class SceneObject;
+
+    using Operation = std::function<void(Component&)>;
+    using Handler = std::function<void(Component&, const std::string&)>;
+    template <class Body>
+    struct Named {
+        std::string name;
+        Body body;
+    };
+
+    // Which per-frame steps the engine calls.
+    enum FrameSteps : unsigned { Updates = 1, LateUpdates = 2, FixedUpdates = 4, AllFrameSteps = 7 };
+
+    template <class T, class... Args>
+    static std::shared_ptr<T> make(Args&&... args);
+    template <class T>
+    static constexpr unsigned frameStepsOf();
+
+    void setOperation(std::string name, Operation body);
+    void setHandler(std::string method, Handler body);
+    const Operation* findOperation(std::string_view name) const;
+    const Handler* findHandler(std::string_view method) const;
+    Engine& engineFor(std::string_view action) const;
+
+    void refreshRunnable() noexcept { runnable_ = started_ && objectActive_ && !dying_; }
+
+    // The one flag the frame loop reads: started, on an active object and not
+    // being destroyed.  First, right after the base's last member.
+    bool runnable_ = false;
+    bool started_ = false;
+    bool objectActive_ = true;  // its scene object's activeInHierarchy(), mirrored
+    bool awoken_ = false;
+    bool dying_ = false;
+    unsigned frameSteps_ = AllFrameSteps;  // narrowed by make() to what the class overrides
+    SceneObject* owner_ = nullptr;
+    std::vector<Named<Operation>> operations_;
+    std::vector<Named<Handler>> handlers_;
+};
+
+template <class T>
+void Component::defineOperation(std::string name, void (T::*operation)()) {
+    static_assert(std::is_base_of_v<Component, T>);
+    setOperation(std::move(name), [operation](Component& self) { (static_cast<T&>(self).*operation)(); });
+}
+
+template <class T>
+void Component::answer(std::string method, void (T::*handler)(const std::string&)) {
+    static_assert(std::is_base_of_v<Component, T>);
+    setHandler(std::move(method),
+               [handler](Component& self, const std::string& argument) { (static_cast<T&>(self).*handler)(argument); });
+}
+
+template <class T, class... Args>
+std::shared_ptr<T> Component::make(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    component->frameSteps_ = frameStepsOf<T>();
+    return component;
+}
+
+// A step counts as overridden unless `&T::step` is still the base version.
+// An override that is private or protected cannot be named here and counts
+// as overridden, which is the safe answer.
+template <class T>
+constexpr unsigned Component::frameStepsOf() {
+    unsigned steps = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::update), void (Component::*)()>; })
+        steps |= Updates;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>; })
+        steps |= LateUpdates;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>; })
+        steps |= FixedUpdates;
+    return steps;
+}
+
+}  // namespace engine

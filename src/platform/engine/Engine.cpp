@@ -1,0 +1,405 @@
+// Engine — the frame loop, the scene's roots and destruction.
+#include "engine/Engine.h"
+
+#include "engine/Console.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace engine {
+namespace {
+
+std::string describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void logFailure(const Component& component, std::string_view stepName) {
+    Console::error(component.typeName() + "." + std::string(stepName) + " failed: " +
+                   describe(std::current_exception()));
+}
+
+SceneObject* findActive(SceneObject& object, std::string_view name) {
+    if (!object.activeInHierarchy() || object.destroyed()) return nullptr;
+    if (object.name() == name) return &object;
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (SceneObject* found = findActive(*object.child(i), name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// Exceptions from component steps that run on behalf of a caller: the first
+// is kept for the caller (Rethrow) and the rest logged, or all are logged.
+class Engine::Failures {
+public:
+    enum Mode { Log, Rethrow };
+    explicit Failures(Mode mode) : mode_(mode) {}
+
+    // Call from inside a catch block.
+    void record(const Component& component, std::string_view stepName) {
+        if (mode_ == Rethrow && !first_)
+            first_ = std::current_exception();
+        else
+            logFailure(component, stepName);
+    }
+    void finish() {
+        if (first_) std::rethrow_exception(std::exchange(first_, nullptr));
+    }
+
+private:
+    Mode mode_;
+    std::exception_ptr first_;
+};
+
+std::atomic<Engine*> Engine::current_{nullptr};
+
+Engine::Engine() {
+    Engine* none = nullptr;
+    if (!current_.compare_exchange_strong(none, this))
+        throw std::logic_error("an engine already exists; destroy it before creating another");
+}
+
+Engine::~Engine() {
+    Failures failures(Failures::Log);
+    while (!roots_.empty()) destroyObjectNow(*roots_.back(), failures);
+    graveyard_.clear();
+    current_ = nullptr;
+}
+
+Engine& Engine::current() {
+    Engine* engine = current_.load();
+    if (!engine) throw std::logic_error("no engine is running");
+    return *engine;
+}
+
+bool Engine::hasCurrent() noexcept { return current_.load() != nullptr; }
+
+void Engine::step(double deltaSeconds) {
+    if (inFrame_) throw std::logic_error("Engine::step cannot run inside a frame");
+    clock_.advance(deltaSeconds);
+    struct FrameScope {
+        bool& inFrame;
+        explicit FrameScope(bool& flag) : inFrame(flag) { inFrame = true; }
+        ~FrameScope() { inFrame = false; }
+    } scope(inFrame_);
+    keysDown_.swap(keysPressed_);
+    keysPressed_.clear();
+
+    startNewComponents();
+    while (clock_.takeFixedStep()) runFrameStep(fixedUpdates_, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    startNewComponents();
+    runFrameStep(updates_, "update", [](Component& c) { c.update(); });
+    routines_.resumeDue();
+    runFrameStep(lateUpdates_, "lateUpdate", [](Component& c) { c.lateUpdate(); });
+    delayed_.runDue(clock_.ticks());
+    deliverMessages();
+    destroyQueued();
+
+    keysDown_.clear();
+    finishFrame();
+}
+
+std::uint64_t Engine::run(RunOptions options) {
+    using Steady = std::chrono::steady_clock;
+    std::uint64_t frames = 0;
+    auto previousStart = Steady::now();
+    while (!quitRequested_ && (options.frameLimit == 0 || frames < options.frameLimit)) {
+        const int rate = clock_.targetFrameRate();
+        const double interval = 1.0 / (rate > 0 ? rate : 30);
+        const auto frameStart = Steady::now();
+        const double delta = options.pace == Pace::WallClock
+                                 ? std::chrono::duration<double>(frameStart - previousStart).count()
+                                 : interval;
+        previousStart = frameStart;
+        step(delta);
+        ++frames;
+        const bool last = quitRequested_ || (options.frameLimit != 0 && frames >= options.frameLimit);
+        if (options.pace == Pace::WallClock && rate > 0 && !last)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Steady::duration>(
+                                                           std::chrono::duration<double>(interval)));
+    }
+    return frames;
+}
+
+SceneObject* Engine::createObject(std::string name, SceneObject* parent) {
+    requireParent(parent);
+    std::shared_ptr<SceneObject> object(new SceneObject(std::move(name)));
+    object->engine_ = this;
+    SceneObject* created = object.get();
+    created->attachTo(parent, std::move(object));
+    return created;
+}
+
+SceneObject* Engine::instantiate(const SceneObject& original, SceneObject* parent) {
+    requireParent(parent);
+    if (original.destroyed()) throw std::invalid_argument("cannot instantiate the destroyed scene object \"" +
+                                                          original.name() + "\"");
+    auto copy = SceneObject::copyOf(original);
+    SceneObject* made = copy.get();
+    std::vector<Component*> added;
+    enrollTree(*made, added);
+    made->attachTo(parent, std::move(copy));
+    Failures failures(Failures::Rethrow);
+    for (Component* component : added)
+        if (!component->destroyed() && !component->dying_) awaken(*component, failures);
+    failures.finish();
+    return made;
+}
+
+void Engine::destroy(SceneObject* object) {
+    if (object && !object->destroyed()) destroyQueue_.emplace_back(object);
+}
+
+void Engine::destroy(Component* component) {
+    if (component && !component->destroyed()) destroyQueue_.emplace_back(component);
+}
+
+void Engine::destroyImmediate(SceneObject* object) {
+    if (!object) return;
+    Failures failures(Failures::Rethrow);
+    destroyObjectNow(*object, failures);
+    failures.finish();
+}
+
+void Engine::destroyImmediate(Component* component) {
+    if (!component) return;
+    Failures failures(Failures::Rethrow);
+    destroyComponentNow(*component, failures);
+    failures.finish();
+}
+
+SceneObject* Engine::find(std::string_view name) const {
+    for (const auto& root : roots_)
+        if (SceneObject* found = findActive(*root, name)) return found;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::roots() const {
+    std::vector<SceneObject*> all;
+    all.reserve(roots_.size());
+    for (const auto& root : roots_) all.push_back(root.get());
+    return all;
+}
+
+void Engine::unloadScene() {
+    Failures failures(Failures::Rethrow);
+    const auto snapshot = roots_;
+    for (auto root = snapshot.rbegin(); root != snapshot.rend(); ++root)
+        if (!(*root)->survivesSceneLoad_) destroyObjectNow(**root, failures);
+    failures.finish();
+}
+
+void Engine::setFocus(bool hasFocus) {
+    if (hasFocus == focused_) return;
+    focused_ = hasFocus;
+    notify("onApplicationFocus", [](Component& c, bool value) { c.onApplicationFocus(value); }, hasFocus);
+}
+
+void Engine::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    notify("onApplicationPause", [](Component& c, bool value) { c.onApplicationPause(value); }, paused);
+}
+
+void Engine::pressKey(int keyCode) { keysPressed_.push_back(keyCode); }
+
+bool Engine::keyDown(int keyCode) const noexcept {
+    return std::find(keysDown_.begin(), keysDown_.end(), keyCode) != keysDown_.end();
+}
+
+void Engine::postMessage(std::string object, std::string method, std::string argument) {
+    deliveries_.post({std::move(object), std::move(method), std::move(argument)});
+}
+
+void Engine::requireParent(const SceneObject* parent) const {
+    if (parent && (parent->engine_ != this || parent->destroyed() || parent->dying_))
+        throw std::invalid_argument("the parent \"" + parent->name() + "\" is not a live scene object of this engine");
+}
+
+void Engine::enroll(Component& component) {
+    if (component.frameSteps_ & Component::Updates) updates_.push_back(&component);
+    if (component.frameSteps_ & Component::LateUpdates) lateUpdates_.push_back(&component);
+    if (component.frameSteps_ & Component::FixedUpdates) fixedUpdates_.push_back(&component);
+    starting_.push_back(&component);
+}
+
+void Engine::awaken(Component& component, Failures& failures) {
+    component.awoken_ = true;
+    try {
+        component.awake();
+    } catch (...) {
+        failures.record(component, "awake");
+    }
+}
+
+void Engine::adopt(Component& component) {
+    enroll(component);
+    Failures failures(Failures::Rethrow);
+    awaken(component, failures);
+    failures.finish();
+}
+
+void Engine::enrollTree(SceneObject& object, std::vector<Component*>& added) {
+    object.engine_ = this;
+    for (const auto& component : object.components_) {
+        enroll(*component);
+        added.push_back(component.get());
+    }
+    for (const auto& child : object.children_) enrollTree(*child, added);
+}
+
+void Engine::startNewComponents() {
+    // The list may grow while it is walked: a start() that adds a component
+    // gets that component started in the same pass.
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+        Component* component = starting_[i];
+        if (component->started_ || !component->objectActive_ || component->destroyed() || component->dying_)
+            continue;
+        component->started_ = true;
+        component->refreshRunnable();
+        try {
+            component->start();
+        } catch (...) {
+            logFailure(*component, "start");
+        }
+    }
+    std::erase_if(starting_, [](const Component* c) { return c->started_ || c->destroyed(); });
+}
+
+template <class Call>
+void Engine::runFrameStep(std::vector<Component*>& list, std::string_view stepName, Call call) {
+    // Components added meanwhile are appended and wait for their start.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        // Components lie scattered on the heap and the pass is bound by
+        // fetching each one; asking for a few ahead overlaps those fetches.
+        if (i + 8 < count) __builtin_prefetch(list[i + 8]);
+        if (!component->runnable_) continue;
+        try {
+            call(*component);
+        } catch (...) {
+            logFailure(*component, stepName);
+        }
+    }
+}
+
+void Engine::notify(std::string_view stepName, void (*call)(Component&, bool), bool value) {
+    std::vector<std::shared_ptr<Component>> receivers;
+    auto collect = [&receivers](auto& self, const SceneObject& object) -> void {
+        if (!object.activeInHierarchy_) return;
+        for (const auto& component : object.components_)
+            if (component->awoken_) receivers.push_back(component);
+        for (const auto& child : object.children_) self(self, *child);
+    };
+    for (const auto& root : roots_) collect(collect, *root);
+    for (const auto& component : receivers) {
+        if (!component->objectActive_ || component->destroyed() || component->dying_) continue;
+        try {
+            call(*component, value);
+        } catch (...) {
+            logFailure(*component, stepName);
+        }
+    }
+}
+
+void Engine::deliverMessages() {
+    for (const Delivery& delivery : deliveries_.takeAll()) {
+        SceneObject* target = find(delivery.object);
+        if (!target) {
+            Console::warning("Message \"" + delivery.method + "\" not delivered: no active scene object is named \"" +
+                             delivery.object + "\"");
+            continue;
+        }
+        std::vector<std::shared_ptr<Component>> receivers;
+        for (const auto& component : target->components_)
+            if (component->answers(delivery.method)) receivers.push_back(component);
+        if (receivers.empty()) {
+            Console::warning("Message \"" + delivery.method + "\" not delivered: no component of \"" +
+                             delivery.object + "\" answers it");
+            continue;
+        }
+        for (const auto& receiver : receivers) {
+            if (receiver->destroyed() || receiver->dying_) continue;
+            const Component::Handler* handler = receiver->findHandler(delivery.method);
+            if (!handler) continue;
+            const Component::Handler body = *handler;  // the handler may redefine itself
+            try {
+                body(*receiver, delivery.argument);
+            } catch (...) {
+                logFailure(*receiver, delivery.method);
+            }
+        }
+    }
+}
+
+void Engine::destroyQueued() {
+    Failures failures(Failures::Log);
+    while (!destroyQueue_.empty()) {
+        const auto queue = std::exchange(destroyQueue_, {});
+        for (const auto& target : queue) {
+            Object* object = target.get();
+            if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
+                destroyObjectNow(*sceneObject, failures);
+            else if (auto* component = dynamic_cast<Component*>(object))
+                destroyComponentNow(*component, failures);
+        }
+    }
+}
+
+void Engine::destroyObjectNow(SceneObject& object, Failures& failures) {
+    if (object.dying_ || object.destroyed()) return;
+    object.dying_ = true;
+    const auto components = object.components_;
+    for (const auto& component : components) destroyComponentNow(*component, failures);
+    const auto children = object.children_;
+    for (const auto& child : children) destroyObjectNow(*child, failures);
+    // Leaves the hierarchy last, so that every onDestroy still sees it in place.
+    graveyard_.push_back(object.detach());
+    object.transform_->markDestroyed();
+    object.markDestroyed();
+}
+
+void Engine::destroyComponentNow(Component& component, Failures& failures) {
+    if (component.dying_ || component.destroyed()) return;
+    component.dying_ = true;
+    component.refreshRunnable();
+    if (component.awoken_) {
+        try {
+            component.onDestroy();
+        } catch (...) {
+            failures.record(component, "onDestroy");
+        }
+    }
+    routines_.stopAll(component);
+    delayed_.cancelAll(component);
+    if (SceneObject* owner = component.owner_) graveyard_.push_back(owner->detachComponent(component));
+    component.owner_ = nullptr;
+    component.markDestroyed();
+    listsNeedCompaction_ = true;
+}
+
+void Engine::finishFrame() {
+    if (listsNeedCompaction_) {
+        auto gone = [](const Component* c) { return c->destroyed(); };
+        std::erase_if(starting_, gone);
+        std::erase_if(updates_, gone);
+        std::erase_if(lateUpdates_, gone);
+        std::erase_if(fixedUpdates_, gone);
+        listsNeedCompaction_ = false;
+    }
+    // Released only now: a component may have destroyed itself during its own step.
+    const auto released = std::exchange(graveyard_, {});
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// Vector3 — length and text form.
+#include "engine/Vector3.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+float Vector3::magnitude() const { return std::sqrt(dot(*this, *this)); }
+
+std::string Vector3::toString() const {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", x, y, z);
+    return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// GameRun — platform facts from the options, console to standard output,
+// the persistent boot object, then the frame loop.
+#include "GameRun.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "boot/BuildSettings.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "java/Registry.h"
+
+namespace kshost {
+namespace {
+
+namespace fs = std::filesystem;
+
+engine::Platform parsePlatform(const std::string& name) {
+    for (int i = 0; i <= static_cast<int>(engine::Platform::Other); ++i) {
+        const auto platform = static_cast<engine::Platform>(i);
+        if (engine::platformName(platform) == name) return platform;
+    }
+    throw std::invalid_argument("unknown platform \"" + name +
+                                "\" (Android, IPhonePlayer, WindowsPlayer, MacPlayer, WindowsEditor, MacEditor, Other)");
+}
+
+engine::BuildTarget buildTargetOf(engine::Platform platform) {
+    switch (platform) {
+    case engine::Platform::Android: return engine::BuildTarget::Android;
+    case engine::Platform::IPhonePlayer: return engine::BuildTarget::IOS;
+    case engine::Platform::WindowsPlayer: return engine::BuildTarget::WindowsStandalone64;
+    case engine::Platform::MacPlayer: return engine::BuildTarget::MacStandalone;
+    default: return engine::BuildTarget::Other;
+    }
+}
+
+fs::path userDataRoot() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "kshost";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/kshost";
+    return fs::temp_directory_path() / "kshost-data";
+}
+
+void describeGame(engine::Settings& settings, const RunOptions& options, const fs::path& game) {
+    const auto platform = parsePlatform(options.platform);
+    if (options.editor && !engine::isEditor(platform)) {
+        settings.platform = engine::Platform::MacEditor;
+        settings.editorBuildTarget = buildTargetOf(platform);
+    } else {
+        settings.platform = platform;
+    }
+    settings.developmentBuild = options.development;
+
+    const std::string name = game.filename().string();
+    const fs::path data = options.data ? fs::absolute(*options.data) : userDataRoot() / name;
+    const fs::path cache = fs::temp_directory_path() / ("kshost-cache-" + name);
+    fs::create_directories(data);
+    fs::create_directories(cache);
+    settings.applicationDataDirectory = game.string();
+    settings.inAppDataDirectory = (game / "app").string();
+    settings.persistentDataDirectory = data.string();
+    settings.temporaryCacheDirectory = cache.string();
+}
+
+// Every console message on standard output, warnings and errors marked.
+class ConsoleEcho {
+public:
+    ConsoleEcho()
+        : token_(engine::Console::subscribe([](const engine::ConsoleMessage& message) {
+              const char* mark = message.severity == engine::Severity::Error     ? "[error] "
+                                 : message.severity == engine::Severity::Warning ? "[warning] "
+                                                                                  : "";
+              std::cout << mark << message.text;
+              if (message.text.empty() || message.text.back() != '\n') std::cout << '\n';
+              std::cout.flush();
+          })) {}
+    ~ConsoleEcho() { engine::Console::unsubscribe(token_); }
+    ConsoleEcho(const ConsoleEcho&) = delete;
+    ConsoleEcho& operator=(const ConsoleEcho&) = delete;
+
+private:
+    std::size_t token_;
+};
+
+// The Java side reaches the host the way it does on a device: by name, on
+// the main thread.
+class JavaToEngine {
+public:
+    explicit JavaToEngine(engine::Engine& engine) {
+        java::Registry::setMessenger([&engine](const std::string& object, const std::string& method,
+                                               const std::string& arg) { engine.postMessage(object, method, arg); });
+    }
+    ~JavaToEngine() { java::Registry::setMessenger(nullptr); }
+    JavaToEngine(const JavaToEngine&) = delete;
+    JavaToEngine& operator=(const JavaToEngine&) = delete;
+};
+
+}  // namespace
+
+int runGame(const RunOptions& options) {
+    const fs::path game = fs::weakly_canonical(fs::absolute(options.game));
+    if (!fs::is_directory(game)) throw std::invalid_argument("no game directory at " + game.string());
+    if (!fs::is_directory(game / "app"))
+        throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
+
+    KSFramework::BuildSettings::Load(game / "settings.json");
+    fs::current_path(game);
+
+    ConsoleEcho echo;
+    engine::Engine engine;
+    describeGame(engine.settings(), options, game);
+    JavaToEngine javaCalls(engine);
+
+    auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
+    boot->markSurvivesSceneLoad();
+
+    engine::RunOptions run;
+    run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
+    run.frameLimit = options.frames;
+    engine.run(run);
+    return 0;
+}
+
+}  // namespace kshost

@@ -1,0 +1,27 @@
+// kshost — the command-line program: runs a game directory.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "GameRun.h"
+
+int main(int argc, char** argv) {
+    kshost::Command command;
+    try {
+        command = kshost::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "kshost: " << e.what() << "\n\n" << kshost::usage();
+        return 2;
+    }
+    try {
+        switch (command.kind) {
+        case kshost::Command::Kind::Help: std::cout << kshost::usage(); return 0;
+        case kshost::Command::Kind::Run: return kshost::runGame(command.run);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "kshost: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+-- HotUpdate — the sample game's hot-update script.  It checks nothing
+-- remote yet: it greets the host, counts a few frames and enters the game.
+local HotUpdate = {}
+HotUpdate.__index = HotUpdate
+
+function HotUpdate.New(behaviour)
+    print("HotUpdate New")
+    return setmetatable({ behaviour = behaviour, frames = 0 }, HotUpdate)
+end
+
+function HotUpdate:Awake()
+    print("HotUpdate Awake")
+end
+
+function HotUpdate:Start()
+    print("HotUpdate Start")
+end
+
+function HotUpdate:Update()
+    self.frames = self.frames + 1
+    print("HotUpdate Update " .. self.frames)
+end
+
+function HotUpdate:OnApplicationFocus(focused)
+    print("HotUpdate OnApplicationFocus " .. tostring(focused))
+end
+
+function HotUpdate:OnDestroy()
+    print("HotUpdate OnDestroy")
+end
+
+return HotUpdate

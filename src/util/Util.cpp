@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "native/Transforms.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -533,5 +535,35 @@ void Util::PackZip(const std::string& source, const std::string& target) {
     if (zip_close(archive.get()) != 0) throwArchive("cannot write", target, zip_get_error(archive.get()));
     archive.release();
 }
+
+// ---- Byte transforms of the native runtime library -------------------------
+
+namespace {
+
+using NativeTransform = unsigned char* (*)(const unsigned char*, int, int*);
+
+struct NativeFree {
+    void operator()(unsigned char* block) const { native_free(block); }
+};
+
+// The native library never writes through its input, so the content is
+// handed over in place; its result block is copied out and released here.
+engine::Bytes transform(NativeTransform native, const char* name, engine::Bytes content) {
+    if (content.empty()) return content;
+    if (content.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error(std::string(name) + ": " + std::to_string(content.size()) +
+                                " bytes are more than the native transform takes");
+    int outlen = 0;
+    const std::unique_ptr<unsigned char, NativeFree> result(
+        native(content.data(), static_cast<int>(content.size()), &outlen));
+    if (outlen <= 0 || !result) return content;
+    return engine::Bytes(result.get(), result.get() + outlen);
+}
+
+}  // namespace
+
+engine::Bytes Util::Strip(engine::Bytes content) { return transform(strip, "Strip", std::move(content)); }
+
+engine::Bytes Util::Escape(engine::Bytes content) { return transform(escape, "Escape", std::move(content)); }
 
 }  // namespace KSFramework

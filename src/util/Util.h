@@ -99,6 +99,16 @@ public:
     // The archive appears only once complete; an empty tree gives an empty
     // archive.
     static void PackZip(const std::string& source, const std::string& target);
+
+    // ---- Byte transforms of the native runtime library --------------------
+    // Strip undoes Escape and passes any other data through; every asset
+    // bundle file goes through Strip before the bundle is made from it.
+    // Empty content, and content the transform leaves as it is, come back
+    // unchanged without a copy.  Content longer than the native int length
+    // throws std::length_error.
+
+    static engine::Bytes Strip(engine::Bytes content);
+    static engine::Bytes Escape(engine::Bytes content);
 };
 
 }  // namespace KSFramework

@@ -1,0 +1,83 @@
+// AndroidAssetHelperTest — the simulated asset helper answers for files of its
+// directory only, as static Java calls with Java types.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/Bytes.h"
+#include "java/AndroidAssetHelper.h"
+#include "java/Class.h"
+#include "java/JavaException.h"
+#include "java/Registry.h"
+#include "support/TempDir.h"
+
+using java::JavaException;
+
+namespace {
+
+class AndroidAssetHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        java::Registry::reset();
+        root.write("assets/sub/a.bin", std::string("a\0b", 3));
+        root.write("secret.txt", "outside");
+        java::defineAndroidAssetHelper("test.AssetHelper", root.path() / "assets");
+    }
+    void TearDown() override { java::Registry::reset(); }
+
+    bool exists(const std::string& path) { return java::Class("test.AssetHelper").callStatic<bool>("isAssetExists", path); }
+    engine::Bytes read(const std::string& path) {
+        return java::Class("test.AssetHelper").callStatic<engine::Bytes>("getAssetBytes", path);
+    }
+    std::string thrownClass(const std::string& path) {
+        try {
+            read(path);
+        } catch (const JavaException& e) {
+            return e.javaClass();
+        }
+        return "nothing thrown";
+    }
+
+    testing_support::TempDir root;
+};
+
+TEST_F(AndroidAssetHelperTest, AnswersForFilesInsideItsDirectory) {
+    EXPECT_TRUE(exists("sub/a.bin"));
+    EXPECT_EQ(read("sub/a.bin"), (engine::Bytes{'a', 0, 'b'}));
+    struct Case {
+        const char* path;
+        const char* why;
+    };
+    for (const Case& c : {Case{"sub/missing", "missing"}, Case{"sub", "a directory"}, Case{"", "empty"},
+                          Case{"../secret.txt", "climbs out"}, Case{"sub/../../secret.txt", "climbs out deeper"},
+                          Case{"sub/../sub/a.bin", "any .. is refused"}}) {
+        SCOPED_TRACE(c.why);
+        EXPECT_FALSE(exists(c.path));
+        EXPECT_EQ(thrownClass(c.path), "java.io.FileNotFoundException");
+    }
+    const std::string absolute = (root.path() / "secret.txt").string();
+    EXPECT_FALSE(exists(absolute));
+    EXPECT_EQ(thrownClass(absolute), "java.io.FileNotFoundException");
+}
+
+TEST_F(AndroidAssetHelperTest, NullPathThrowsLikeJava) {
+    try {
+        java::Class("test.AssetHelper").callStatic<bool>("isAssetExists", std::optional<std::string>());
+        FAIL() << "a null path was accepted";
+    } catch (const JavaException& e) {
+        EXPECT_EQ(e.javaClass(), "java.lang.NullPointerException");
+    }
+}
+
+TEST_F(AndroidAssetHelperTest, CallsAreRecordedWithJavaSignatures) {
+    exists("sub/a.bin");
+    read("sub/a.bin");
+    const auto calls = java::Registry::calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].signature, "(Ljava/lang/String;)Z");
+    EXPECT_EQ(calls[1].signature, "(Ljava/lang/String;)[B");
+    EXPECT_TRUE(calls[0].isStatic() && calls[1].isStatic());
+}
+
+}  // namespace

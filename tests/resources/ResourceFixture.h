@@ -1,0 +1,61 @@
+// ResourceFixture — a running engine whose document, in-app and application
+// data directories are fresh temporary folders, with the resource module,
+// build settings, simulated Java side and log threshold reset around every
+// test, and the console recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boot/BuildSettings.h"
+#include "boot/Log.h"
+#include "engine/Bytes.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "java/AndroidAssetHelper.h"
+#include "java/Registry.h"
+#include "resources/KResourceModule.h"
+#include "support/TempDir.h"
+
+class ResourceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetAll();
+        KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
+        engine::Settings& s = engine.settings();
+        s.persistentDataDirectory = doc.path().string();
+        s.inAppDataDirectory = inApp.path().string();
+        s.applicationDataDirectory = data.path().string();
+    }
+    void TearDown() override {
+        resetAll();
+        KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
+    }
+
+    // Boots the module on `platform`; Android gets the asset helper over the
+    // in-app folder under the class name of the build setting.
+    KSFramework::KResourceModule& boot(engine::Platform platform, bool simulateHotUpdate = false) {
+        engine.settings().platform = platform;
+        if (platform == engine::Platform::Android)
+            java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), inApp.path());
+        return KSFramework::KResourceModule::Instance(simulateHotUpdate);
+    }
+
+    static std::string text(const engine::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+    static engine::Bytes bytes(const std::string& text) { return engine::Bytes(text.begin(), text.end()); }
+    std::string docPath(const std::string& rel) const { return doc.path().string() + "/" + rel; }
+
+    engine::Engine engine;
+    testing_support::TempDir doc;
+    testing_support::TempDir inApp;
+    testing_support::TempDir data;
+    engine::ConsoleCapture console;
+
+private:
+    static void resetAll() {
+        KSFramework::KResourceModule::ResetForTests();
+        KSFramework::BuildSettings::Reset();
+        java::Registry::reset();
+    }
+};

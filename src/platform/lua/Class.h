@@ -1,0 +1,131 @@
+// Class — registering a host class with an environment, member by member:
+//
+//   lua::Class<Main>(env, "KSFramework.Main")
+//       .staticMethod("Restarted", &Main::Restarted)
+//       .method("GetData", &Main::GetData)
+//       .staticField("EditorEnableHotUpdate", &Main::EditorEnableHotUpdate);
+//
+// Scripts use statics on the class table (KSFramework.Main.Restarted()),
+// instance members with the method-call syntax (main:GetData(k)), fields and
+// properties as obj.LuaPath, constructors as a call of the class table
+// (KSFramework.ByteBuffer()).  A static field is the C++ variable itself: a
+// script's assignment is what host code reads next.
+//
+// Registering a name again makes an overload set, chosen per call by the
+// number and kinds of the arguments (an error lists the candidates when none
+// fits).  Methods and accessors are member function pointers, or plain
+// functions (captureless lambdas too) whose first parameter is the object.
+// Registration is per environment: the host runs its registrations for each
+// new environment.  A registration mistake (a name registered as two kinds of
+// member, a second base) throws std::logic_error.
+#pragma once
+
+#include <lua.hpp>
+
+#include <string_view>
+#include <type_traits>
+
+#include "lua/Accessors.h"
+#include "lua/Binding.h"
+#include "lua/Callback.h"
+#include "lua/ClassInfo.h"
+#include "lua/ClassOf.h"
+#include "lua/Container.h"
+#include "lua/Env.h"
+#include "lua/Stack.h"
+#include "lua/StackGuard.h"
+
+namespace lua {
+
+template <class T>
+class Class {
+public:
+    Class(Env& env, std::string_view qualifiedName) : L_(env.state()), cls_(&detail::classOf<T>(L_)) {
+        StackGuard guard(L_);
+        detail::publish(L_, *cls_, qualifiedName);
+    }
+
+    template <class F>
+    Class& method(std::string_view name, F function) {
+        auto plain = detail::plainCallable(function);
+        static_assert(std::is_base_of_v<typename detail::SelfOf<decltype(plain)>::type, T>,
+                      "a method must take this class (or a base) as its object");
+        StackGuard guard(L_);
+        detail::defineFunction<detail::FunctionKind::Method, T>(L_, *cls_, name, plain);
+        return *this;
+    }
+
+    template <class F>
+    Class& staticMethod(std::string_view name, F function) {
+        StackGuard guard(L_);
+        detail::defineFunction<detail::FunctionKind::Static, void>(L_, *cls_, name, detail::plainCallable(function));
+        return *this;
+    }
+
+    // A constructor taking A...; the new object belongs to its Lua handle.
+    template <class... A>
+    Class& constructor() {
+        StackGuard guard(L_);
+        detail::defineFunction<detail::FunctionKind::Constructor, void>(L_, *cls_, "", &detail::construct<T, A...>);
+        return *this;
+    }
+
+    // A data member; read-only when const.
+    template <class V, class C>
+        requires(!std::is_function_v<V>)
+    Class& field(std::string_view name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "a field of another class");
+        static_assert(!Container<std::remove_cv_t<V>>,
+                      "hold a container field in a std::shared_ptr, so that scripts share it rather than copy it");
+        StackGuard guard(L_);
+        detail::Property& property = detail::addProperty(L_, *cls_, name, false);
+        detail::storeTarget(property, member);
+        property.get = &detail::getField<T, C, V>;
+        if constexpr (!std::is_const_v<V>) property.set = &detail::setField<T, C, V>;
+        return *this;
+    }
+
+    // A getter and an optional setter (nullptr: read-only).
+    template <class G, class S = std::nullptr_t>
+    Class& property(std::string_view name, G getter, S setter = nullptr) {
+        StackGuard guard(L_);
+        detail::setAccessors<T>(detail::addProperty(L_, *cls_, name, false), getter, setter);
+        return *this;
+    }
+
+    // A static variable, read and written in place; read-only when const.
+    template <class V>
+    Class& staticField(std::string_view name, V* variable) {
+        static_assert(!Container<std::remove_cv_t<V>>,
+                      "hold a container static in a std::shared_ptr, so that scripts share it rather than copy it");
+        StackGuard guard(L_);
+        detail::Property& property = detail::addProperty(L_, *cls_, name, true);
+        detail::storeTarget(property, variable);
+        property.get = &detail::getStatic<V>;
+        if constexpr (!std::is_const_v<V>) property.set = &detail::setStatic<V>;
+        return *this;
+    }
+
+    template <class G, class S = std::nullptr_t>
+    Class& staticProperty(std::string_view name, G getter, S setter = nullptr) {
+        StackGuard guard(L_);
+        detail::setAccessors<void>(detail::addProperty(L_, *cls_, name, true), getter, setter);
+        return *this;
+    }
+
+    // Members of B (and its statics, through the class table) are members of T.
+    template <class B>
+    Class& base() {
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "not a base class");
+        StackGuard guard(L_);
+        detail::setBase(L_, *cls_, detail::classOf<B>(L_),
+                        [](void* object) -> void* { return static_cast<B*>(static_cast<T*>(object)); });
+        return *this;
+    }
+
+private:
+    lua_State* L_;
+    detail::ClassInfo* cls_;
+};
+
+}  // namespace lua

@@ -1,0 +1,57 @@
+// ClassOf — the class record of a C++ type in an environment, made on first use.
+//
+// A type that is pushed or asked for before (or without) being registered
+// still gets a record under its C++ name, so its objects cross as handles;
+// registering it later publishes that same record.
+#pragma once
+
+#include <lua.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "lua/ClassInfo.h"
+#include "lua/Core.h"
+
+namespace lua::detail {
+
+std::string demangle(const std::type_info& type);
+
+// Set-up a record gets when it is made; the containers' members (Container.h).
+template <class T>
+struct ClassSetup {
+    static void install(lua_State*, ClassInfo&) {}
+};
+template <class E, class A>
+struct ClassSetup<std::vector<E, A>>;
+template <class K, class V, class C, class A>
+struct ClassSetup<std::map<K, V, C, A>>;
+template <class K, class V, class H, class E, class A>
+struct ClassSetup<std::unordered_map<K, V, H, E, A>>;
+
+template <class T>
+ClassInfo& classOf(lua_State* L);
+
+template <class T>
+[[gnu::noinline]] ClassInfo& makeClass(lua_State* L) {
+    auto info = std::make_unique<ClassInfo>();
+    info->type = &typeid(T);
+    info->name = demangle(typeid(T));
+    info->self = &classOf<T>;
+    ClassInfo& cls = coreOf(L).addClass(typeSlot<T>(), std::move(info));
+    createTables(L, cls);
+    ClassSetup<T>::install(L, cls);
+    return cls;
+}
+
+template <class T>
+ClassInfo& classOf(lua_State* L) {
+    if (ClassInfo* known = coreOf(L).classAt(typeSlot<T>())) return *known;
+    return makeClass<T>(L);
+}
+
+}  // namespace lua::detail

@@ -1,0 +1,176 @@
+// Env — creating and closing the interpreter, print, the host searcher, and
+// running chunks.
+#include "lua/Env.h"
+
+#include <new>
+
+#include "engine/Console.h"
+#include "lua/Error.h"
+#include "lua/Guard.h"
+#include "lua/Namespace.h"
+#include "lua/Protected.h"
+#include "lua/StackGuard.h"
+#include "lua/StaleHandle.h"
+
+namespace lua {
+namespace {
+
+int print(lua_State* L) {
+    const int count = lua_gettop(L);
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    for (int index = 1; index <= count; ++index) {
+        if (index > 1) luaL_addchar(&buffer, '\t');
+        luaL_tolstring(L, index, nullptr);
+        luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    return detail::guarded(L, [&] {
+        engine::Console::log(std::string_view(text, length));
+        return 0;
+    });
+}
+
+// What the host loaders made of a module: nothing, a loaded chunk (pushed),
+// or a chunk that did not compile (its error message pushed).
+enum class Found { Nothing, Chunk, Broken };
+
+Found runLoaders(lua_State* L, const char* name, std::size_t length) {
+    const std::string moduleName(name, length);
+    const std::string chunkName = "@" + moduleName;
+    auto& loaders = detail::coreOf(L).loaders;
+    for (std::size_t i = 0; i < loaders.size(); ++i) {
+        const std::optional<engine::Bytes> source = loaders[i](moduleName);
+        if (!source) continue;
+        const int status = luaL_loadbufferx(L, reinterpret_cast<const char*>(source->data()), source->size(),
+                                            chunkName.c_str(), "t");
+        return status == LUA_OK ? Found::Chunk : Found::Broken;
+    }
+    return Found::Nothing;
+}
+
+// package.searchers entry: (name) -> loader, name | reason.
+int searchHostLoaders(lua_State* L) {
+    std::size_t length = 0;
+    const char* name = luaL_checklstring(L, 1, &length);
+    const Found found = static_cast<Found>(
+        detail::guarded(L, [&] { return static_cast<int>(runLoaders(L, name, length)); }));
+    switch (found) {
+    case Found::Nothing:
+        lua_pushfstring(L, "\n\tno host loader has '%s'", name);
+        return 1;
+    case Found::Chunk: lua_pushvalue(L, 1); return 2;
+    case Found::Broken:
+        return luaL_error(L, "error loading module '%s' from a host loader:\n\t%s", name, lua_tostring(L, -1));
+    }
+    return 0;
+}
+
+void insertSearcher(lua_State* L) {
+    lua_getglobal(L, "package");
+    lua_getfield(L, -1, "searchers");
+    // After the built-in modules' searcher (package.preload), before the file searchers.
+    for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 2; --i) {
+        lua_rawgeti(L, -1, i);
+        lua_rawseti(L, -2, i + 1);
+    }
+    lua_pushcfunction(L, searchHostLoaders);
+    lua_rawseti(L, -2, 2);
+    lua_pop(L, 2);
+}
+
+void setUp(lua_State* L, detail::Core& core) {
+    luaL_openlibs(L);
+    lua_getglobal(L, "package");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_pop(L, 1);
+    insertSearcher(L);
+    lua_pushcfunction(L, print);
+    lua_setglobal(L, "print");
+
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    core.objectCache = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+Env::Env() : core_(std::make_shared<detail::Core>()) {
+    lua_State* L = luaL_newstate();
+    if (!L) throw std::bad_alloc();
+    *static_cast<detail::Core**>(lua_getextraspace(L)) = core_.get();
+    core_->state = L;
+    setUp(L, *core_);
+}
+
+Env::~Env() { dispose(); }
+
+void Env::dispose() noexcept {
+    lua_State* L = core_->state;
+    if (!L) return;
+    // Stale first: host objects finalized while the interpreter closes may
+    // still let go of handles, which must then leave it alone.
+    core_->state = nullptr;
+    lua_close(L);
+    core_->dropClasses();
+    core_->loaders.clear();
+}
+
+lua_State* Env::state() const {
+    if (!core_->state) throw StaleHandle("Lua environment used after it was disposed");
+    return core_->state;
+}
+
+void Env::addLoader(Loader loader) {
+    state();
+    core_->loaders.push_back(std::move(loader));
+}
+
+void Env::addBuiltin(const std::string& name, lua_CFunction open) {
+    lua_State* L = state();
+    StackGuard guard(L);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    lua_pushcfunction(L, open);
+    lua_setfield(L, -2, name.c_str());
+    lua_pop(L, 1);
+}
+
+Results Env::run(std::string_view source, const std::string& chunkName) {
+    lua_State* L = state();
+    StackGuard guard(L);
+    detail::pushMessageHandler(L);
+    const int handler = lua_gettop(L);
+    const int status = luaL_loadbufferx(L, source.data(), source.size(), chunkName.c_str(), "t");
+    if (status != LUA_OK) throw detail::popError(L, status);
+    detail::protectedCall(L, 0, LUA_MULTRET, handler);
+    Results results;
+    for (int index = handler + 1; index <= lua_gettop(L); ++index) results.push_back(Value::fromStack(L, index));
+    lua_settop(L, handler - 1);
+    return results;
+}
+
+Table Env::globals() const {
+    lua_State* L = state();
+    lua_pushglobaltable(L);
+    Table table = Table::fromStack(L, -1);
+    lua_pop(L, 1);
+    return table;
+}
+
+Table Env::ensureTable(std::string_view path) {
+    lua_State* L = state();
+    detail::pushNamespace(L, path);
+    Table table = Table::fromStack(L, -1);
+    lua_pop(L, 1);
+    return table;
+}
+
+}  // namespace lua

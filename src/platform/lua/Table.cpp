@@ -1,0 +1,162 @@
+// Table — path reads and writes run as protected C functions: indexing may
+// call metamethods, and those may raise errors.
+#include "lua/Table.h"
+
+#include "lua/Error.h"
+#include "lua/Protected.h"
+#include "lua/StackGuard.h"
+#include "lua/Value.h"
+
+namespace lua {
+namespace {
+
+bool indexable(lua_State* L, int index) {
+    const int kind = lua_type(L, index);
+    return kind == LUA_TTABLE || kind == LUA_TUSERDATA;
+}
+
+// Replaces the table at the top with the value at the steps of `path` before
+// position `end`; nil when a step is missing or not indexable.
+void walk(lua_State* L, std::string_view path, std::size_t end) {
+    std::size_t start = 0;
+    while (start < end) {
+        const std::size_t dot = std::min(path.find('.', start), end);
+        if (!indexable(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return;
+        }
+        lua_pushlstring(L, path.data() + start, dot - start);
+        lua_gettable(L, -2);
+        lua_remove(L, -2);
+        start = dot + 1;
+    }
+}
+
+const std::string_view& pathArgument(lua_State* L) {
+    return *static_cast<const std::string_view*>(lua_touserdata(L, 2));
+}
+
+// (table, path) -> value at path
+int getPath(lua_State* L) {
+    const std::string_view& path = pathArgument(L);
+    lua_settop(L, 1);
+    walk(L, path, path.size());
+    return 1;
+}
+
+// (table, path, value): every step but the last must be indexable.
+int setPath(lua_State* L) {
+    const std::string_view& path = pathArgument(L);
+    const std::size_t last = path.rfind('.');
+    lua_pushvalue(L, 1);
+    if (last != std::string_view::npos) {
+        walk(L, path, last);
+        if (!indexable(L, -1)) {
+            lua_pushlstring(L, path.data(), last);
+            return luaL_error(L, "no table at '%s'", lua_tostring(L, -1));
+        }
+    }
+    const std::size_t start = last == std::string_view::npos ? 0 : last + 1;
+    lua_pushlstring(L, path.data() + start, path.size() - start);
+    lua_pushvalue(L, 3);
+    lua_settable(L, -3);
+    return 0;
+}
+
+// (table, index) -> t[index]
+int getIndex(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
+}
+
+// (table, index, value)
+int setIndex(lua_State* L) {
+    lua_settable(L, 1);
+    return 0;
+}
+
+}  // namespace
+
+Table Table::fromStack(lua_State* L, int index) {
+    if (lua_type(L, index) != LUA_TTABLE) throw Error(std::string("table expected, got ") + luaL_typename(L, index));
+    return Table(Reference::fromStack(L, index));
+}
+
+Value Table::get(std::string_view path) const {
+    lua_State* L = checkedState("table");
+    StackGuard guard(L);
+    detail::pushMessageHandler(L);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, getPath);
+    push(L);
+    lua_pushlightuserdata(L, &path);
+    detail::protectedCall(L, 2, 1, handler);
+    Value value = Value::fromStack(L, -1);
+    lua_settop(L, handler - 1);
+    return value;
+}
+
+Value Table::get(lua_Integer index) const {
+    lua_State* L = checkedState("table");
+    StackGuard guard(L);
+    detail::pushMessageHandler(L);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, getIndex);
+    push(L);
+    lua_pushinteger(L, index);
+    detail::protectedCall(L, 2, 1, handler);
+    Value value = Value::fromStack(L, -1);
+    lua_settop(L, handler - 1);
+    return value;
+}
+
+void Table::set(std::string_view path, const Value& value) const {
+    lua_State* L = checkedState("table");
+    StackGuard guard(L);
+    detail::pushMessageHandler(L);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, setPath);
+    push(L);
+    lua_pushlightuserdata(L, &path);
+    value.push(L);
+    detail::protectedCall(L, 3, 0, handler);
+    lua_settop(L, handler - 1);
+}
+
+void Table::set(lua_Integer index, const Value& value) const {
+    lua_State* L = checkedState("table");
+    StackGuard guard(L);
+    detail::pushMessageHandler(L);
+    const int handler = lua_gettop(L);
+    lua_pushcfunction(L, setIndex);
+    push(L);
+    lua_pushinteger(L, index);
+    value.push(L);
+    detail::protectedCall(L, 3, 0, handler);
+    lua_settop(L, handler - 1);
+}
+
+std::size_t Table::length() const {
+    lua_State* L = checkedState("table");
+    push(L);
+    const std::size_t length = lua_rawlen(L, -1);
+    lua_pop(L, 1);
+    return length;
+}
+
+std::vector<std::pair<Value, Value>> Table::entries() const {
+    lua_State* L = checkedState("table");
+    StackGuard guard(L);
+    push(L);
+    std::vector<std::pair<Value, Value>> entries;
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        entries.emplace_back(Value::fromStack(L, -2), Value::fromStack(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return entries;
+}
+
+}  // namespace lua

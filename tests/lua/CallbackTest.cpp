@@ -1,0 +1,117 @@
+// CallbackTest — Lua functions as host callbacks of each shape, and back.
+#include "lua/Callback.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "TestTypes.h"
+#include "lua/Class.h"
+#include "lua/Error.h"
+#include "lua/StaleHandle.h"
+
+namespace {
+
+using fixtures::eval;
+using fixtures::Node;
+
+// A host class that stores the callbacks scripts give it, as UI lists and
+// script-settable click slots do.
+struct Widgets {
+    static inline std::function<void()> action;
+    static inline std::function<void(std::string)> onText;
+    static inline std::function<void(int, Node*)> renderer;
+    static inline std::function<std::string(int)> provider;
+    static void setAction(std::function<void()> f) { action = std::move(f); }
+    static void setOnText(std::function<void(std::string)> f) { onText = std::move(f); }
+    static void setRenderer(std::function<void(int, Node*)> f) { renderer = std::move(f); }
+    static void setProvider(std::function<std::string(int)> f) { provider = std::move(f); }
+    static void reset() { action = {}, onText = {}, renderer = {}, provider = {}; }
+};
+
+class Callbacks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Widgets::reset();
+        lua::Class<Node>(env, "Engine.Node");
+        lua::Class<Widgets>(env, "UI.Widgets")
+            .staticMethod("SetAction", &Widgets::setAction)
+            .staticMethod("SetOnText", &Widgets::setOnText)
+            .staticMethod("SetRenderer", &Widgets::setRenderer)
+            .staticMethod("SetProvider", &Widgets::setProvider)
+            .staticField("Action", &Widgets::action);
+    }
+    void TearDown() override { Widgets::reset(); }
+
+    lua::Env env;
+};
+
+TEST_F(Callbacks, EachShapeCallsTheLuaFunction) {
+    env.run("calls = {}\n"
+            "UI.Widgets.SetAction(function() calls[#calls + 1] = 'action' end)\n"
+            "UI.Widgets.SetOnText(function(s) calls[#calls + 1] = 'text ' .. s end)\n"
+            "UI.Widgets.SetRenderer(function(i, node) calls[#calls + 1] = i .. ' ' .. node:GetName() end)\n"
+            "UI.Widgets.SetProvider(function(i) return 'ui://item' .. i end)",
+            "test");
+    lua::Class<Node>(env, "Engine.Node").method("GetName", &Node::name);
+    auto node = std::make_shared<Node>("row");
+    Widgets::action();
+    Widgets::onText("hello");
+    Widgets::renderer(2, node.get());
+    EXPECT_EQ(Widgets::provider(7), "ui://item7");
+    const lua::Table calls = eval(env, "return calls").asTable();
+    EXPECT_EQ(calls.get(1).asString(), "action");
+    EXPECT_EQ(calls.get(2).asString(), "text hello");
+    EXPECT_EQ(calls.get(3).asString(), "2 row");
+}
+
+TEST_F(Callbacks, ErrorsAndBadResultsReachTheCaller) {
+    env.run("UI.Widgets.SetAction(function() error('clicked wrong') end)\n"
+            "UI.Widgets.SetProvider(function(i) return nil end)",
+            "test");
+    try {
+        Widgets::action();
+        FAIL();
+    } catch (const lua::Error& error) {
+        EXPECT_NE(std::string(error.message()).find("clicked wrong"), std::string::npos);
+    }
+    try {
+        Widgets::provider(1);
+        FAIL();
+    } catch (const lua::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("bad result from 'Lua callback' (string expected, got nil)"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(Callbacks, ACallbackOutlivingItsEnvironmentIsAnErrorNotACrash) {
+    env.run("UI.Widgets.SetOnText(function(s) end)", "test");
+    env.dispose();
+    EXPECT_THROW(Widgets::onText("late"), lua::StaleHandle);
+}
+
+TEST_F(Callbacks, NilClearsAndTheLuaFunctionComesBackAsItself) {
+    env.run("f = function() end UI.Widgets.Action = f", "test");
+    EXPECT_TRUE(eval(env, "return UI.Widgets.Action == f").asBoolean());
+    env.run("UI.Widgets.Action = nil", "test");
+    EXPECT_FALSE(Widgets::action);
+}
+
+TEST_F(Callbacks, AHostCallbackCrossesAsACallableLuaFunction) {
+    int clicks = 0;
+    Widgets::action = [&clicks] { ++clicks; };
+    env.run("local a = UI.Widgets.Action a() a() UI.Widgets.Action = a", "test");
+    EXPECT_EQ(clicks, 2);
+    Widgets::action();  // still the host's own function, not a Lua wrapper
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(Callbacks, InvokeConvertsArgumentsAndTheResult) {
+    const lua::Function f = eval(env, "return function(a, b) return a .. b end").asFunction();
+    EXPECT_EQ(lua::invoke<std::string>(f, std::string("x"), 2), "x2");
+    EXPECT_THROW(lua::invoke<int>(f, std::string("x"), 2), lua::Error);
+}
+
+}  // namespace

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "engine/Bytes.h"
+#include "engine/SceneObject.h"
+#include "util/ObjectUtil.h"
 
 namespace KSFramework {
 
@@ -109,6 +111,50 @@ public:
 
     static engine::Bytes Strip(engine::Bytes content);
     static engine::Bytes Escape(engine::Bytes content);
+
+    // ---- Scene objects: lookups by name, clearing, typed components -------
+    // `subnode` is a child's name, or a path "a/b/c" walking down one name
+    // per step (SceneObject::find).  A start may be a scene object or its
+    // transform (Get also takes a component); a null start answers null and
+    // changes nothing.  Destruction happens at the end of the frame, through
+    // ObjectUtil::Destroy (a template's part throws std::invalid_argument).
+
+    // The object found under `go`, or null.
+    static engine::SceneObject* Child(engine::SceneObject* go, const std::string& subnode);
+    static engine::SceneObject* Child(engine::Transform* go, const std::string& subnode);
+    // The object found under `go`'s parent (a sibling, or `go` itself by its
+    // own name); null when nothing matches or `go` is a root.
+    static engine::SceneObject* Peer(engine::SceneObject* go, const std::string& subnode);
+    static engine::SceneObject* Peer(engine::Transform* go, const std::string& subnode);
+    // Destroys every child's object, from the last child down to the first.
+    static void ClearChild(engine::Transform* go);
+
+    // The first T on the object found under the start, or null.
+    template <class T>
+    static T* Get(engine::SceneObject* go, const std::string& subnode) {
+        engine::SceneObject* found = Child(go, subnode);
+        return found ? found->getComponent<T>() : nullptr;
+    }
+    template <class T>
+    static T* Get(engine::Transform* go, const std::string& subnode) {
+        return Get<T>(go ? &go->sceneObject() : nullptr, subnode);
+    }
+    template <class T>
+    static T* Get(engine::Component* go, const std::string& subnode) {
+        return Get<T>(go ? go->sceneObject() : nullptr, subnode);
+    }
+    // Destroys every T already on the object and adds a new T, which it
+    // returns: once the frame ends the new one is the only T there.
+    template <class T>
+    static T* Add(engine::SceneObject* go) {
+        if (!go) return nullptr;
+        for (T* old : go->getComponents<T>()) ObjectUtil::Destroy(old);
+        return go->addComponent<T>();
+    }
+    template <class T>
+    static T* Add(engine::Transform* go) {
+        return Add<T>(go ? &go->sceneObject() : nullptr);
+    }
 };
 
 }  // namespace KSFramework

@@ -1,0 +1,149 @@
+// AssetBundle — opening, loading by name and kind, unloading.
+#include "engine/AssetBundle.h"
+
+#include "engine/AssetBundleManifest.h"
+#include "engine/AudioClip.h"
+#include "engine/BundleRegistry.h"
+#include "engine/Console.h"
+#include "engine/FormatError.h"
+#include "engine/MaterialFormat.h"
+#include "engine/SceneTemplate.h"
+#include "engine/SharedBytes.h"
+#include "engine/SpriteAtlas.h"
+#include "engine/TextAsset.h"
+#include "engine/Texture2D.h"
+#include "engine/UIPackageAsset.h"
+#include "engine/Unloadable.h"
+#include "engine/VideoClip.h"
+
+#include <exception>
+#include <utility>
+
+namespace engine {
+namespace {
+
+Unloadable& unloadable(Object& asset) { return dynamic_cast<Unloadable&>(asset); }
+
+}  // namespace
+
+AssetBundle* AssetBundle::createFromMemory(Bytes data) {
+    const std::size_t size = data.size();
+    try {
+        auto shared = std::make_shared<const Bytes>(std::move(data));
+        BundleTable table = parseBundle(*shared);
+        std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(shared), std::move(table)));
+        AssetBundle* made = bundle.get();
+        BundleRegistry::add(std::move(bundle));
+        return made;
+    } catch (const FormatError& bad) {
+        Console::error("Cannot create an asset bundle from " + std::to_string(size) + " bytes: " + bad.what());
+    }
+    return nullptr;
+}
+
+AssetBundle::AssetBundle(std::shared_ptr<const Bytes> data, BundleTable table)
+    : data_(std::move(data)), table_(std::move(table)), loaded_(table_.entries.size()) {
+    index_.reserve(table_.entries.size());
+    for (std::size_t i = 0; i < table_.entries.size(); ++i) index_.emplace(table_.entries[i].name, i);
+}
+
+bool AssetBundle::contains(std::string_view name) const { return index_.contains(name); }
+
+std::vector<std::string> AssetBundle::getAllAssetNames() const {
+    std::vector<std::string> names;
+    names.reserve(table_.entries.size());
+    for (const auto& entry : table_.entries) names.push_back(entry.name);
+    return names;
+}
+
+std::shared_ptr<Object> AssetBundle::loadAsset(std::string_view name) {
+    const auto found = index_.find(name);
+    return found == index_.end() ? nullptr : load(found->second);
+}
+
+std::shared_ptr<Object> AssetBundle::loadAsset(std::string_view name, AssetKind kind) {
+    const auto found = index_.find(name);
+    if (found == index_.end() || table_.entries[found->second].kind != kind) return nullptr;
+    return load(found->second);
+}
+
+std::vector<std::shared_ptr<Object>> AssetBundle::loadAllAssets(AssetKind kind) {
+    std::vector<std::shared_ptr<Object>> all;
+    for (std::size_t i = 0; i < table_.entries.size(); ++i)
+        if (table_.entries[i].kind == kind)
+            if (auto asset = load(i)) all.push_back(std::move(asset));
+    return all;
+}
+
+std::shared_ptr<Object> AssetBundle::load(std::size_t index) {
+    if (destroyed()) return nullptr;
+    if (loaded_[index]) return loaded_[index];
+    const BundleEntry& entry = table_.entries[index];
+    try {
+        auto asset = decode(entry);
+        loaded_[index] = asset;
+        return asset;
+    } catch (const std::exception& failure) {
+        Console::error("Cannot load the " + std::string(assetKindName(entry.kind)) + " \"" + entry.name +
+                       "\" from the asset bundle" + (name().empty() ? std::string() : " \"" + name() + "\"") + ": " +
+                       failure.what());
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Object> AssetBundle::decode(const BundleEntry& entry) {
+    const SharedBytes payload(data_, table_.dataOffset + entry.offset, entry.size);
+    switch (entry.kind) {
+        case AssetKind::Text:
+            return std::make_shared<TextAsset>(entry.name, payload);
+        case AssetKind::SceneTemplate:
+            return SceneTemplate::decode(entry.name, payload.span(), [this](std::string_view name, AssetKind kind) {
+                return loadAsset(name, kind);
+            });
+        case AssetKind::Material:
+            return decodeMaterial(entry.name, payload.span());
+        case AssetKind::Texture:
+            return Texture2D::decode(entry.name, payload.span());
+        case AssetKind::SpriteAtlas:
+            return SpriteAtlas::decode(entry.name, payload.span());
+        case AssetKind::AudioClip:
+            return AudioClip::decode(entry.name, payload.span());
+        case AssetKind::VideoClip:
+            return VideoClip::decode(entry.name, payload);
+        case AssetKind::UIPackage:
+            return UIPackageAsset::decode(entry.name, payload);
+        case AssetKind::Manifest:
+            return AssetBundleManifest::decode(entry.name, payload.span());
+    }
+    throw FormatError("unknown asset kind " + std::to_string(static_cast<std::uint32_t>(entry.kind)));
+}
+
+void AssetBundle::unload(bool unloadAllLoadedObjects) {
+    if (destroyed()) return;
+    // The registry's reference may be the last one; this keeps the bundle
+    // alive until the call is over.
+    const auto self = BundleRegistry::remove(*this);
+    markDestroyed();
+    auto loaded = std::exchange(loaded_, {});
+    for (auto& asset : loaded) {
+        if (!asset) continue;
+        if (unloadAllLoadedObjects)
+            unloadable(*asset).destroyUnloaded();
+        else
+            BundleRegistry::keepLoose(std::move(asset));
+    }
+    data_.reset();
+}
+
+std::size_t AssetBundle::releaseUnused() {
+    std::size_t released = 0;
+    for (auto& asset : loaded_) {
+        if (!asset || asset.use_count() > 1 || unloadable(*asset).partsInUse()) continue;
+        unloadable(*asset).destroyUnloaded();
+        asset.reset();
+        ++released;
+    }
+    return released;
+}
+
+}  // namespace engine

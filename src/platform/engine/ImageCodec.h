@@ -1,0 +1,33 @@
+// ImageCodec — PNG and JPEG files to RGBA pixels and back, over stb_image
+// and stb_image_write, compiled into this one file with private linkage so
+// that no other part of the program can clash with its copy of them.
+// Images wider or taller than MaxDimension are refused before any pixel
+// memory is taken.
+#pragma once
+
+#include "engine/Bytes.h"
+
+#include <cstdint>
+#include <span>
+
+namespace engine {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    Bytes rgba;  // width * height * 4 bytes, rows from the top
+};
+
+namespace image_codec {
+
+inline constexpr int MaxDimension = 16384;
+
+// Throws FormatError for data that is not a readable PNG or JPEG image.
+DecodedImage decode(std::span<const std::uint8_t> file);
+// Checks the header only (format and size), without decoding the pixels.
+void probe(std::span<const std::uint8_t> file);
+// Quality 1 (smallest) to 100 (best); out-of-range values are clamped.
+Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality);
+
+}  // namespace image_codec
+}  // namespace engine

@@ -1,0 +1,42 @@
+// MaterialFormat — material payloads, and the bundle's own material class.
+#include "engine/MaterialFormat.h"
+
+#include "engine/BinaryReader.h"
+#include "engine/BinaryWriter.h"
+#include "engine/Shader.h"
+#include "engine/Unloadable.h"
+
+namespace engine {
+namespace {
+
+// A Material that also answers the bundle's unload.
+class BundleMaterial final : public Material, public Unloadable {
+public:
+    using Material::Material;
+
+protected:
+    void destroyUnloaded() override { markDestroyed(); }
+};
+
+}  // namespace
+
+Bytes encodeMaterial(const Material& material) {
+    BinaryWriter out;
+    const Shader* shader = material.shader.get();
+    out.string(shader ? shader->name() : std::string());
+    out.i32(material.renderQueue);
+    return out.take();
+}
+
+std::shared_ptr<Material> decodeMaterial(std::string name, std::span<const std::uint8_t> payload) {
+    BinaryReader in(payload);
+    const std::string shaderName = in.string("shader name");
+    const std::int32_t renderQueue = in.i32("render queue");
+    in.expectEnd("the material");
+    auto material = std::make_shared<BundleMaterial>(std::move(name));
+    if (!shaderName.empty()) material->shader = Shader::include(shaderName);
+    material->renderQueue = renderQueue;
+    return material;
+}
+
+}  // namespace engine

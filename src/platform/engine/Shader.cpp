@@ -1,0 +1,33 @@
+// Shader — the registry of included shaders.
+#include "engine/Shader.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<Shader>, std::less<>>& included() {
+    static std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
+    return shaders;
+}
+
+}  // namespace
+
+Shader* Shader::include(std::string name) {
+    if (name.empty()) throw std::invalid_argument("a shader needs a name");
+    auto& shaders = included();
+    if (auto found = shaders.find(name); found != shaders.end()) return found->second.get();
+    auto shader = std::make_shared<Shader>(name);
+    Shader* added = shader.get();
+    shaders.emplace(std::move(name), std::move(shader));
+    return added;
+}
+
+Shader* Shader::find(std::string_view name) {
+    const auto& shaders = included();
+    const auto found = shaders.find(name);
+    return found == shaders.end() ? nullptr : found->second.get();
+}
+
+}  // namespace engine

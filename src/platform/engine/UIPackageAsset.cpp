@@ -1,0 +1,33 @@
+// UIPackageAsset — its payload layout.
+#include "engine/UIPackageAsset.h"
+
+#include "engine/BinaryReader.h"
+#include "engine/BinaryWriter.h"
+#include "engine/FormatError.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+UIPackageAsset::UIPackageAsset(std::string name, std::string packageName, SharedBytes bytes)
+    : Asset(std::move(name)), packageName_(std::move(packageName)), bytes_(std::move(bytes)) {
+    if (packageName_.empty())
+        throw std::invalid_argument("the UI package asset \"" + this->name() + "\" needs a package name");
+}
+
+Bytes UIPackageAsset::encode(std::string_view packageName, std::span<const std::uint8_t> bytes) {
+    if (packageName.empty()) throw std::invalid_argument("a UI package asset needs a package name");
+    BinaryWriter out;
+    out.string(packageName);
+    out.bytes(bytes);
+    return out.take();
+}
+
+std::shared_ptr<UIPackageAsset> UIPackageAsset::decode(std::string name, const SharedBytes& payload) {
+    BinaryReader in(payload.span());
+    std::string packageName = in.string("package name");
+    if (packageName.empty()) throw FormatError("the UI package has no name");
+    return std::make_shared<UIPackageAsset>(std::move(name), std::move(packageName), payload.slice(in.position()));
+}
+
+}  // namespace engine

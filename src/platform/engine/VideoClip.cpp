@@ -1,0 +1,39 @@
+// VideoClip — its payload layout.
+#include "engine/VideoClip.h"
+
+#include "engine/BinaryReader.h"
+#include "engine/BinaryWriter.h"
+#include "engine/FormatError.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+bool validLength(double length) { return std::isfinite(length) && length >= 0; }
+
+}  // namespace
+
+VideoClip::VideoClip(std::string name, double length, SharedBytes file)
+    : Asset(std::move(name)), length_(length), file_(std::move(file)) {
+    if (!validLength(length_))
+        throw std::invalid_argument("video clip \"" + this->name() + "\" needs a length of 0 seconds or more");
+}
+
+Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
+    if (!validLength(length)) throw std::invalid_argument("a video clip needs a length of 0 seconds or more");
+    BinaryWriter out;
+    out.f64(length);
+    out.bytes(file);
+    return out.take();
+}
+
+std::shared_ptr<VideoClip> VideoClip::decode(std::string name, const SharedBytes& payload) {
+    BinaryReader in(payload.span());
+    const double length = in.f64("video length");
+    if (!validLength(length)) throw FormatError("the video length is not a number of seconds");
+    return std::make_shared<VideoClip>(std::move(name), length, payload.slice(in.position()));
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// VideoClip — a video file from a bundle, with its length in seconds.  The
+// headless engine does not decode video: the video player plays a clip by
+// its length and hands the file bytes to whoever shows the frames.
+#pragma once
+
+#include "engine/Asset.h"
+#include "engine/AssetKind.h"
+#include "engine/Bytes.h"
+#include "engine/SharedBytes.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace engine {
+
+class VideoClip : public Asset {
+public:
+    static constexpr AssetKind kind = AssetKind::VideoClip;
+
+    // Throws std::invalid_argument for a negative or non-finite length.
+    VideoClip(std::string name, double length, SharedBytes file);
+
+    // The payload: the length as a little-endian double, then the file.
+    static Bytes encode(double length, std::span<const std::uint8_t> file);
+    // `payload` is a range of a shared block; the file stays a range of it.
+    static std::shared_ptr<VideoClip> decode(std::string name, const SharedBytes& payload);
+
+    double length() const noexcept { return length_; }
+    std::span<const std::uint8_t> bytes() const noexcept { return file_.span(); }
+
+private:
+    double length_;
+    SharedBytes file_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Converter — byte-order conversion of single numbers between the host's
+// order and network (big-endian) order.  Floating-point values are converted
+// through their bit patterns, not their numeric values.
+#pragma once
+
+#include <cstdint>
+
+namespace KSFramework {
+
+class Converter {
+public:
+    // On a little-endian host the byte-reversed value; on a big-endian host
+    // the argument unchanged.
+    static std::int32_t GetBigEndian(std::int32_t value);
+    static std::uint16_t GetBigEndian(std::uint16_t value);
+    static std::uint32_t GetBigEndian(std::uint32_t value);
+    static std::int64_t GetBigEndian(std::int64_t value);
+    static double GetBigEndian(double value);
+    static float GetBigEndian(float value);
+
+    // On a big-endian host the byte-reversed value; on a little-endian host
+    // the argument unchanged.
+    static std::int32_t GetLittleEndian(std::int32_t value);
+    static std::uint32_t GetLittleEndian(std::uint32_t value);
+    static std::uint16_t GetLittleEndian(std::uint16_t value);
+    static double GetLittleEndian(double value);
+
+private:
+    static std::int32_t swapByteOrder(std::int32_t value);
+    static std::int64_t swapByteOrder(std::int64_t value);
+    static std::uint16_t swapByteOrder(std::uint16_t value);
+    static std::uint32_t swapByteOrder(std::uint32_t value);
+    static double swapByteOrder(double value);
+    static float swapByteOrder(float value);
+};
+
+}  // namespace KSFramework

@@ -1,0 +1,89 @@
+// SocketClient — the client's one TCP connection to the game server, and the
+// game protocol's frame format in both directions.
+//
+// Resolution, connect, send and receive complete on one worker thread; they
+// never touch Lua or the engine, only NetworkManager's queues, through which
+// every received message and every connection event reaches the main thread.
+// The connection is process-wide (`current`), whatever the number of clients.
+// Failures never escape as errors: they are logged and end the connection
+// with a Disconnected event where the event table says so.
+//
+// Client frame: int32 L (bytes after it) | int32 request id | uint16 name
+// byte count n | name | payload.  Server frame: int32 L | flag byte (1 =
+// gzip) | body; plain body: int32 packet id, then records of int32 R | int32
+// request id | uint16 n | name | data, until the body ends.  All big-endian.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Bytes.h"
+#include "net/ByteBuffer.h"
+#include "net/Message.h"
+#include "net/ResolveState.h"
+#include "net/StateObject.h"
+
+namespace KSFramework {
+
+class SocketClient {
+public:
+    // A gzip frame whose body would inflate beyond this many bytes is an
+    // unpacking failure.  Read by the worker thread at every frame.
+    static inline std::atomic<std::size_t> MaxUnzippedFrameBytes{std::size_t{64} << 20};
+
+    SocketClient() = default;
+
+    // Resolves `host` and connects to its first address; ignored while a
+    // connect is under way.  An empty host fails at once.
+    void ConnectServer(const std::string& host, std::int32_t port);
+    // Replaces a live connection (no Disconnected) by a new one to the last
+    // host and port; ignored while a connect is under way.
+    void Reconnect();
+    bool IsConnected() const;
+    // Frames one message and sends it; without a connected socket only logs
+    // and closes.
+    void WriteMessage(std::span<const std::uint8_t> message, const std::string& msgName, std::int32_t reqId);
+    void Close(bool dispatchEvent);
+    // Closes `current` once; queues Disconnected when asked and no connect is
+    // under way.
+    static void CloseSocket(bool dispatchEvent);
+    void OnRegister();
+    void OnRemove();
+
+    // The live connection (null before the first connect) and whether a
+    // connect is under way.
+    static std::shared_ptr<StateObject> current();
+    static bool tryConnecting();
+
+    // The receive path, free of sockets: appends `length` bytes to
+    // `receiveBuffer`, unpacks every complete frame in order, queues their
+    // messages and keeps the incomplete tail.  Malformed input throws; the
+    // messages of earlier frames and records are queued by then.
+    static void OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length);
+
+    std::string serverHost;
+    std::int32_t serverPort = 0;
+
+private:
+    // Appends the messages of one frame (everything after its length field)
+    // to `messages`; a malformed frame throws after its earlier records.
+    static void OnReceivedMessage(std::span<const std::uint8_t> frame, std::vector<Message>& messages);
+    void GetHostAddressesAsync(const std::string& host);
+    static void GetHostAddressesCallback(const std::shared_ptr<ResolveState>& state, const asio::error_code& error,
+                                         std::int32_t port);
+    static void doConnectServer(const asio::ip::address& ipAddress, std::int32_t port);
+    static void ConnectCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error);
+    static void startReceive(const std::shared_ptr<StateObject>& state);
+    static void ReceiveCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
+                                std::size_t bytesRead);
+    static void startSend(const std::shared_ptr<StateObject>& state);
+    static void SendCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
+                             std::size_t bytesSent);
+};
+
+}  // namespace KSFramework

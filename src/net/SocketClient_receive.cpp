@@ -1,0 +1,156 @@
+// SocketClient — the receive path of the game protocol: cutting the byte
+// stream into frames and unpacking frames into messages.  Touches no socket,
+// so it can be fed bytes directly.
+#include "net/SocketClient.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "boot/Log.h"
+#include "net/BinaryReader.h"
+#include "net/MemoryStream.h"
+#include "net/NetworkManager.h"
+#include "util/Util.h"
+
+namespace KSFramework {
+
+namespace {
+
+constexpr std::size_t kMaxFrameReserve = std::size_t{64} << 20;
+
+std::int32_t readInt32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+                                     static_cast<std::uint32_t>(p[2]) << 8 | p[3]);
+}
+
+// Hands a read's messages to the queue.  A batch that grew large (a gzip
+// frame of many records) lets its memory go rather than keep it for good.
+void queue(std::vector<Message>& messages) {
+    constexpr std::size_t kKeptCapacity = 4096;
+    NetworkManager::AddEvents(messages);
+    if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void endOfStream(std::size_t needed, std::size_t left) {
+    throw EndOfStreamError("unable to read beyond the end of the stream: needed " + std::to_string(needed) +
+                           " bytes, " + std::to_string(left) + " left");
+}
+
+// Big-endian reads over a frame that is only looked at, never copied whole.
+class BodyReader {
+public:
+    explicit BodyReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    bool atEnd() const { return position_ >= bytes_.size(); }
+
+    std::int32_t int32() { return readInt32(need(4)); }
+
+    std::uint16_t uint16() {
+        const std::uint8_t* p = need(2);
+        return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+    }
+
+    // Up to `count` bytes: fewer when the bytes end first.
+    std::span<const std::uint8_t> take(std::size_t count) {
+        const std::size_t n = std::min(count, bytes_.size() - position_);
+        const auto part = bytes_.subspan(position_, n);
+        position_ += n;
+        return part;
+    }
+
+    std::span<const std::uint8_t> rest() { return take(bytes_.size() - position_); }
+
+private:
+    const std::uint8_t* need(std::size_t count) {
+        if (bytes_.size() - position_ < count) endOfStream(count, bytes_.size() - position_);
+        const std::uint8_t* p = bytes_.data() + position_;
+        position_ += count;
+        return p;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace
+
+void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
+    if (!receiveBuffer.stream) throw std::logic_error("ByteBuffer: the buffer is closed");
+    MemoryStream& stream = *receiveBuffer.stream;
+    stream.Seek(0, SeekOrigin::End);
+    stream.Write(bytes, length);
+
+    // Frames are cut straight from the stream's bytes; the stream itself is
+    // brought up to date once, after the loop.
+    const std::uint8_t* data = stream.Data();
+    const std::size_t size = static_cast<std::size_t>(stream.Length());
+    std::size_t position = 0;
+    std::size_t incomplete = 0;
+    // The messages of one read enter the queue together; the batch keeps its
+    // capacity from read to read.  What was unpacked before a fault is
+    // queued all the same.
+    thread_local std::vector<Message> messages;
+    try {
+        while (size - position > 4) {
+            const std::int32_t frameLength = readInt32(data + position);
+            if (frameLength < 0) throw std::invalid_argument("negative frame length " + std::to_string(frameLength));
+            if (size - position - 4 < static_cast<std::size_t>(frameLength)) {
+                incomplete = 4 + static_cast<std::size_t>(frameLength);
+                break;
+            }
+            position += 4;
+            const std::span<const std::uint8_t> frame(data + position, static_cast<std::size_t>(frameLength));
+            position += frame.size();
+            OnReceivedMessage(frame, messages);
+        }
+    } catch (...) {
+        queue(messages);
+        throw;
+    }
+    queue(messages);
+
+    // Only a read that completed frames moves the tail to the front; when none
+    // was cut the tail already starts at 0, and copying it again after every
+    // read would make a large frame cost the square of its size.
+    if (position > 0) {
+        std::memmove(stream.Data(), data + position, size - position);
+        stream.SetLength(static_cast<std::int64_t>(size - position));
+    }
+    // Room for the whole waiting frame at once spares a large frame the
+    // copies of growing step by step; a length field alone never reserves
+    // more than kMaxFrameReserve, beyond which the buffer grows as bytes come.
+    if (incomplete <= kMaxFrameReserve) stream.Reserve(incomplete);
+    stream.Seek(0, SeekOrigin::End);
+}
+
+void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::vector<Message>& messages) {
+    if (frame.empty()) endOfStream(1, 0);
+    const std::uint8_t flag = frame[0];
+    const std::span<const std::uint8_t> rest = frame.subspan(1);
+    engine::Bytes inflated;
+    std::span<const std::uint8_t> body = rest;
+    if (flag == 1) {
+        inflated = Util::UnzipBytes(engine::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
+        body = inflated;
+    }
+
+    BodyReader reader(body);
+    const std::int32_t packetId = reader.int32();
+    while (!reader.atEnd()) {
+        const std::int32_t recordLength = reader.int32();
+        if (recordLength < 0) throw std::invalid_argument("negative record length " + std::to_string(recordLength));
+        BodyReader record(reader.take(static_cast<std::size_t>(recordLength)));
+        const std::int32_t reqId = record.int32();
+        const std::uint16_t nameLength = record.uint16();
+        std::string msgName = ByteBuffer::DecodeUtf8(record.take(nameLength));
+        const std::span<const std::uint8_t> data = record.rest();
+        Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
+                   packetId, frame.size());
+        messages.emplace_back(packetId, std::move(msgName), reqId, engine::Bytes(data.begin(), data.end()));
+    }
+}
+
+}  // namespace KSFramework

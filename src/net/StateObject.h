@@ -1,0 +1,48 @@
+// StateObject — one connection attempt or connection of the game socket.
+//
+// A state is made for every new socket and never reused once closed.  Its
+// receive arrays belong to its receive completions, which never overlap.
+// Every call on `workSocket` and the send queue is made under `socketLock`:
+// the main thread sends and closes while the worker thread receives, and the
+// socket object itself is not safe for concurrent calls.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include <asio/ip/tcp.hpp>
+
+#include "engine/Bytes.h"
+#include "net/ByteBuffer.h"
+
+namespace KSFramework {
+
+class StateObject {
+public:
+    static constexpr std::int32_t MAX_READ = 8192;
+
+    explicit StateObject(asio::ip::tcp::socket socket) : workSocket(std::move(socket)) {}
+
+    // Target of every socket read.
+    engine::Bytes byteBuffer = engine::Bytes(MAX_READ);
+    // Received bytes not yet cut into frames.
+    ByteBuffer receiveBuffer;
+    // Set once, by whoever closes the connection first; completions that find
+    // it set do nothing.
+    std::atomic<bool> closed{false};
+    // True from a successful connect until the connection fails or closes.
+    std::atomic<bool> connected{false};
+
+    asio::ip::tcp::socket workSocket;
+    std::mutex socketLock;
+    // Frames waiting to go out, oldest first; one write is in flight at a time
+    // so that frames never interleave on the stream.
+    std::deque<engine::Bytes> sendQueue;
+    std::size_t sendOffset = 0;
+    bool sending = false;
+};
+
+}  // namespace KSFramework

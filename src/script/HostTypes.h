@@ -1,0 +1,50 @@
+// HostTypes — the host's classes by qualified script name ("Base.KTool",
+// "Engine.Transform"), each under the module that defines it: the host's own
+// classes under HostAssembly, the engine's under EngineAssembly.  Lookups by
+// name (KTool::FindType) read it; the script glue adds every class it
+// registers.  Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace Base {
+
+struct HostType {
+    std::string name;      // qualified: namespace, ".", class
+    std::string assembly;  // the defining module
+    std::type_index type;
+};
+
+class HostTypes {
+public:
+    static constexpr std::string_view HostAssembly = "KSHost";
+    static constexpr std::string_view EngineAssembly = "Engine";
+
+    HostTypes() = delete;
+
+    // Registering the same class under the same name again does nothing; a
+    // name already taken in that module by another class, or an empty name
+    // or module, throws std::invalid_argument.
+    template <class T>
+    static void add(std::string name, std::string_view assembly) {
+        add(std::move(name), assembly, typeid(T));
+    }
+    static void add(std::string name, std::string_view assembly, std::type_index type);
+
+    // The class of that name in that module, or null.  Entries stay put for
+    // the life of the process.
+    static const HostType* find(std::string_view name, std::string_view assembly);
+    // Every module that has classes, in the order they first appeared.
+    static std::vector<std::string> assemblies();
+
+    // The classes known before any glue runs: KTool and the engine's scene
+    // object, component, transform and standard component and asset classes.
+    static void addBuiltins();
+};
+
+}  // namespace Base

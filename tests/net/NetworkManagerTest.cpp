@@ -1,0 +1,66 @@
+// NetworkManagerTest — the two queues between the socket threads and the
+// main thread: order per producer under concurrency, and CleanNetEvents.
+#include "net/NetworkManager.h"
+
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace KSFramework {
+namespace {
+
+class NetworkManagerQueues : public ::testing::Test {
+protected:
+    void SetUp() override { NetworkManager::CleanNetEvents(); }
+    void TearDown() override { NetworkManager::CleanNetEvents(); }
+};
+
+TEST_F(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
+    constexpr int kProducers = 4;
+    constexpr int kEach = 5000;
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p)
+        producers.emplace_back([p] {
+            for (int i = 0; i < kEach; ++i) {
+                NetworkManager::AddEvent(p, "m", i, engine::Bytes{static_cast<std::uint8_t>(i)});
+                if (i % 1000 == 0) NetworkManager::AddConnEvent(ConnEvent::Connected);
+            }
+        });
+    // The consumer drains while the producers run, as the frame loop does.
+    std::map<int, int> next;
+    int taken = 0;
+    while (taken < kProducers * kEach) {
+        auto m = NetworkManager::mEvents.TryDequeue();
+        if (!m) continue;
+        ASSERT_EQ(m->ReqId, next[m->PacketId]) << "producer " << m->PacketId;
+        EXPECT_EQ(m->Data, engine::Bytes{static_cast<std::uint8_t>(m->ReqId)});
+        ++next[m->PacketId];
+        ++taken;
+    }
+    for (auto& t : producers) t.join();
+    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+    EXPECT_EQ(NetworkManager::mConnEvents.Count(), std::size_t{kProducers * kEach / 1000});
+}
+
+TEST_F(NetworkManagerQueues, CleanNetEventsDropsBothQueuesAndKeepsLaterItems) {
+    NetworkManager::AddConnEvent(ConnEvent::Disconnected);
+    NetworkManager::AddEvent(1, "old", 1, {});
+    NetworkManager::CleanNetEvents();
+    EXPECT_TRUE(NetworkManager::mConnEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+    NetworkManager::AddConnEvent(ConnEvent::Connected);
+    NetworkManager::AddEvent(2, "new", 2, {3});
+    EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Connected);
+    const auto m = NetworkManager::mEvents.TryDequeue();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->MsgName, "new");
+    EXPECT_EQ(m->PacketId, 2);
+    EXPECT_EQ(m->ReqId, 2);
+    EXPECT_EQ(m->Data, engine::Bytes{3});
+    EXPECT_FALSE(NetworkManager::mEvents.TryDequeue());
+}
+
+}  // namespace
+}  // namespace KSFramework

@@ -176,13 +176,4 @@ std::string ResMgr::LoadAndUnzipInAppFile(const std::string& relpath) {
     return Util::Unzip(LoadInAppFileBytes(relpath));
 }
 
-// ---- Bundle cache -----------------------------------------------------------
-
-// The script bundle is read by the bundle cache; until that is part of the
-// host, scripts are available in the editor's direct mode only.
-std::optional<engine::Bytes> ResMgr::LoadLGameScript(const std::string& relPath) {
-    throw std::runtime_error("GetLuaFile(\"" + relPath +
-                             "\"): script bundle not available; scripts can only be read directly in the editor");
-}
-
 }  // namespace KSFramework

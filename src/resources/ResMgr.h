@@ -1,9 +1,11 @@
 // ResMgr — the host's game-file manager: which copy of the game files is
 // used (the file search strategy), whole-file reads by relative path, the
-// script lookup of the Lua loader and the document-directory writers.
+// script lookup of the Lua loader, the document-directory writers, the
+// asset bundle cache and the asset loaders with their caches.
 //
-// Everything here is static and reached by scripts under the same names;
-// public statics are plain members that scripts may replace.  Paths go
+// Members are reached by scripts under the same names: statics on the
+// class, instance members on ResMgr::Instance (which keeps no state of its
+// own); public statics are plain members that scripts may replace.  Paths go
 // through KResourceModule (document directory first while it takes part,
 // then the in-app directory).  Writes stay inside the document directory:
 // a relative path that is absolute or climbs out with ".." is refused with
@@ -11,16 +13,40 @@
 // replaced whole through Util's atomic write.  Main thread only.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
+#include "engine/AssetBundle.h"
+#include "engine/AssetBundleManifest.h"
 #include "engine/Bytes.h"
+#include "engine/Material.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/SceneTemplate.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteAtlas.h"
+#include "engine/Texture2D.h"
+
+namespace lua {
+class Env;
+}
 
 namespace KSFramework {
 
 class ResMgr {
 public:
-    ResMgr() = delete;
+    // The one object; instance members keep no state of their own.
+    static ResMgr Instance;
+
+    ResMgr(const ResMgr&) = delete;
+    ResMgr& operator=(const ResMgr&) = delete;
+
+    // Registers the script-facing members with `env` (ResMgr_lua.cpp).
+    static void RegisterGlue(lua::Env& env);
 
     // ---- File search strategy ----------------------------------------------
 
@@ -75,11 +101,159 @@ public:
     static std::string LoadAndUnzipInAppFile(const std::string& relpath);
 
     // ---- Bundle cache ---------------------------------------------------------
+    // A bundle with key K is the file KResourceModule::BundlesPathRelative()
+    // + K, read whole (document copy only while UseDocFiles), passed through
+    // Util::Strip and opened from memory.  Bundles and assets are held as
+    // Refs: an entry whose object is gone (unloaded behind the cache's back,
+    // or never created because its data could not be opened) counts as
+    // absent and is replaced by the next load.  A missing bundle file throws
+    // the std::filesystem::filesystem_error of LoadFileBytes; a bundle that
+    // cannot be opened, an asset that is not there and a manifest that was
+    // never loaded throw std::runtime_error where a caller needs them.
+
+    template <class T>
+    using RefMap = std::unordered_map<std::string, engine::Ref<T>>;
+    using BundleMap = RefMap<engine::AssetBundle>;
+
+    // Bundle key (as the caller passed it) -> bundle, with every dependency.
+    static inline std::shared_ptr<BundleMap> LoadedBundles = std::make_shared<BundleMap>();
+    // URL or path -> bundle, filled only by scripts through SetCacheBundles.
+    static inline std::shared_ptr<BundleMap> dynaLoadedBundles = std::make_shared<BundleMap>();
+    // The script bundle, kept apart from LoadedBundles so that every restart
+    // can reload it.
+    static inline engine::Ref<engine::AssetBundle> lgame;
+
+    // Opens the manifest bundle (key BuildPlatformName, for example
+    // "Bundles/Android/Android") and takes its "AssetBundleManifest"; a no-op
+    // while the manifest bundle is loaded.  Data that cannot be opened
+    // throws std::runtime_error.
+    static void PreloadManifest();
+    // The bundle under `relPath`, loaded with its dependencies when absent;
+    // null when its data could not be opened.  The bundle enters the cache
+    // before its dependencies load, so dependency cycles end.
+    engine::AssetBundle* LoadBundleSync(const std::string& relPath);
+    // LoadBundleSync under another log line; equally synchronous.
+    engine::AssetBundle* LoadBundle(const std::string& relPath);
+    // The bytes of the text asset at an asset path (bundle GetBundleName,
+    // asset GetAssetName).
+    engine::Bytes LoadBytesFromBundle(const std::string& relPath);
+    // The script bundle, loaded from the file named MD5Path(relPath) when
+    // absent; a loaded one is returned whatever `relPath` says.
+    static engine::AssetBundle* LoadLGame(const std::string& relPath);
+    // Unloads the script bundle with every object loaded from it, then LoadLGame.
+    static engine::AssetBundle* ReLoadLGame(const std::string& relPath);
+
+    // The script-managed cache: the first bundle stored under a URL stays
+    // (while it lives).
+    void SetCacheBundles(const std::string& url, engine::AssetBundle* bundle);
+    engine::AssetBundle* GetCacheBundle(const std::string& url);
+    // Unloads a live bundle of that URL with its objects and drops the
+    // entry; unknown URLs and gone bundles are left alone.
+    void UnLoadCacheBundles(const std::string& relPath);
+
+    // Bundle names.  Every asset of one directory lives in one bundle, named
+    // by the MD5 (Util::MD5Path) of the lower-cased directory path: for
+    // "UI/Login/LoginPanel.png" the MD5 of "ui/login".  A path without "/",
+    // or whose only "/" is its first character, is hashed whole.  Letters
+    // are lower-cased in ASCII; other bytes stay as they are.
+    std::string GetBundleName(const std::string& path);
+    // The asset's name inside its bundle: the path's file name without
+    // directory and extension, lower-cased ("loginpanel").
+    static std::string GetAssetName(const std::string& path);
+
+    // Drops the bundle and asset caches and the manifest bundle, then
+    // unloads every bundle (the script bundle too) leaving the objects
+    // already loaded from them alive.  The manifest itself stays until
+    // PreloadManifest replaces it.
+    static void DisposeAll();
 
     // The bytes of the text asset named after `relPath` in the script bundle
     // "lgame" (loaded on first use), or nullopt when the bundle holds no such
     // script.
     static std::optional<engine::Bytes> LoadLGameScript(const std::string& relPath);
+
+    // Test support only: unloads every bundle with its objects, runs
+    // DisposeAll and forgets the manifest, so each test starts from nothing.
+    static void ResetForTests();
+
+    // ---- Asset loaders ------------------------------------------------------
+    // Cache keys are the names exactly as the loaders were given them; the
+    // getters GetPrefab and GetMaterial look up the lower-cased name, so
+    // scripts pass lower-case paths.  A template, material or texture path P
+    // lives in bundle GetBundleName(P) as GetAssetName(P); an atlas name A in
+    // bundle A lower-cased (not hashed) as GetAssetName(A).  An asset missing
+    // from its bundle is cached as null (and, like an asset destroyed since,
+    // looked up again by the next load).  The stepped loaders do all their
+    // work in their first step; an error there ends the routine and goes to
+    // the console.
+
+    // Template path -> the asset found under it (any kind).
+    static inline std::shared_ptr<RefMap<engine::Object>> LoadedPrefabs =
+        std::make_shared<RefMap<engine::Object>>();
+    static inline std::shared_ptr<RefMap<engine::Material>> LoadedMaterials =
+        std::make_shared<RefMap<engine::Material>>();
+    // Atlas name -> atlas.
+    static inline std::shared_ptr<RefMap<engine::SpriteAtlas>> LoadedSprites =
+        std::make_shared<RefMap<engine::SpriteAtlas>>();
+    static inline std::shared_ptr<RefMap<engine::Texture2D>> LoadedTexture2D =
+        std::make_shared<RefMap<engine::Texture2D>>();
+
+    // The cached asset under the lower-cased name, or null.
+    engine::Object* GetPrefab(const std::string& prefabName);
+    // Loads and caches the asset; returns it when it is a template, else
+    // null.  Scene objects are made from the template's root():
+    // engine.instantiate(*t->root()).
+    engine::SceneTemplate* LoadPrefabSync(const std::string& prefabName);
+    engine::Routine LoadPrefab(std::string prefabName);
+
+    // The cached material under the lower-cased name (null when it was
+    // missing from its bundle); a name never loaded throws std::out_of_range.
+    engine::Material* GetMaterial(const std::string& materialName);
+    engine::Material* LoadMaterialSync(const std::string& materialName);
+    engine::Routine LoadMaterial(std::string materialName);
+
+    // The atlas's sprite of that name, loading the atlas when needed; null
+    // for an unknown sprite; a missing atlas throws std::runtime_error.
+    engine::Sprite* GetSprite(const std::string& atlasName, const std::string& spriteName);
+    // Logs "LoadedSpriteAtlas: " + name on every load.
+    engine::SpriteAtlas* LoadSpriteAtlasSync(const std::string& atlasName);
+    // Yields the atlas once, as an engine::Ref<engine::SpriteAtlas>, and
+    // ends on its next step; ends at once when the atlas is cached.
+    engine::Routine LoadSpriteAtlas(std::string atlasName);
+
+    engine::Texture2D* LoadTextureSync(const std::string& relPath);
+    // The texture GetAssetName(relPath) of `bundle`, uncached; a null bundle
+    // throws std::invalid_argument.
+    static engine::Texture2D* LoadTexture2DFromBundle(engine::AssetBundle* bundle, const std::string& relPath);
+
+private:
+    using BundleLoad = engine::AssetBundle* (ResMgr::*)(const std::string&);
+
+    ResMgr() = default;
+
+    // The manifest bundle and the manifest; the manifest is kept by its
+    // shared_ptr so that it outlives DisposeAll's unloading.
+    static inline engine::Ref<engine::AssetBundle> _mainAssetBundle;
+    static inline std::shared_ptr<engine::AssetBundleManifest> _assetBundleManifest;
+
+    engine::AssetBundle* loadBundle(const char* logLine, const std::string& relPath);
+    void loadDepsSync(const std::string& relativeUrl);
+    // The live bundle under `key` when `reuseCached` and there is one, else
+    // `load`'s; throws when there is none.
+    engine::AssetBundle* bundleFor(const std::string& key, BundleLoad load, bool reuseCached);
+    engine::Object* loadPrefab(const std::string& prefabName, BundleLoad load, bool reuseCached);
+    engine::Material* loadMaterial(const std::string& materialName, BundleLoad load);
+    engine::SpriteAtlas* loadSpriteAtlas(const std::string& atlasName, BundleLoad load);
+
+    static std::string lowerCase(std::string_view text);
+    // A map static that a script has set to nil cannot be read through.
+    template <class M>
+    static M& entries(const std::shared_ptr<M>& map, const char* name) {
+        if (!map) throw std::logic_error(std::string("ResMgr.") + name + " is nil; assign a map to it");
+        return *map;
+    }
 };
+
+inline ResMgr ResMgr::Instance;
 
 }  // namespace KSFramework

@@ -113,8 +113,8 @@ TEST_F(EditorProject, SimulatedHotUpdateNeedsTheScriptBundle) {
     try {
         ResMgr::GetLuaFile("ui/login.lua");
         FAIL() << "a script came from nowhere";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("script bundle not available"), std::string::npos) << e.what();
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_EQ(e.path1(), KResourceModule::BundlesPathRelative() + Util::MD5Path("lgame"));
     }
 }
 

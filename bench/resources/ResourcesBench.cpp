@@ -1,0 +1,129 @@
+// ResourcesBench — the bundle cache's load path against a plain read of the
+// same file, timed in the same iteration and reported as a ratio counter.
+//
+//   LoadBundleSyncVsRead  ratio = LoadBundleSync throughput / plain file read  (>= 0.7)
+//
+// The bundle is 64 MiB of many text assets in the document directory of a
+// booted Android game; each iteration loads it through ResMgr (read, strip,
+// open), unloads it untimed, and reads the file's bytes with std::fread.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "boot/BuildSettings.h"
+#include "engine/AssetBundle.h"
+#include "engine/AssetBundleManifest.h"
+#include "engine/BundleWriter.h"
+#include "engine/Engine.h"
+#include "java/AndroidAssetHelper.h"
+#include "java/Registry.h"
+#include "resources/KResourceModule.h"
+#include "resources/ResMgr.h"
+
+using KSFramework::KResourceModule;
+using KSFramework::ResMgr;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it at the end.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = (fs::temp_directory_path() / "resources_bench.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDirectory() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& file, const engine::Bytes& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+// `count` text assets of random bytes, `size` in all.
+engine::Bytes manyAssets(std::size_t size, std::size_t count) {
+    std::mt19937 gen(11);
+    engine::BundleWriter writer;
+    std::string text(size / count, ' ');
+    for (std::size_t i = 0; i < count; ++i) {
+        for (char& c : text) c = static_cast<char>('a' + gen() % 26);
+        writer.addText("asset_" + std::to_string(i), text);
+    }
+    return writer.build();
+}
+
+engine::Bytes plainRead(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw std::runtime_error("cannot open " + path);
+    engine::Bytes bytes(static_cast<std::size_t>(fs::file_size(path)));
+    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (read != bytes.size()) throw std::runtime_error("short read of " + path);
+    return bytes;
+}
+
+void LoadBundleSyncVsRead(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    const auto count = static_cast<std::size_t>(state.range(1));
+    engine::Engine engine;
+    ScratchDirectory doc, inApp;
+    engine.settings().persistentDataDirectory = doc.path().string();
+    engine.settings().inAppDataDirectory = inApp.path().string();
+    engine.settings().applicationDataDirectory = inApp.path().string();
+    java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), inApp.path());
+    KResourceModule::Instance(false);
+
+    const fs::path bundles = doc.path() / "Bundles/Android";
+    engine::AssetBundleManifest manifest;
+    manifest.addBundle("big", {});
+    engine::BundleWriter manifestBundle;
+    manifestBundle.addManifest(manifest);
+    writeFile(bundles / "Android", manifestBundle.build());
+    const engine::Bytes bundle = manyAssets(size, count);
+    writeFile(bundles / "big", bundle);
+    const std::string file = (bundles / "big").string();
+    ResMgr::PreloadManifest();
+
+    Clock::duration ours{}, raw{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        engine::AssetBundle* loaded = ResMgr::Instance.LoadBundleSync("big");
+        auto t1 = Clock::now();
+        if (!loaded || loaded->entries().size() != count) throw std::runtime_error("the bundle did not load");
+        loaded->unload(true);
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(plainRead(file));
+        auto t3 = Clock::now();
+        ours += t1 - t0;
+        raw += t3 - t2;
+    }
+    state.counters["ratio"] = seconds(raw) / seconds(ours);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bundle.size()));
+    ResMgr::ResetForTests();
+    KResourceModule::ResetForTests();
+    java::Registry::reset();
+}
+BENCHMARK(LoadBundleSyncVsRead)->Args({64 << 20, 4096})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,183 @@
+// ResMgr_bundles — the bundle side of ResMgr: naming rules, the manifest,
+// the bundle cache with dependencies, the script bundle and the
+// script-managed cache.
+#include "resources/ResMgr.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "boot/Log.h"
+#include "engine/BundleRegistry.h"
+#include "engine/TextAsset.h"
+#include "resources/KResourceModule.h"
+#include "util/Util.h"
+
+namespace KSFramework {
+namespace {
+
+// The bytes of a bundle file, ready to open: read whole, then stripped.
+engine::AssetBundle* openBundleFile(const std::string& relPath) {
+    return engine::AssetBundle::createFromMemory(Util::Strip(ResMgr::LoadFileBytes(relPath, false)));
+}
+
+}  // namespace
+
+// ---- Manifest ---------------------------------------------------------------
+
+void ResMgr::PreloadManifest() {
+    if (_mainAssetBundle) return;
+    const std::string path = KResourceModule::BundlesPathRelative() + KResourceModule::BuildPlatformName();
+    std::optional<std::string> fullPath;
+    KResourceModule::GetResourceFullPath(path, false, fullPath, false);
+    Log::Debug("preloadManifest: {0}", fullPath.value_or(""));
+
+    engine::AssetBundle* bundle = openBundleFile(path);
+    _mainAssetBundle = bundle;
+    if (!bundle)
+        throw std::runtime_error("PreloadManifest: the manifest bundle \"" + path + "\" could not be opened");
+    _assetBundleManifest = bundle->loadAsset<engine::AssetBundleManifest>(engine::AssetBundleManifest::AssetName);
+}
+
+// ---- Bundle cache -----------------------------------------------------------
+
+engine::AssetBundle* ResMgr::LoadBundleSync(const std::string& relPath) {
+    return loadBundle("LoadBundleSync: {0}", relPath);
+}
+
+engine::AssetBundle* ResMgr::LoadBundle(const std::string& relPath) { return loadBundle("LoadBundle: {0}", relPath); }
+
+engine::AssetBundle* ResMgr::loadBundle(const char* logLine, const std::string& relPath) {
+    Log::Debug(logLine, relPath);
+    BundleMap& loaded = entries(LoadedBundles, "LoadedBundles");
+    if (const auto found = loaded.find(relPath); found != loaded.end()) {
+        if (engine::AssetBundle* bundle = found->second.get()) return bundle;
+        loaded.erase(found);
+    }
+    engine::AssetBundle* bundle = openBundleFile(KResourceModule::BundlesPathRelative() + relPath);
+    // Cached before the dependencies load, so that a cycle finds it; a
+    // bundle that could not be opened is cached as absent.
+    loaded.insert_or_assign(relPath, engine::Ref<engine::AssetBundle>(bundle));
+    loadDepsSync(relPath);
+    return bundle;
+}
+
+void ResMgr::loadDepsSync(const std::string& relativeUrl) {
+    if (!_assetBundleManifest)
+        throw std::runtime_error("loadDepsSync(\"" + relativeUrl +
+                                 "\"): no bundle manifest is loaded; PreloadManifest must succeed first");
+    for (const std::string& dependency : _assetBundleManifest->getAllDependencies(lowerCase(relativeUrl)))
+        LoadBundleSync(dependency);
+}
+
+engine::Bytes ResMgr::LoadBytesFromBundle(const std::string& relPath) {
+    const std::string key = GetBundleName(relPath);
+    engine::AssetBundle* bundle = LoadBundle(key);
+    if (!bundle)
+        throw std::runtime_error("LoadBytesFromBundle(\"" + relPath + "\"): bundle \"" + key +
+                                 "\" could not be opened");
+    const std::string name = GetAssetName(relPath);
+    const auto text = bundle->loadAsset<engine::TextAsset>(name);
+    if (!text)
+        throw std::runtime_error("LoadBytesFromBundle(\"" + relPath + "\"): bundle \"" + key +
+                                 "\" holds no text asset \"" + name + "\"");
+    return engine::Bytes(text->bytes().begin(), text->bytes().end());
+}
+
+// ---- Script bundle ----------------------------------------------------------
+
+engine::AssetBundle* ResMgr::LoadLGame(const std::string& relPath) {
+    if (!lgame) lgame = openBundleFile(KResourceModule::BundlesPathRelative() + Util::MD5Path(relPath));
+    return lgame.get();
+}
+
+engine::AssetBundle* ResMgr::ReLoadLGame(const std::string& relPath) {
+    if (engine::AssetBundle* bundle = lgame.get()) {
+        bundle->unload(true);
+        lgame = nullptr;
+    }
+    return LoadLGame(relPath);
+}
+
+std::optional<engine::Bytes> ResMgr::LoadLGameScript(const std::string& relPath) {
+    engine::AssetBundle* bundle = LoadLGame("lgame");
+    if (!bundle)
+        throw std::runtime_error("GetLuaFile(\"" + relPath + "\"): the script bundle \"lgame\" could not be opened");
+    const auto script = bundle->loadAsset<engine::TextAsset>(GetAssetName("lgame/" + Util::MD5Path(relPath)));
+    if (!script) return std::nullopt;
+    return engine::Bytes(script->bytes().begin(), script->bytes().end());
+}
+
+// ---- Script-managed cache ---------------------------------------------------
+
+void ResMgr::SetCacheBundles(const std::string& url, engine::AssetBundle* bundle) {
+    BundleMap& cache = entries(dynaLoadedBundles, "dynaLoadedBundles");
+    const auto found = cache.find(url);
+    if (found == cache.end())
+        cache.emplace(url, bundle);
+    else if (!found->second)
+        found->second = bundle;
+}
+
+engine::AssetBundle* ResMgr::GetCacheBundle(const std::string& url) {
+    BundleMap& cache = entries(dynaLoadedBundles, "dynaLoadedBundles");
+    const auto found = cache.find(url);
+    return found == cache.end() ? nullptr : found->second.get();
+}
+
+void ResMgr::UnLoadCacheBundles(const std::string& relPath) {
+    BundleMap& cache = entries(dynaLoadedBundles, "dynaLoadedBundles");
+    const auto found = cache.find(relPath);
+    if (found == cache.end()) return;
+    if (engine::AssetBundle* bundle = found->second.get()) {
+        bundle->unload(true);
+        cache.erase(found);
+    }
+}
+
+// ---- Names ------------------------------------------------------------------
+
+std::string ResMgr::lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+std::string ResMgr::GetBundleName(const std::string& path) {
+    std::string directory = lowerCase(path);
+    const std::size_t slash = directory.rfind('/');
+    if (slash != std::string::npos && slash > 0) directory.resize(slash);
+    std::string md5 = Util::MD5Path(directory);
+    Log::Debug("BundleName path: {0}, md5: {1}", directory, md5);
+    return md5;
+}
+
+std::string ResMgr::GetAssetName(const std::string& path) {
+    std::string_view name(path);
+    if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
+    return lowerCase(name);
+}
+
+// ---- Disposal ---------------------------------------------------------------
+
+void ResMgr::DisposeAll() {
+    LoadedTexture2D = std::make_shared<RefMap<engine::Texture2D>>();
+    LoadedMaterials = std::make_shared<RefMap<engine::Material>>();
+    LoadedSprites = std::make_shared<RefMap<engine::SpriteAtlas>>();
+    LoadedPrefabs = std::make_shared<RefMap<engine::Object>>();
+    dynaLoadedBundles = std::make_shared<BundleMap>();
+    LoadedBundles = std::make_shared<BundleMap>();
+    _mainAssetBundle = nullptr;
+    engine::BundleRegistry::unloadAll(false);
+}
+
+void ResMgr::ResetForTests() {
+    engine::BundleRegistry::unloadAll(true);
+    DisposeAll();
+    _assetBundleManifest = nullptr;
+    lgame = nullptr;
+    engine::BundleRegistry::unloadUnusedAssets();
+}
+
+}  // namespace KSFramework

@@ -1,0 +1,126 @@
+// ResMgr_loaders — the asset loaders of ResMgr: templates, materials,
+// sprite atlases and sprites, textures, each kind with its cache.
+#include "resources/ResMgr.h"
+
+#include <stdexcept>
+
+#include "boot/Log.h"
+#include "engine/MaterialFormat.h"
+
+namespace KSFramework {
+namespace {
+
+// The live asset cached under `name`, or null; an entry whose asset is gone
+// (or was missing from its bundle) counts as absent.
+template <class T>
+T* cached(const ResMgr::RefMap<T>& cache, const std::string& name) {
+    const auto found = cache.find(name);
+    return found == cache.end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+engine::AssetBundle* ResMgr::bundleFor(const std::string& key, BundleLoad load, bool reuseCached) {
+    engine::AssetBundle* bundle = nullptr;
+    if (reuseCached) bundle = cached(entries(LoadedBundles, "LoadedBundles"), key);
+    if (!bundle) bundle = (this->*load)(key);
+    if (!bundle) throw std::runtime_error("bundle \"" + key + "\" is null: its data could not be opened as a bundle");
+    return bundle;
+}
+
+// ---- Templates --------------------------------------------------------------
+
+engine::Object* ResMgr::loadPrefab(const std::string& prefabName, BundleLoad load, bool reuseCached) {
+    if (engine::Object* asset = cached(entries(LoadedPrefabs, "LoadedPrefabs"), prefabName)) return asset;
+    engine::AssetBundle* bundle = bundleFor(GetBundleName(prefabName), load, reuseCached);
+    const std::shared_ptr<engine::Object> asset = bundle->loadAsset(GetAssetName(prefabName));
+    entries(LoadedPrefabs, "LoadedPrefabs").insert_or_assign(prefabName, engine::Ref<engine::Object>(asset));
+    return asset.get();
+}
+
+engine::Object* ResMgr::GetPrefab(const std::string& prefabName) {
+    return cached(entries(LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName));
+}
+
+engine::SceneTemplate* ResMgr::LoadPrefabSync(const std::string& prefabName) {
+    return dynamic_cast<engine::SceneTemplate*>(loadPrefab(prefabName, &ResMgr::LoadBundleSync, true));
+}
+
+engine::Routine ResMgr::LoadPrefab(std::string prefabName) {
+    loadPrefab(prefabName, &ResMgr::LoadBundle, false);
+    co_return;
+}
+
+// ---- Materials --------------------------------------------------------------
+
+engine::Material* ResMgr::loadMaterial(const std::string& materialName, BundleLoad load) {
+    if (engine::Material* material = cached(entries(LoadedMaterials, "LoadedMaterials"), materialName))
+        return material;
+    engine::AssetBundle* bundle = bundleFor(GetBundleName(materialName), load, false);
+    const auto material = bundle->loadAsset<engine::Material>(GetAssetName(materialName));
+    entries(LoadedMaterials, "LoadedMaterials").insert_or_assign(materialName, engine::Ref<engine::Material>(material));
+    return material.get();
+}
+
+engine::Material* ResMgr::GetMaterial(const std::string& materialName) {
+    const auto& materials = entries(LoadedMaterials, "LoadedMaterials");
+    const auto found = materials.find(lowerCase(materialName));
+    if (found == materials.end())
+        throw std::out_of_range("GetMaterial(\"" + materialName + "\"): no material is cached under \"" +
+                                lowerCase(materialName) + "\"");
+    return found->second.get();
+}
+
+engine::Material* ResMgr::LoadMaterialSync(const std::string& materialName) {
+    return loadMaterial(materialName, &ResMgr::LoadBundleSync);
+}
+
+engine::Routine ResMgr::LoadMaterial(std::string materialName) {
+    loadMaterial(materialName, &ResMgr::LoadBundle);
+    co_return;
+}
+
+// ---- Sprite atlases and sprites ---------------------------------------------
+
+engine::SpriteAtlas* ResMgr::loadSpriteAtlas(const std::string& atlasName, BundleLoad load) {
+    engine::AssetBundle* bundle = bundleFor(lowerCase(atlasName), load, true);
+    const auto atlas = bundle->loadAsset<engine::SpriteAtlas>(GetAssetName(atlasName));
+    entries(LoadedSprites, "LoadedSprites").insert_or_assign(atlasName, engine::Ref<engine::SpriteAtlas>(atlas));
+    Log::Info("LoadedSpriteAtlas: {0}", atlasName);
+    return atlas.get();
+}
+
+engine::SpriteAtlas* ResMgr::LoadSpriteAtlasSync(const std::string& atlasName) {
+    if (engine::SpriteAtlas* atlas = cached(entries(LoadedSprites, "LoadedSprites"), atlasName)) return atlas;
+    return loadSpriteAtlas(atlasName, &ResMgr::LoadBundleSync);
+}
+
+engine::Routine ResMgr::LoadSpriteAtlas(std::string atlasName) {
+    if (cached(entries(LoadedSprites, "LoadedSprites"), atlasName)) co_return;
+    co_yield engine::Ref<engine::SpriteAtlas>(loadSpriteAtlas(atlasName, &ResMgr::LoadBundle));
+}
+
+engine::Sprite* ResMgr::GetSprite(const std::string& atlasName, const std::string& spriteName) {
+    engine::SpriteAtlas* atlas = LoadSpriteAtlasSync(atlasName);
+    if (!atlas)
+        throw std::runtime_error("GetSprite(\"" + atlasName + "\", \"" + spriteName + "\"): sprite atlas \"" +
+                                 atlasName + "\" is null: its bundle holds no such atlas");
+    return atlas->getSprite(spriteName).get();
+}
+
+// ---- Textures ---------------------------------------------------------------
+
+engine::Texture2D* ResMgr::LoadTextureSync(const std::string& relPath) {
+    if (engine::Texture2D* texture = cached(entries(LoadedTexture2D, "LoadedTexture2D"), relPath)) return texture;
+    engine::AssetBundle* bundle = bundleFor(GetBundleName(relPath), &ResMgr::LoadBundleSync, true);
+    const auto texture = bundle->loadAsset<engine::Texture2D>(GetAssetName(relPath));
+    entries(LoadedTexture2D, "LoadedTexture2D").insert_or_assign(relPath, engine::Ref<engine::Texture2D>(texture));
+    return texture.get();
+}
+
+engine::Texture2D* ResMgr::LoadTexture2DFromBundle(engine::AssetBundle* bundle, const std::string& relPath) {
+    if (!bundle) throw std::invalid_argument("LoadTexture2DFromBundle(\"" + relPath + "\"): the bundle is null");
+    return bundle->loadAsset<engine::Texture2D>(GetAssetName(relPath)).get();
+}
+
+}  // namespace KSFramework

@@ -18,14 +18,40 @@
 #include <vector>
 
 #include "engine/Bytes.h"
+#include "engine/Rect.h"
 #include "engine/SceneObject.h"
+#include "engine/Vector2.h"
+#include "lua/MemorySnapshot.h"
+#include "lua/Value.h"
 #include "util/ObjectUtil.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace engine {
+class Material;
+class Sprite;
+class Texture2D;
+}  // namespace engine
+
+namespace lua {
+class Env;
+}
+
+namespace ui {
+class UIObject;
+class DisplayObject;
+}  // namespace ui
 
 namespace KSFramework {
 
 class Util {
 public:
     Util() = delete;
+
+    // Registers the script-facing members with `env` (Util_lua.cpp).
+    static void RegisterGlue(lua::Env& env);
 
     // ---- Compression: gzip of whole buffers -------------------------------
     // Output is one gzip member at level 6 with the plain 10-byte header.
@@ -112,6 +138,23 @@ public:
     static engine::Bytes Strip(engine::Bytes content);
     static engine::Bytes Escape(engine::Bytes content);
 
+    // ---- Script calls: functions of script modules and Lua tables by name --
+    // Defined in Util_script.cpp.  `func` is a key path ("a.b" reaches a
+    // function of a nested table); `args` go to it as separate values and
+    // its results come back in order.  A Lua error propagates as lua::Error.
+    // Main thread only.
+
+    // Calls `func` of the module LuaModule imports for `luaPath` (cached,
+    // letter case ignored).  nullopt, with nothing logged, when the module
+    // has no such function.  A module that is no table logs the assertion
+    // "{0} Script Must Return Lua Table with functions!" and throws
+    // std::runtime_error; nothing is called then.
+    static std::optional<lua::Results> CallScriptMethod(const std::string& luaPath, const std::string& func,
+                                                        const std::vector<lua::Value>& args);
+    // The same on `table`; a nil table throws std::invalid_argument.
+    static std::optional<lua::Results> CallMethod(const lua::Table& table, const std::string& func,
+                                                  const std::vector<lua::Value>& args);
+
     // ---- Scene objects: lookups by name, clearing, typed components -------
     // `subnode` is a child's name, or a path "a/b/c" walking down one name
     // per step (SceneObject::find).  A start may be a scene object or its
@@ -155,6 +198,143 @@ public:
     static T* Add(engine::Transform* go) {
         return Add<T>(go ? &go->sceneObject() : nullptr);
     }
+
+    // ---- General services: conversions, clocks, GBK text, player data, ----
+    // ---- device facts, diagnostics, engine helpers ------------------------
+    // Defined in Util_convert.cpp, Util_clock.cpp, Util_text.cpp,
+    // Util_device.cpp, Util_diagnostics.cpp and Util_engine.cpp.  Main
+    // thread only.  Conversion errors throw std::invalid_argument (a value
+    // that is no number) or std::out_of_range (a number beyond the type).
+
+    // Any value to an integer: nil 0, booleans 1 and 0, integers as they
+    // are, floats rounded to the nearest integer with halves to even, text
+    // as a decimal integer (white space around it and a sign allowed).
+    // Tables, functions and objects throw std::invalid_argument.
+    static std::int32_t Int(const lua::Value& o);
+    static std::int64_t Long(const lua::Value& o);
+    // Any value to a float by the same rules (text may hold a fraction, an
+    // exponent and "," digit groups), then rounded to 2 decimal places with
+    // halves to even in double precision: 0.125 gives 0.12, and 2.675 gives
+    // 2.67 because its float lies just below 2.675.
+    static float Float(const lua::Value& o);
+    // Uniform from `min` inclusive to `max` exclusive; `min` when they are
+    // equal; from `max` exclusive to `min` inclusive when `max` is lower.
+    static std::int32_t Random(std::int32_t min, std::int32_t max);
+    // Uniform from `min` to `max`, both inclusive.
+    static float Random(float min, float max);
+    // The text after the last "_", or the whole text without one.
+    static std::string Uid(const std::string& uid);
+    // Standard Base64 (white space ignored); malformed text throws
+    // std::invalid_argument.
+    static engine::Bytes FromBase64String(const std::string& str);
+
+    // Clocks of the system's UTC time, counted from 1970-01-01 00:00:00 UTC
+    // (see UnixTicks for the exact arithmetic).
+    // Milliseconds: the 100 ns tick count scaled by 0.0001 in double
+    // precision, truncated.
+    static std::int64_t GetTime();
+    // Whole milliseconds (integer division of the ticks).
+    static std::int64_t GetNowMS();
+    // Seconds, rounded to the nearest second with halves to even.
+    static std::int64_t GetTimestamp();
+
+    // Text measured in GBK bytes: ASCII counts 1, Chinese characters 2, a
+    // character GBK lacks (or a byte that is not UTF-8) counts as the "?"
+    // put in its place.  Null text is refused by the script glue.
+    static std::int32_t GetGBLength(const std::string& utf8String);
+    // The first min(GBK length, limit) GBK bytes back in UTF-8.  A cut inside
+    // a two-byte character leaves its lead byte, which comes back as U+FFFD.
+    // A negative limit throws std::invalid_argument.
+    static std::string GetStringByLimit(const std::string& utf8String, std::int32_t limit);
+
+    // Player data in the engine's key-value settings store
+    // (Engine::keyValueStore), committed on every set.
+    // The string under `key`, or "" when there is none.
+    static std::string GetPlayerData(const std::string& key);
+    static void SetPlayerData(const std::string& key, const std::string& value);
+    // Deletes every key of the store, also those other parts wrote.
+    static void CleanPlayerData();
+
+    // Platform and device facts of the current engine's settings.  The four
+    // Is* answers are what a build for the target would have fixed: the
+    // platform the program runs as, and for an editor also the target it
+    // builds for (an editor building for Android answers IsEditor and
+    // IsAndroid).
+    static bool IsEditor();
+    static bool IsAndroid();
+    static bool IsWin();
+    static bool IsIos();
+    // "WINDOWS", the engine's name in capitals + "EDITOR" on the Windows
+    // editor, "IPHONE", "ANDROID", "" elsewhere.
+    static std::string GetPlayformStr();
+    // "IOS", "Android", or the platform's enumerator name elsewhere.
+    static std::string GetDeviceOS();
+    static std::string GetDevice();
+    static std::string GetUdid();
+    static std::string GetDeviceId();
+    // Megabytes, as decimal text.
+    static std::string GetDeviceMemory();
+    static std::int32_t GetSystemInfoProcessorFrequency();
+    static std::int32_t GetProcessorCount();
+    // The persistent data directory.
+    static std::string GetPlatformUrl();
+    // The system locale's language as one of the names of SystemLocale.
+    static std::string GetLocalLanguage();
+    // The system locale's region code ("US"), "" when it names none.
+    static std::string GetCountry();
+    static std::string ModeInfo();
+    // The text form of the last unicast address of the family (`Addfam` 0
+    // IPv4, 1 IPv6) over every interface in the system's order; "" when
+    // none matches or `Addfam` is neither; null when IPv6 is asked for and
+    // the system has no IPv6 (see LocalAddresses).
+    static std::optional<std::string> GetLocalIP(std::int32_t Addfam);
+
+    // Diagnostics.  The Lua environment the leak checks and MonoGc work on;
+    // the script host sets it.  Unset, or answering null, means there is no
+    // environment: the leak checks then throw std::runtime_error.
+    static inline std::function<lua::Env*()> ScriptEnvironment;
+    // Snapshots of the leak checker; empty until taken.
+    static inline std::optional<lua::MemorySnapshot> lastData;
+    static inline std::optional<lua::MemorySnapshot> CurrentData;
+    // Each takes a snapshot (after a full collection) and writes its heap
+    // size and table count to the engine console.
+    static void GetStartMemoryLeakCheck();
+    static void GetCurrentMemoryLeakCheck();
+    // Writes, as a console warning, the leak checker's report on the tables
+    // of CurrentData that lastData lacks, searched to a depth of their
+    // number.  Throws std::runtime_error until both snapshots exist.
+    static void GetConpareMemoryLeakCheck();
+    // The host's collection of unreferenced objects: host objects that only
+    // scripts held go when Lua collects their handles, so this is a full
+    // Lua collection (when there is an environment), after which freed heap
+    // memory goes back to the system.  Logs the time it took.
+    static void MonoGc();
+    // Destroys the assets nothing uses (BundleRegistry::unloadUnusedAssets)
+    // and logs the time it took.
+    static void ResourcesUnloadUnusedAssets();
+
+    // Engine and UI helpers.
+    // Receives the advertising identifier for the script event
+    // "SetAdVertisingID"; the script host sets it.  Unset, the answer is
+    // dropped.
+    static inline std::function<void(const std::string& advertisingId)> AdIdReceived;
+    // Asks the engine for the advertising identifier (engine::AdvertisingId);
+    // AdIdReceived gets it on a later frame.  Flag and error are ignored.
+    static void GetDeviceAdId();
+    static void SetMultiTouchEnabled(bool value);
+    // A new sprite over `rect` (pixels) of `texture` with `pivot` in
+    // fractions of the rectangle.  A null texture, or a rectangle that is
+    // not inside the texture, throws std::invalid_argument.
+    static std::shared_ptr<engine::Sprite> SpriteCreate(engine::Texture2D* texture, engine::Rect rect,
+                                                        engine::Vector2 pivot);
+    // A new material with the name, shader and render queue of `mat`; a
+    // null `mat` throws std::invalid_argument.
+    static std::shared_ptr<engine::Material> GetNewMat(engine::Material* mat);
+
+    // A click: the UI object and the display object that was the target.
+    using ClickEvent = std::function<void(ui::UIObject* sender, ui::DisplayObject* target)>;
+    // Stored for the scripts; the host never calls it.
+    static inline ClickEvent Click;
 };
 
 }  // namespace KSFramework

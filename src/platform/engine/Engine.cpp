@@ -2,10 +2,12 @@
 #include "engine/Engine.h"
 
 #include "engine/Console.h"
+#include "engine/KeyValueStore.h"
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -103,6 +105,7 @@ void Engine::step(double deltaSeconds) {
     runFrameStep(lateUpdates_, "lateUpdate", [](Component& c) { c.lateUpdate(); });
     delayed_.runDue(clock_.ticks());
     deliverMessages();
+    runFrameTasks();
     destroyQueued();
 
     keysDown_.clear();
@@ -341,6 +344,39 @@ void Engine::deliverMessages() {
             }
         }
     }
+}
+
+void Engine::runNextFrame(std::function<void()> task) {
+    frameTasks_.push_back({clock_.frameCount() + 1, std::move(task)});
+}
+
+void Engine::runFrameTasks() {
+    const std::uint64_t frame = clock_.frameCount();
+    std::vector<FrameTask> due;
+    std::erase_if(frameTasks_, [&](FrameTask& queued) {
+        if (queued.frame > frame) return false;
+        due.push_back(std::move(queued));
+        return true;
+    });
+    for (FrameTask& queued : due) {
+        try {
+            queued.task();
+        } catch (...) {
+            Console::error("A task queued for the next frame failed: " + describe(std::current_exception()));
+        }
+    }
+}
+
+KeyValueStore& Engine::keyValueStore() {
+    if (!keyValueStore_) {
+        const std::string& directory = settings_.persistentDataDirectory;
+        if (directory.empty())
+            throw std::runtime_error("the key-value settings store needs a persistent data directory; none is set");
+        std::filesystem::create_directories(directory);
+        keyValueStore_ = std::make_unique<KeyValueStore>(
+            (std::filesystem::path(directory) / KeyValueStore::FileName).string());
+    }
+    return *keyValueStore_;
 }
 
 void Engine::destroyQueued() {

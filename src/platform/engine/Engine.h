@@ -15,7 +15,8 @@
 //   6. Routines: those whose wait is over resume (at most once each).
 //   7. lateUpdate().
 //   8. Delayed calls due at the new game time, made before this point.
-//   9. Call-by-name deliveries posted before this point.
+//   9. Call-by-name deliveries posted before this point, then the tasks
+//      queued for this frame (runNextFrame).
 //  10. End-of-frame destruction (destroy()).
 // A component added in steps 5-10 starts in the next frame, before its first
 // update; one added in a start() starts in the same pass.  Components on
@@ -33,12 +34,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class KeyValueStore;
 
 // The key code of escape, which is also the device's back button.
 inline constexpr int EscapeKey = 27;
@@ -135,6 +139,17 @@ public:
     // is reported as a console warning and nothing else happens.
     void postMessage(std::string object, std::string method, std::string argument);
 
+    // Runs `task` in step 9 of the next frame, never inside the frame that
+    // queued it.  Main thread only.  An exception from the task goes to the
+    // console as an error.
+    void runNextFrame(std::function<void()> task);
+
+    // The settings store, opened on first use as the file
+    // KeyValueStore::FileName in the persistent data directory set at that
+    // moment (created if missing), and closed with the engine.  Throws
+    // std::runtime_error while no persistent data directory is set.
+    KeyValueStore& keyValueStore();
+
 private:
     friend class Component;
     friend class SceneObject;
@@ -150,6 +165,7 @@ private:
     void runFrameStep(std::vector<Component*>& list, std::string_view stepName, Call call);
     void notify(std::string_view stepName, void (*call)(Component&, bool), bool value);
     void deliverMessages();
+    void runFrameTasks();
     void destroyQueued();
     void destroyObjectNow(SceneObject& object, Failures& failures);
     void destroyComponentNow(Component& component, Failures& failures);
@@ -181,6 +197,13 @@ private:
     bool paused_ = false;
     std::atomic<bool> quitRequested_ = false;
     bool inFrame_ = false;
+
+    struct FrameTask {
+        std::uint64_t frame;  // the frame it runs in
+        std::function<void()> task;
+    };
+    std::vector<FrameTask> frameTasks_;
+    std::unique_ptr<KeyValueStore> keyValueStore_;
 };
 
 }  // namespace engine

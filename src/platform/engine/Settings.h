@@ -36,8 +36,13 @@ struct Settings {
     std::string temporaryCacheDirectory;   // per-user, writable, may be purged
 
     std::string engineVersion = "1.0.0";
+    std::string engineName = "Headless";  // as the program reports itself, e.g. in platform names
     std::string deviceModel = "Headless Device";
     std::string deviceUniqueIdentifier = "0123456789abcdef0123456789abcdef";
+    // What the device's advertising-identifier service answers; an empty
+    // identifier stands for a device without that service.
+    std::string advertisingIdentifier = "6a1f4c2e-8d3b-4b7a-9e5f-0c2d4a6b8e1f";
+    bool advertisingTrackingEnabled = true;
     int systemMemoryMegabytes = 4096;
     int processorCount = 8;
     int processorFrequencyMegahertz = 2000;

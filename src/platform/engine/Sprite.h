@@ -7,6 +7,7 @@
 #include "engine/Asset.h"
 #include "engine/Rect.h"
 #include "engine/Texture2D.h"
+#include "engine/Vector2.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ public:
     const std::string& atlasName() const noexcept { return atlasName_; }
     const std::shared_ptr<Texture2D>& texture() const noexcept { return texture_; }
     Rect rect() const noexcept { return rect_; }
+
+    // The point it is placed by, in fractions of the rectangle (0..1 from
+    // its first corner); the centre unless set.
+    Vector2 pivot{0.5f, 0.5f};
 
 private:
     std::string atlasName_;

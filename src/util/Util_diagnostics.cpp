@@ -1,0 +1,69 @@
+// Util — Lua leak snapshots, collection and asset unloading with timings.
+#include "util/Util.h"
+
+#include "boot/Log.h"
+#include "engine/BundleRegistry.h"
+#include "engine/Console.h"
+#include "lua/Env.h"
+#include "lua/LeakChecker.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace KSFramework {
+namespace {
+
+lua::Env* environment() { return Util::ScriptEnvironment ? Util::ScriptEnvironment() : nullptr; }
+
+lua::Env& requireEnvironment(const char* member) {
+    lua::Env* env = environment();
+    if (!env || env->disposed())
+        throw std::runtime_error(std::string(member) + ": there is no Lua environment to check");
+    return *env;
+}
+
+void takeSnapshot(const char* member, const char* label, std::optional<lua::MemorySnapshot>& into) {
+    into = lua::LeakChecker(requireEnvironment(member)).snapshot();
+    engine::Console::log(std::string(label) + ".Memroy = " + std::to_string(into->memory) + label +
+                         ".PotentialLeakCount = " + std::to_string(into->potentialLeakCount()));
+}
+
+// Runs `work` and logs "<what>! use <milliseconds> ms".
+template <class Work>
+void timed(const char* what, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    engine::Console::log(std::string(what) + "! use " + LogArg(elapsed).text() + " ms");
+}
+
+}  // namespace
+
+void Util::GetStartMemoryLeakCheck() { takeSnapshot("GetStartMemoryLeakCheck", "lastData", lastData); }
+
+void Util::GetCurrentMemoryLeakCheck() { takeSnapshot("GetCurrentMemoryLeakCheck", "CurrentData", CurrentData); }
+
+void Util::GetConpareMemoryLeakCheck() {
+    if (!lastData || !CurrentData)
+        throw std::runtime_error(
+            "GetConpareMemoryLeakCheck: take both snapshots first (GetStartMemoryLeakCheck, then "
+            "GetCurrentMemoryLeakCheck)");
+    lua::Env& env = requireEnvironment("GetConpareMemoryLeakCheck");
+    const lua::MemorySnapshot added = lua::LeakChecker::newSince(*lastData, *CurrentData);
+    engine::Console::warning(lua::LeakChecker(env).report(added, added.potentialLeakCount()));
+}
+
+void Util::MonoGc() {
+    timed("MonoGc", [] {
+        if (lua::Env* env = environment(); env && !env->disposed()) lua_gc(env->state(), LUA_GCCOLLECT, 0);
+        malloc_trim(0);
+    });
+}
+
+void Util::ResourcesUnloadUnusedAssets() {
+    timed("ResourcesUnloadUnusedAssets", [] { engine::BundleRegistry::unloadUnusedAssets(); });
+}
+
+}  // namespace KSFramework

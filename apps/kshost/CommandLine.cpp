@@ -19,10 +19,79 @@ std::uint64_t parseCount(const std::string& option, const std::string& text) {
     return value;
 }
 
+// The arguments after the command word, one at a time.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& args) : args_(args) {}
+
+    bool next() { return ++at_ < args_.size(); }
+    const std::string& current() const { return args_[at_]; }
+    // The value of the option just read.
+    const std::string& value() {
+        if (at_ + 1 >= args_.size()) throw std::invalid_argument(current() + " needs a value");
+        return args_[++at_];
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t at_ = 0;  // the command word
+};
+
+[[noreturn]] void unknownOption(const std::string& arg) {
+    throw std::invalid_argument("unknown option \"" + arg + "\"");
+}
+
+RunOptions parseRun(Arguments args) {
+    RunOptions run;
+    while (args.next()) {
+        const std::string& arg = args.current();
+        if (arg == "--platform") run.platform = args.value();
+        else if (arg == "--editor") run.editor = true;
+        else if (arg == "--dev") run.development = true;
+        else if (arg == "--data") run.data = args.value();
+        else if (arg == "--frames") run.frames = parseCount(arg, args.value());
+        else if (arg == "--fast") run.fast = true;
+        else if (arg.starts_with("-")) unknownOption(arg);
+        else if (run.game.empty()) run.game = arg;
+        else throw std::invalid_argument("run takes one game directory, got another: \"" + arg + "\"");
+    }
+    if (run.game.empty()) throw std::invalid_argument("run needs a game directory");
+    return run;
+}
+
+PackOptions parsePack(Arguments args) {
+    PackOptions pack;
+    while (args.next()) {
+        const std::string& arg = args.current();
+        if (arg == "--platform") pack.platform = args.value();
+        else if (arg == "--escape") pack.escape = true;
+        else if (arg.starts_with("-")) unknownOption(arg);
+        else if (pack.source.empty()) pack.source = arg;
+        else if (pack.out.empty()) pack.out = arg;
+        else throw std::invalid_argument("pack takes a source tree and an output directory, got a third: \"" + arg + "\"");
+    }
+    if (pack.out.empty()) throw std::invalid_argument("pack needs a source tree and an output directory");
+    return pack;
+}
+
+InspectOptions parseInspect(Arguments args) {
+    InspectOptions inspect;
+    while (args.next()) {
+        const std::string& arg = args.current();
+        if (arg.starts_with("-")) unknownOption(arg);
+        else if (inspect.bundle.empty()) inspect.bundle = arg;
+        else throw std::invalid_argument("inspect takes one bundle file, got another: \"" + arg + "\"");
+    }
+    if (inspect.bundle.empty()) throw std::invalid_argument("inspect needs a bundle file");
+    return inspect;
+}
+
 }  // namespace
 
 const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
+           "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
+           "       kshost inspect BUNDLE\n"
            "       kshost --help\n"
            "\n"
            "  run GAME       boot the game directory GAME (in-app files in GAME/app, editor sources in\n"
@@ -35,33 +104,32 @@ const char* usage() {
            "  --data DIR     the per-user document directory (default: one per game under the user's\n"
            "                 data directory)\n"
            "  --frames N     stop after N frames\n"
-           "  --fast         run frames as fast as possible instead of at the target frame rate\n";
+           "  --fast         run frames as fast as possible instead of at the target frame rate\n"
+           "\n"
+           "  pack SRC OUT   build the in-app directory OUT (bundles, manifest, version.txt, stage,\n"
+           "                 config.json) from the source tree SRC (docs/pack.md); OUT is replaced\n"
+           "                 whole, and only when it is new, empty or an earlier pack's output\n"
+           "  --platform     the bundles' platform: Android (default), iOS, MacOS or Windows\n"
+           "  --escape       pass every bundle file through the escape transform\n"
+           "\n"
+           "  inspect BUNDLE list the assets of a bundle file (plain or escaped) with kinds and sizes\n";
 }
 
 Command parseCommandLine(const std::vector<std::string>& args) {
     Command command;
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") return command;
-    if (args[0] != "run") throw std::invalid_argument("unknown command \"" + args[0] + "\"");
-
-    command.kind = Command::Kind::Run;
-    auto& run = command.run;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "--platform") run.platform = value();
-        else if (arg == "--editor") run.editor = true;
-        else if (arg == "--dev") run.development = true;
-        else if (arg == "--data") run.data = value();
-        else if (arg == "--frames") run.frames = parseCount(arg, value());
-        else if (arg == "--fast") run.fast = true;
-        else if (arg.starts_with("-")) throw std::invalid_argument("unknown option \"" + arg + "\"");
-        else if (run.game.empty()) run.game = arg;
-        else throw std::invalid_argument("run takes one game directory, got another: \"" + arg + "\"");
+    if (args[0] == "run") {
+        command.kind = Command::Kind::Run;
+        command.run = parseRun(Arguments(args));
+    } else if (args[0] == "pack") {
+        command.kind = Command::Kind::Pack;
+        command.pack = parsePack(Arguments(args));
+    } else if (args[0] == "inspect") {
+        command.kind = Command::Kind::Inspect;
+        command.inspect = parseInspect(Arguments(args));
+    } else {
+        throw std::invalid_argument("unknown command \"" + args[0] + "\"");
     }
-    if (run.game.empty()) throw std::invalid_argument("run needs a game directory");
     return command;
 }
 

@@ -1,4 +1,5 @@
-// CommandLine — the program's commands and options, parsed from argv.
+// CommandLine — the program's commands (run, pack, inspect) and their
+// options, parsed from argv.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +19,22 @@ struct RunOptions {
     bool fast = false;                // frames as fast as possible instead of paced
 };
 
+struct PackOptions {
+    std::string source;                // the game's source tree
+    std::string out;                   // the in-app directory to build
+    std::string platform = "Android";  // the bundles' platform: Android, iOS, MacOS or Windows
+    bool escape = false;               // bundle files through the escape transform
+};
+
+struct InspectOptions {
+    std::string bundle;  // a bundle file, plain or escaped
+};
+
 struct Command {
-    enum class Kind { Help, Run } kind = Kind::Help;
+    enum class Kind { Help, Run, Pack, Inspect } kind = Kind::Help;
     RunOptions run;
+    PackOptions pack;
+    InspectOptions inspect;
 };
 
 // Throws std::invalid_argument with a message fit for the user.

@@ -1,5 +1,5 @@
 // GameRun — platform facts from the options, console to standard output,
-// the persistent boot object, then the frame loop.
+// the persistent boot object carrying Main, then the frame loop.
 #include "GameRun.h"
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "boot/BuildSettings.h"
+#include "boot/Main.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "java/Registry.h"
@@ -114,6 +115,7 @@ int runGame(const RunOptions& options) {
 
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
+    boot->addComponent<KSFramework::Main>();
 
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;

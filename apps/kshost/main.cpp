@@ -1,10 +1,13 @@
-// kshost — the command-line program: runs a game directory.
+// kshost — the command-line program: runs a game directory, packs a game's
+// source tree into bundles, lists a bundle.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "GameRun.h"
+#include "Inspect.h"
+#include "Pack.h"
 
 int main(int argc, char** argv) {
     kshost::Command command;
@@ -18,6 +21,8 @@ int main(int argc, char** argv) {
         switch (command.kind) {
         case kshost::Command::Kind::Help: std::cout << kshost::usage(); return 0;
         case kshost::Command::Kind::Run: return kshost::runGame(command.run);
+        case kshost::Command::Kind::Pack: return kshost::runPack(command.pack);
+        case kshost::Command::Kind::Inspect: return kshost::runInspect(command.inspect);
         }
     } catch (const std::exception& e) {
         std::cerr << "kshost: " << e.what() << '\n';

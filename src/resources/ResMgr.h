@@ -45,7 +45,7 @@ public:
     ResMgr(const ResMgr&) = delete;
     ResMgr& operator=(const ResMgr&) = delete;
 
-    // Registers the script-facing members with `env` (ResMgr_lua.cpp).
+    // Publishes the class as KSFramework.ResMgr.
     static void RegisterGlue(lua::Env& env);
 
     // ---- File search strategy ----------------------------------------------

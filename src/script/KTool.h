@@ -47,11 +47,18 @@ namespace KSFramework {
 class MemoryStream;
 }
 
+namespace lua {
+class Env;
+}
+
 namespace Base {
 
 class KTool {
 public:
     KTool() = delete;
+
+    // Publishes the class as Base.KTool, with the value classes its functions use.
+    static void RegisterGlue(lua::Env& env);
 
     // A calendar date and time without a time zone, counted in 100-nanosecond
     // ticks from the Unix epoch (1970-01-01 00:00:00).  Dates run from the

@@ -21,11 +21,18 @@ class Sprite;
 class Transform;
 }  // namespace engine
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class ObjectUtil {
 public:
     ObjectUtil() = delete;
+
+    // Publishes the class as KSFramework.ObjectUtil.
+    static void RegisterGlue(lua::Env& env);
 
     // The last camera target of LerpCameraPos.
     static inline engine::Vector3 vec3;

@@ -50,7 +50,7 @@ class Util {
 public:
     Util() = delete;
 
-    // Registers the script-facing members with `env` (Util_lua.cpp).
+    // Publishes the class as KSFramework.Util.
     static void RegisterGlue(lua::Env& env);
 
     // ---- Compression: gzip of whole buffers -------------------------------

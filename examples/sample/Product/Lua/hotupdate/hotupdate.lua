@@ -3,6 +3,9 @@
 local HotUpdate = {}
 HotUpdate.__index = HotUpdate
 
+-- The frame in which the script hands over to the game.
+local enterGameFrame = 3
+
 function HotUpdate.New(behaviour)
     print("HotUpdate New")
     return setmetatable({ behaviour = behaviour, frames = 0 }, HotUpdate)
@@ -19,6 +22,10 @@ end
 function HotUpdate:Update()
     self.frames = self.frames + 1
     print("HotUpdate Update " .. self.frames)
+    if self.frames == enterGameFrame then
+        print("HotUpdate GotoGame")
+        KSFramework.Main.Instance:GotoGame()
+    end
 end
 
 function HotUpdate:OnApplicationFocus(focused)

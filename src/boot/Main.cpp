@@ -1,0 +1,69 @@
+// Main — the start step, the entry into the game and the data cache.
+#include "boot/Main.h"
+
+#include <stdexcept>
+
+#include "boot/KSGame.h"
+#include "boot/Log.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "resources/KResourceModule.h"
+#include "resources/ResMgr.h"
+#include "sdk/SdkController.h"
+#include "ui/CustomGLoader.h"
+#include "ui/ObjectFactory.h"
+#include "ui/Root.h"
+
+namespace KSFramework {
+
+void Main::start() {
+    engine::Engine& engine = this->engine();
+    engine::Settings& settings = engine.settings();
+
+    Log::LogLevel = settings.developmentBuild || engine::isEditor(settings.platform) ? LogLevel::Debug : LogLevel::Info;
+    Instance = this;
+    engine.setTargetFrameRate(30);
+    settings.sleepTimeout = engine::Settings::NeverSleep;
+    Velkarion::SDK::SdkController::InitSdk();
+    KResourceModule::Instance(EditorEnableHotUpdate);
+    ResMgr::SetFileSearchStrategy();
+    ResMgr::PreloadManifest();
+    ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
+    setScreenMatch();
+    checkUpdate();
+}
+
+void Main::setScreenMatch() { ui::Root::setContentScaleFactor(750, 1334, ui::ScreenMatchMode::MatchWidth); }
+
+void Main::checkUpdate() { luaBehaviour = LuaBehaviour::AddLuaComponent(sceneObject(), std::string(luaEntry)); }
+
+void Main::GotoGame() {
+    engine::SceneObject* object = sceneObject();
+    if (!object) throw std::logic_error("Main.GotoGame: this Main is destroyed");
+    if (!object->getComponent<KSGame>()) object->addComponent<KSGame>();
+}
+
+bool Main::Restarted() { return _isRestarted; }
+
+// ---- Data cache -------------------------------------------------------------
+
+Main::DataCache& Main::dataCache() {
+    if (!_dataCache) throw std::logic_error("Main._dataCache is nil; assign a map to it");
+    return *_dataCache;
+}
+
+void Main::SetData(const std::string& key, const std::string& value) {
+    DataCache& cache = dataCache();
+    if (cache.contains(key)) Log::Warning("SetDataCache repeat key: " + key);
+    cache.insert_or_assign(key, value);
+}
+
+std::string Main::GetData(const std::string& key) {
+    const DataCache& cache = dataCache();
+    const auto found = cache.find(key);
+    return found == cache.end() ? std::string() : found->second;
+}
+
+void Main::DelData(const std::string& key) { dataCache().erase(key); }
+
+}  // namespace KSFramework

@@ -1,0 +1,21 @@
+// Main_lua — the boot component's script names.
+#include "boot/Main.h"
+
+#include "lua/Class.h"
+
+namespace KSFramework {
+
+void Main::RegisterGlue(lua::Env& env) {
+    lua::Class<Main>(env, "KSFramework.Main")
+        .method("SetData", &Main::SetData)
+        .method("GetData", &Main::GetData)
+        .method("DelData", &Main::DelData)
+        .method("GotoGame", &Main::GotoGame)
+        .staticMethod("Restarted", &Main::Restarted)
+        .staticField("Instance", &Main::Instance)
+        .staticField("_dataCache", &Main::_dataCache)
+        .staticField("EditorEnableHotUpdate", &Main::EditorEnableHotUpdate)
+        .staticField("NewRestart", &Main::NewRestart);
+}
+
+}  // namespace KSFramework

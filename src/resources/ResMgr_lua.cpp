@@ -1,0 +1,71 @@
+// ResMgr_lua — the script glue of ResMgr under KSFramework.ResMgr: statics on
+// the class, instance members on ResMgr.Instance, the caches as host
+// dictionaries that scripts read and change in place.
+#include "resources/ResMgr.h"
+
+#include <memory>
+
+#include "lua/Class.h"
+#include "script/HostTypes.h"
+
+namespace KSFramework {
+namespace {
+
+// The one object lives as long as the program, so its handle owns nothing.
+std::shared_ptr<ResMgr> instance() { return std::shared_ptr<ResMgr>(std::shared_ptr<ResMgr>(), &ResMgr::Instance); }
+
+}  // namespace
+
+void ResMgr::RegisterGlue(lua::Env& env) {
+    lua::Class<ResMgr>(env, "KSFramework.ResMgr")
+        // The object has no state to replace, so scripts read it only.
+        .staticProperty("Instance", &instance)
+        // File search strategy and game files
+        .staticField("StageFileName", &ResMgr::StageFileName)
+        .staticField("VersionFileName", &ResMgr::VersionFileName)
+        .staticMethod("SetFileSearchStrategy", &ResMgr::SetFileSearchStrategy)
+        .staticMethod("IsBiggerThan", &ResMgr::IsBiggerThan)
+        .staticMethod("LoadFileBytes", &ResMgr::LoadFileBytes)
+        .staticMethod("LoadInAppFileBytes", &ResMgr::LoadInAppFileBytes)
+        .staticMethod("GetLuaFile", &ResMgr::GetLuaFile)
+        .staticMethod("IsReadDirect", &ResMgr::IsReadDirect)
+        .staticMethod("CopyFile", &ResMgr::CopyFile)
+        .staticMethod("WriteDocFile", &ResMgr::WriteDocFile)
+        .staticMethod("LoadAndUnzipFile", &ResMgr::LoadAndUnzipFile)
+        .staticMethod("LoadAndUnzipInAppFile", &ResMgr::LoadAndUnzipInAppFile)
+        // Bundle cache
+        .staticField("LoadedBundles", &ResMgr::LoadedBundles)
+        .staticField("dynaLoadedBundles", &ResMgr::dynaLoadedBundles)
+        .staticField("lgame", &ResMgr::lgame)
+        .staticMethod("PreloadManifest", &ResMgr::PreloadManifest)
+        .staticMethod("LoadLGame", &ResMgr::LoadLGame)
+        .staticMethod("ReLoadLGame", &ResMgr::ReLoadLGame)
+        .staticMethod("GetAssetName", &ResMgr::GetAssetName)
+        .staticMethod("DisposeAll", &ResMgr::DisposeAll)
+        .method("LoadBundleSync", &ResMgr::LoadBundleSync)
+        .method("LoadBundle", &ResMgr::LoadBundle)
+        .method("LoadBytesFromBundle", &ResMgr::LoadBytesFromBundle)
+        .method("SetCacheBundles", &ResMgr::SetCacheBundles)
+        .method("GetCacheBundle", &ResMgr::GetCacheBundle)
+        .method("UnLoadCacheBundles", &ResMgr::UnLoadCacheBundles)
+        .method("GetBundleName", &ResMgr::GetBundleName)
+        // Asset loaders
+        .staticField("LoadedPrefabs", &ResMgr::LoadedPrefabs)
+        .staticField("LoadedMaterials", &ResMgr::LoadedMaterials)
+        .staticField("LoadedSprites", &ResMgr::LoadedSprites)
+        .staticField("LoadedTexture2D", &ResMgr::LoadedTexture2D)
+        .staticMethod("LoadTexture2DFromBundle", &ResMgr::LoadTexture2DFromBundle)
+        .method("GetPrefab", &ResMgr::GetPrefab)
+        .method("LoadPrefabSync", &ResMgr::LoadPrefabSync)
+        .method("LoadPrefab", &ResMgr::LoadPrefab)
+        .method("GetMaterial", &ResMgr::GetMaterial)
+        .method("LoadMaterialSync", &ResMgr::LoadMaterialSync)
+        .method("LoadMaterial", &ResMgr::LoadMaterial)
+        .method("GetSprite", &ResMgr::GetSprite)
+        .method("LoadSpriteAtlasSync", &ResMgr::LoadSpriteAtlasSync)
+        .method("LoadSpriteAtlas", &ResMgr::LoadSpriteAtlas)
+        .method("LoadTextureSync", &ResMgr::LoadTextureSync);
+    Base::HostTypes::add<ResMgr>("KSFramework.ResMgr", Base::HostTypes::HostAssembly);
+}
+
+}  // namespace KSFramework

@@ -1,0 +1,110 @@
+// LuaBehaviour — the component that binds a Lua instance table to a scene
+// object and forwards the engine's life-cycle calls to functions of it.
+//
+// A bound module returns a table whose "New" receives the behaviour and
+// returns the instance table; the behaviour then looks up "Awake", "Start",
+// "Update", "LateUpdate", "FixedUpdate", "OnDestroy", "OnApplicationFocus",
+// "OnApplicationPause" and "KeyEscape" in it and calls each that exists as a
+// plain function with the instance table first.  A behaviour without a
+// script path (as the engine adds it) never calls Lua.
+//
+// Two registries find behaviours again: Behaviours by the template name
+// Create was given (left only through RemoveBehaviour), BehaviourList by
+// scene object, the behaviour last bound there by AddLuaComponent (emptied
+// by DisposeLuaTable, which the restart runs before the Lua environment is
+// replaced).  Both are static maps that scripts may read and replace; a
+// destroyed scene object or behaviour stays listed until then, and reads as
+// nil.  The instance table belongs to the behaviour; the function handles
+// lapse with the environment.  Errors raised by Lua propagate out of the
+// engine call-in that called them.  Main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
+#include "lua/Function.h"
+#include "lua/Table.h"
+
+namespace lua {
+class Env;
+}
+
+namespace KSFramework {
+
+class LuaBehaviour : public engine::Component {
+public:
+    using BehaviourMap = std::unordered_map<std::string, engine::Ref<LuaBehaviour>>;
+    // Keyed by the object itself, so that an entry of a destroyed object is
+    // still a valid key (it reads as nil in Lua) until it is removed.
+    using BehaviourListMap = std::map<std::shared_ptr<engine::SceneObject>, engine::Ref<LuaBehaviour>>;
+
+    static inline std::shared_ptr<BehaviourMap> Behaviours = std::make_shared<BehaviourMap>();
+    static inline std::shared_ptr<BehaviourListMap> BehaviourList = std::make_shared<BehaviourListMap>();
+
+    // Loads the template `prefabName` (ResMgr::LoadPrefabSync, then
+    // GetPrefab under the same name), instantiates it at the root of the
+    // scene, binds `luaPath` to the new object and registers the behaviour
+    // under `prefabName`.  A name still registered throws
+    // std::invalid_argument once the object is made and bound; a name that
+    // names no template throws std::runtime_error before anything is made.
+    static engine::SceneObject* Create(const std::string& prefabName, const std::string& luaPath);
+    // The first behaviour on `attach` already bound to `luaPath` (ordinal
+    // comparison), else a new one bound to it and entered in BehaviourList
+    // under `attach` in place of any earlier entry.  A null `attach` throws
+    // std::invalid_argument.
+    static LuaBehaviour* AddLuaComponent(engine::SceneObject* attach, const std::string& luaPath);
+    // The behaviour registered by Create under the name (null when it is
+    // destroyed); an unregistered name throws std::out_of_range.
+    static LuaBehaviour* GetBehaviour(const std::string& prefabName);
+    // Forgets the name; an unknown name is left alone.
+    static void RemoveBehaviour(const std::string& prefabName);
+    // Disposes the instance table of every behaviour in BehaviourList, then
+    // destroys each at once (its "OnDestroy" gets nil for the table), and
+    // empties the list.  All are disposed even when an "OnDestroy" fails;
+    // the first failure propagates afterwards.
+    static void DisposeLuaTable();
+
+    // Builds the instance table through LuaModule::CreateByNew and looks up
+    // the nine functions.  A "New" that returns no table makes it throw.
+    virtual void Init();
+
+    // The module path of the bound script.
+    std::string LuaPath;
+    // The application focus as the per-frame poll last saw it.
+    bool isFocused = true;
+
+    // Publishes the class as KSFramework.LuaBehaviour.
+    static void RegisterGlue(lua::Env& env);
+
+protected:
+    // The creation step; AddLuaComponent runs it again once LuaPath is set.
+    void awake() override;
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+    void fixedUpdate() override;
+    void onApplicationFocus(bool hasFocus) override;
+    void onApplicationPause(bool paused) override;
+    void onDestroy() override;
+
+private:
+    lua::Function function(const char* key) const;
+
+    lua::Table _cacheTable;
+    lua::Function luaAwake;
+    lua::Function luaStart;
+    lua::Function luaUpdate;
+    lua::Function luaLateUpdate;
+    lua::Function luaFixedUpdate;
+    lua::Function luaOnDestroy;
+    lua::Function luaChangeFocused;
+    lua::Function luaChangePaused;
+    lua::Function luaKeyEscape;
+};
+
+}  // namespace KSFramework

@@ -1,0 +1,21 @@
+// LuaBehaviour_lua — the behaviour's script names.
+#include "script/LuaBehaviour.h"
+
+#include "lua/Class.h"
+
+namespace KSFramework {
+
+void LuaBehaviour::RegisterGlue(lua::Env& env) {
+    lua::Class<LuaBehaviour>(env, "KSFramework.LuaBehaviour")
+        .staticMethod("Create", &LuaBehaviour::Create)
+        .staticMethod("GetBehaviour", &LuaBehaviour::GetBehaviour)
+        .staticMethod("RemoveBehaviour", &LuaBehaviour::RemoveBehaviour)
+        .staticMethod("AddLuaComponent", &LuaBehaviour::AddLuaComponent)
+        .staticMethod("DisposeLuaTable", &LuaBehaviour::DisposeLuaTable)
+        .staticField("Behaviours", &LuaBehaviour::Behaviours)
+        .staticField("BehaviourList", &LuaBehaviour::BehaviourList)
+        .field("LuaPath", &LuaBehaviour::LuaPath)
+        .field("isFocused", &LuaBehaviour::isFocused);
+}
+
+}  // namespace KSFramework

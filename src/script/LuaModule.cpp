@@ -1,0 +1,101 @@
+// LuaModule — the environment's life, the script loader and the import cache.
+#include "script/LuaModule.h"
+
+#include <stdexcept>
+
+#include "lua/Function.h"
+#include "resources/ResMgr.h"
+#include "script/CustomLuaExtension.h"
+#include "script/ScriptApi.h"
+#include "script/XLuaEvent.h"
+#include "util/Util.h"
+
+namespace KSFramework {
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+LuaModule::LuaModule() : _luaEnv(createEnvironment()) {
+    // Util's diagnostics and the advertising-identifier answer reach the
+    // scripts through the script host.
+    Util::ScriptEnvironment = [] { return Instance().luaEnv(); };
+    Util::AdIdReceived = [](const std::string& advertisingId) {
+        XLuaEvent::CallEvent("SetAdVertisingID", {lua::Value(advertisingId)});
+    };
+}
+
+LuaModule& LuaModule::Instance() {
+    static LuaModule instance;
+    return instance;
+}
+
+std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
+    auto env = std::make_unique<lua::Env>();
+    env->addLoader(&LuaModule::CustomLoader);
+    CustomLuaExtension::RegisterAll(*env);
+    ScriptApi::RegisterAll(*env);
+    return env;
+}
+
+lua::Env& LuaModule::env() {
+    if (!_luaEnv) throw std::logic_error("LuaModule has no Lua environment: the last ReCreate failed");
+    return *_luaEnv;
+}
+
+std::optional<engine::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
+    std::optional<engine::Bytes> source = ResMgr::GetLuaFile(lowerCase(fileName + ".lua"));
+    if (source && source->empty()) return std::nullopt;
+    return source;
+}
+
+lua::Value LuaModule::Import(const std::string& fileName) {
+    const std::string key = lowerCase(fileName);
+    if (const auto found = _importCache.find(key); found != _importCache.end()) return found->second;
+    lua::Value result = CallScript(key);
+    _importCache.insert_or_assign(key, result);
+    return result;
+}
+
+lua::Value LuaModule::CallScript(const std::string& path) {
+    // `require` is called with the path as its argument rather than through
+    // source text built from it: a path is outside text and never becomes code.
+    const lua::Value require = env().globals().get("require");
+    if (require.type() != lua::Value::Type::Function)
+        throw std::runtime_error("CallScript(\"" + path + "\"): the global require is of type " +
+                                 require.typeName() + ", not a function");
+    const lua::Results results = require.asFunction().call({lua::Value(path)});
+    // Lua 5.3's require hands back exactly one value.
+    return results.empty() ? lua::Value() : results.front();
+}
+
+lua::Table LuaModule::CreateByNew(const std::string& luaPath, const lua::Value& target) {
+    const lua::Value module = Import(luaPath);
+    if (module.type() != lua::Value::Type::Table)
+        throw std::runtime_error("CreateByNew(\"" + luaPath + "\"): the module's value is of type " +
+                                 module.typeName() + ", not a table with \"New\"");
+    const lua::Value create = module.asTable().get("New");
+    if (create.type() != lua::Value::Type::Function)
+        throw std::runtime_error("CreateByNew(\"" + luaPath + "\"): the module's \"New\" is of type " +
+                                 create.typeName() + ", not a function");
+    const lua::Results results = create.asFunction().call({target});
+    if (results.empty() || results.front().type() != lua::Value::Type::Table) return lua::Table();
+    return results.front().asTable();
+}
+
+void LuaModule::ReCreate() {
+    LuaModule& module = Instance();
+    if (module._luaEnv) module._luaEnv->dispose();
+    module._luaEnv.reset();
+    module.ClearAllCache();
+    module._luaEnv = createEnvironment();
+}
+
+void LuaModule::ClearAllCache() { _importCache.clear(); }
+
+}  // namespace KSFramework

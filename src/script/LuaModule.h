@@ -1,0 +1,75 @@
+// LuaModule — the client's one Lua environment, the loader through which
+// `require` finds the game's scripts, and the import cache of module results.
+//
+// Every other host part reaches Lua through Instance(): behaviours and
+// windows build their instance tables with CreateByNew, the script-call
+// helpers import modules, the boot sequence replaces the environment on a
+// restart with ReCreate.  A new environment gets, in this order, the host
+// loader (CustomLoader), the native modules (CustomLuaExtension::RegisterAll)
+// and the script-facing classes (ScriptApi::RegisterAll).
+//
+// Lua handles held anywhere in the host belong to the current environment;
+// their owners drop or dispose them before ReCreate disposes it (handles that
+// outlive it turn stale and are never touched).  The import cache holds
+// results of the current environment only.  Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Bytes.h"
+#include "lua/Env.h"
+#include "lua/Table.h"
+#include "lua/Value.h"
+
+namespace KSFramework {
+
+class LuaModule {
+public:
+    LuaModule(const LuaModule&) = delete;
+    LuaModule& operator=(const LuaModule&) = delete;
+
+    // The one module, made with its environment on first use.
+    static LuaModule& Instance();
+
+    // The loader handed to every environment: the script "<fileName>.lua",
+    // the whole path lower-cased (ASCII letters; slashes are the separators
+    // the name was written with, dots stay dots), from ResMgr::GetLuaFile.
+    // A missing or empty script is nullopt, so that `require` goes on to its
+    // other searchers.
+    static std::optional<engine::Bytes> CustomLoader(const std::string& fileName);
+
+    // The cached result of CallScript for the lower-cased name; a result
+    // once stored (nil included) is returned until the cache is cleared.
+    lua::Value Import(const std::string& fileName);
+    // `require(path)`, uncached: the module's value (true for a module that
+    // returned nothing).  A missing module or an error in its body throws
+    // lua::Error.
+    lua::Value CallScript(const std::string& path);
+    // The module's "New" called with `target` alone; its first result when
+    // that is a table, else an empty handle.  A module that returns no
+    // table, or a table without a "New" function, throws.
+    lua::Table CreateByNew(const std::string& luaPath, const lua::Value& target);
+
+    // Disposes the environment and makes a fresh one, with an empty import
+    // cache.  Should the fresh one fail to set up, the module is left with
+    // no environment and the error propagates.
+    static void ReCreate();
+    void ClearAllCache();
+
+    // The live environment; null only after a ReCreate that failed.
+    lua::Env* luaEnv() noexcept { return _luaEnv.get(); }
+
+private:
+    LuaModule();
+
+    static std::unique_ptr<lua::Env> createEnvironment();
+    lua::Env& env();
+
+    std::unique_ptr<lua::Env> _luaEnv;
+    std::unordered_map<std::string, lua::Value> _importCache;
+};
+
+}  // namespace KSFramework

@@ -1,0 +1,38 @@
+// ScriptApi — the list of glue registrations.
+#include "script/ScriptApi.h"
+
+#include "boot/KSGame.h"
+#include "boot/Main.h"
+#include "resources/ResMgr.h"
+#include "script/KTool.h"
+#include "script/LuaBehaviour.h"
+#include "script/XLuaEvent.h"
+#include "script/XluaEventType.h"
+#include "util/ObjectUtil.h"
+#include "util/Util.h"
+
+namespace KSFramework {
+namespace {
+
+using Registration = void (*)(lua::Env&);
+
+// One line per class; a class's glue lives in its Foo_lua.cpp.
+constexpr Registration kRegistrations[] = {
+    &Main::RegisterGlue,
+    &KSGame::RegisterGlue,
+    &LuaBehaviour::RegisterGlue,
+    &XLuaEvent::RegisterGlue,
+    &RegisterXluaEventTypeGlue,
+    &Util::RegisterGlue,
+    &ObjectUtil::RegisterGlue,
+    &ResMgr::RegisterGlue,
+    &Base::KTool::RegisterGlue,
+};
+
+}  // namespace
+
+void ScriptApi::RegisterAll(lua::Env& env) {
+    for (Registration registration : kRegistrations) registration(env);
+}
+
+}  // namespace KSFramework

@@ -1,0 +1,36 @@
+// ObjectUtil_lua — the script glue of ObjectUtil: its static helpers under
+// KSFramework.ObjectUtil, scene objects and components crossing as handles.
+#include "util/ObjectUtil.h"
+
+#include "engine/Component.h"
+#include "engine/SceneObject.h"
+#include "engine/Sprite.h"
+#include "engine/Transform.h"
+#include "lua/Class.h"
+#include "script/HostTypes.h"
+
+namespace KSFramework {
+
+void ObjectUtil::RegisterGlue(lua::Env& env) {
+    using DestroyObject = void (*)(engine::SceneObject*);
+    using DestroyComponent = void (*)(engine::Component*);
+    lua::Class<ObjectUtil>(env, "KSFramework.ObjectUtil")
+        .staticMethod("SetActive", &ObjectUtil::SetActive)
+        .staticMethod("GetTransform", &ObjectUtil::GetTransform)
+        .staticMethod("GetObjectActive", &ObjectUtil::GetObjectActive)
+        .staticMethod("SetCameraPos", &ObjectUtil::SetCameraPos)
+        .staticMethod("SetObjectRotation", &ObjectUtil::SetObjectRotation)
+        .staticMethod("GetCameraTran", &ObjectUtil::GetCameraTran)
+        .staticMethod("SetObjectTransform", &ObjectUtil::SetObjectTransform)
+        .staticMethod("LogPos", &ObjectUtil::LogPos)
+        .staticMethod("LerpCameraPos", &ObjectUtil::LerpCameraPos)
+        .staticMethod("SetTexture", &ObjectUtil::SetTexture)
+        .staticMethod("SetScale", &ObjectUtil::SetScale)
+        .staticMethod("AttachChild", &ObjectUtil::AttachChild)
+        // The scene-object form first: it is the one a nil argument reaches.
+        .staticMethod("Destroy", static_cast<DestroyObject>(&ObjectUtil::Destroy))
+        .staticMethod("Destroy", static_cast<DestroyComponent>(&ObjectUtil::Destroy));
+    Base::HostTypes::add<ObjectUtil>("KSFramework.ObjectUtil", Base::HostTypes::HostAssembly);
+}
+
+}  // namespace KSFramework

@@ -1,0 +1,35 @@
+// SampleRunTest — the kshost program boots the sample game in the editor's
+// direct mode: the boot component runs the hot-update script, which the
+// engine then drives frame by frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProgramRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// The position of `text` in `output` at or after `from`; fails the test when absent.
+std::size_t expectAfter(const std::string& output, const std::string& text, std::size_t from) {
+    const std::size_t at = output.find(text, from);
+    EXPECT_NE(at, std::string::npos) << "\"" << text << "\" missing (in order) from:\n" << output;
+    return at == std::string::npos ? from : at;
+}
+
+TEST(SampleRun, TheHotUpdateScriptRunsForEveryFrame) {
+    testing_support::TempDir documents;
+    const app_tests::ProgramResult run = app_tests::runProgram(
+        KS_KSHOST, {"run", KS_SAMPLE_GAME, "--editor", "--frames", "5", "--fast", "--data", documents.path().string()},
+        60);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::size_t at = expectAfter(run.output, "HotUpdate New", 0);
+    at = expectAfter(run.output, "HotUpdate Awake", at);
+    at = expectAfter(run.output, "HotUpdate Start", at);
+    for (int frame = 1; frame <= 5; ++frame) at = expectAfter(run.output, "HotUpdate Update " + std::to_string(frame), at);
+    EXPECT_EQ(run.output.find("HotUpdate Update 6"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+}
+
+}  // namespace

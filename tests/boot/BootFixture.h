@@ -1,0 +1,101 @@
+// BootFixture — a game directory for the boot component: the Lua fixtures
+// under Product/Lua/ (read directly, as in the editor), in-app files with a
+// version file, a stage file and an empty bundle manifest, and a running
+// editor engine whose working directory is the game.  Every static the boot
+// sequence touches starts from its initial value, and the console is
+// recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "boot/BuildSettings.h"
+#include "boot/KSGame.h"
+#include "boot/Log.h"
+#include "boot/Main.h"
+#include "engine/AssetBundleManifest.h"
+#include "engine/BundleWriter.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "resources/KResourceModule.h"
+#include "resources/ResMgr.h"
+#include "script/LuaBehaviour.h"
+#include "script/LuaModule.h"
+#include "script/XLuaEvent.h"
+#include "support/TempDir.h"
+#include "ui/ObjectFactory.h"
+#include "ui/Root.h"
+
+class BootFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(KS_FIXTURES "/boot", game.path(), std::filesystem::copy_options::recursive);
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(game.path());
+
+        engine::Settings& settings = engine.settings();
+        settings.platform = engine::Platform::MacEditor;
+        settings.applicationDataDirectory = game.path().string();
+        settings.inAppDataDirectory = (game.path() / "app").string();
+        settings.persistentDataDirectory = documents.path().string();
+        engine.setTargetFrameRate(60);
+
+        game.write("app/version.txt", "1.0.0");
+        game.write("app/stage", "Develop");
+        engine::AssetBundleManifest manifest;
+        engine::BundleWriter writer;
+        writer.addManifest(manifest);
+        const engine::Bytes bundle = writer.build();
+        game.write("app/Bundles/Android/Android", std::string(bundle.begin(), bundle.end()));
+
+        resetStatics();
+        console.clear();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousDirectory);
+        resetStatics();
+    }
+
+    static void resetStatics() {
+        using namespace KSFramework;
+        KResourceModule::ResetForTests();
+        ResMgr::ResetForTests();
+        BuildSettings::Reset();
+        ui::ObjectFactory::clear();
+        ui::Root::resetForTests();
+        Log::LogLevel = LogLevel::Info;
+        Main::Instance = nullptr;
+        Main::_dataCache = std::make_shared<Main::DataCache>();
+        Main::EditorEnableHotUpdate = false;
+        Main::NewRestart = true;
+        KSGame::Instance = nullptr;
+        LuaModule::ReCreate();
+        XLuaEvent::Clear();
+        LuaBehaviour::Behaviours = std::make_shared<LuaBehaviour::BehaviourMap>();
+        LuaBehaviour::BehaviourList = std::make_shared<LuaBehaviour::BehaviourListMap>();
+    }
+
+    // Puts Main on a new boot object and runs the frame that starts it.
+    KSFramework::Main* boot() {
+        bootObject = engine.createObject("Boot");
+        main = bootObject->addComponent<KSFramework::Main>();
+        engine.step(1.0 / 30.0);
+        return main;
+    }
+
+    static lua::Value eval(const std::string& code) {
+        const lua::Results results = KSFramework::LuaModule::Instance().luaEnv()->run(code, "test");
+        return results.empty() ? lua::Value() : results.front();
+    }
+
+    engine::Engine engine;
+    testing_support::TempDir game;
+    testing_support::TempDir documents;
+    engine::ConsoleCapture console;
+    std::filesystem::path previousDirectory;
+    engine::SceneObject* bootObject = nullptr;
+    KSFramework::Main* main = nullptr;
+};

@@ -1,0 +1,130 @@
+// ResMgrGlueTest — KSFramework.ResMgr from Lua: statics on the class,
+// instance members on ResMgr.Instance, the caches as host dictionaries, and
+// bad input reaching the script as an error it can catch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GlueFixture.h"
+#include "engine/AssetBundleManifest.h"
+#include "engine/BundleWriter.h"
+#include "resources/KResourceModule.h"
+#include "resources/ResMgr.h"
+#include "util/Util.h"
+
+using KSFramework::KResourceModule;
+using KSFramework::ResMgr;
+
+namespace {
+
+class ResMgrGlue : public GlueFixture {
+protected:
+    void SetUp() override {
+        resetAll();
+        engine::Settings& s = engine.settings();
+        s.platform = engine::Platform::MacPlayer;
+        s.persistentDataDirectory = doc.path().string();
+        s.inAppDataDirectory = inApp.path().string();
+        s.applicationDataDirectory = dirPath();
+        KResourceModule::Instance(false);
+        ResMgr::RegisterGlue(env);
+        setGlobal("loginBundle", loginBundle);
+    }
+    void TearDown() override {
+        ResMgr::StageFileName = "stage";
+        resetAll();
+    }
+
+    static void resetAll() {
+        ResMgr::ResetForTests();
+        KResourceModule::ResetForTests();
+    }
+
+    void writeGame() {
+        doc.write("stage", "beta");
+        inApp.write("stage", "beta");
+        doc.write("version.txt", "1.0.1");
+        inApp.write("version.txt", "1.0.0");
+        doc.write("config/a.txt", "doc");
+        inApp.write("config/a.txt", "app");
+        inApp.write("config/app.txt", "in-app only");
+        const engine::Bytes packed = KSFramework::Util::Zip(std::string("unzipped text"));
+        inApp.write("packed.gz", std::string(packed.begin(), packed.end()));
+
+        engine::BundleWriter login;
+        login.addText("intro", "welcome");
+        writeBundle(loginBundle, login);
+        engine::BundleWriter scripts;
+        scripts.addText(KSFramework::Util::MD5Path("ui/login.lua"), "return 'login'");
+        writeBundle(KSFramework::Util::MD5Path("lgame"), scripts);
+        engine::AssetBundleManifest manifest;
+        manifest.addBundle(loginBundle, {});
+        engine::BundleWriter manifestBundle;
+        manifestBundle.addManifest(manifest);
+        writeBundle("MacOS", manifestBundle);
+    }
+    void writeBundle(const std::string& key, const engine::BundleWriter& bundle) const {
+        const engine::Bytes bytes = bundle.build();
+        inApp.write("Bundles/MacOS/" + key, std::string(bytes.begin(), bytes.end()));
+    }
+
+    testing_support::TempDir doc;
+    testing_support::TempDir inApp;
+    const std::string loginBundle = ResMgr::Instance.GetBundleName("UI/Login/any");
+};
+
+TEST_F(ResMgrGlue, EveryTableOfMembersWorksFromLua) {
+    writeGame();
+    runFixture("resmgr.lua");
+
+    EXPECT_TRUE(KResourceModule::UseDocFiles);
+    EXPECT_EQ(testing_support::TempDir::read(doc.path() / "config/app.txt"), "in-app only");
+    EXPECT_EQ(testing_support::TempDir::read(doc.path() / "saved/raw.bin"), std::string("\0\1\2\xff", 4));
+    EXPECT_EQ(console.count("Lua not found: ui/none.lua"), 1u);
+    EXPECT_TRUE(ResMgr::LoadedPrefabs->empty()) << "a script's table replaced the cache";
+}
+
+TEST_F(ResMgrGlue, ScriptsReplaceTheStaticsTheHostReads) {
+    env.run("KSFramework.ResMgr.StageFileName = 'stage.beta'", "replace");
+    EXPECT_EQ(ResMgr::StageFileName, "stage.beta");
+    const auto replaced = ResMgr::LoadedBundles;
+    env.run("KSFramework.ResMgr.LoadedBundles = {}", "replace");
+    EXPECT_NE(ResMgr::LoadedBundles, replaced);
+    EXPECT_TRUE(ResMgr::LoadedBundles->empty());
+    EXPECT_NE(pcallError("KSFramework.ResMgr.Instance = false").find("read-only"), std::string::npos);
+}
+
+TEST_F(ResMgrGlue, TheDirectModeFindsNoScriptAsNil) {
+    engine.settings().platform = engine::Platform::MacEditor;
+    EXPECT_TRUE(env.run("return KSFramework.ResMgr.IsReadDirect()", "direct")[0].asBoolean());
+    EXPECT_TRUE(env.run("return KSFramework.ResMgr.GetLuaFile('ui/none.lua')", "direct")[0].isNil());
+}
+
+TEST_F(ResMgrGlue, BadInputIsALuaErrorThatPcallCatches) {
+    writeGame();
+    struct Case {
+        const char* call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"KSFramework.ResMgr.IsBiggerThan('1.x.3', '1.2.3')", "component \"x\" is not an integer"},
+        {"KSFramework.ResMgr.IsBiggerThan('1.2', '1.2.3')", "fewer than three components"},
+        {"KSFramework.ResMgr.WriteDocFile('../outside.txt', 'x')", "climbs out of the document directory"},
+        {"KSFramework.ResMgr.WriteDocFile('/etc/passwd', 'x')", "is absolute"},
+        {"KSFramework.ResMgr.LoadFileBytes('none.txt', true)", "in neither the document nor the in-app directory"},
+        {"KSFramework.ResMgr.Instance:LoadBytesFromBundle('UI/Login/none.txt')", "no bundle manifest is loaded"},
+        {"KSFramework.ResMgr.PreloadManifest() KSFramework.ResMgr.Instance:LoadBytesFromBundle('UI/Login/none.txt')",
+         "holds no text asset \"none\""},
+        {"KSFramework.ResMgr.Instance.GetBundleName('UI/x')", "bad self"},
+        {"KSFramework.ResMgr.LoadAndUnzipInAppFile('config/app.txt')", "gzip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const std::string message = pcallError(c.call);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(doc.path().parent_path() / "outside.txt"));
+}
+
+}  // namespace

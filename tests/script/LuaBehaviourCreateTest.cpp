@@ -1,0 +1,93 @@
+// LuaBehaviourCreateTest — LuaBehaviour.Create over real template bundles:
+// instantiate, bind, register under the template name once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "ScriptFixture.h"
+#include "engine/AssetBundleManifest.h"
+#include "engine/BundleWriter.h"
+#include "engine/SceneObject.h"
+#include "resources/ResMgr.h"
+
+namespace {
+
+using KSFramework::LuaBehaviour;
+using KSFramework::ResMgr;
+
+class LuaBehaviourCreateTest : public ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        ResMgr::ResetForTests();
+        engine.settings().inAppDataDirectory = inApp.path().string();
+        engine.settings().persistentDataDirectory = documents.path().string();
+        KSFramework::KResourceModule::Instance(false);
+
+        const std::string templates = ResMgr::Instance.GetBundleName("prefabs/worldmap");
+        engine::AssetBundleManifest manifest;
+        manifest.addBundle(templates, {});
+        engine::BundleWriter manifestBundle;
+        manifestBundle.addManifest(manifest);
+        writeBundle("Android", manifestBundle);
+
+        const auto root = engine::SceneObject::createTemplate("worldmap");
+        root->createChild("tiles");
+        engine::BundleWriter templateBundle;
+        templateBundle.addTemplate("worldmap", *root);
+        writeBundle(templates, templateBundle);
+        ResMgr::PreloadManifest();
+    }
+    void TearDown() override {
+        ResMgr::ResetForTests();
+        ScriptFixture::TearDown();
+    }
+
+    void writeBundle(const std::string& key, const engine::BundleWriter& writer) const {
+        const engine::Bytes bytes = writer.build();
+        inApp.write("Bundles/Android/" + key, std::string(bytes.begin(), bytes.end()));
+    }
+    std::size_t rootsNamed(const std::string& name) const {
+        std::size_t count = 0;
+        for (engine::SceneObject* root : engine.roots()) count += root->name() == name;
+        return count;
+    }
+
+    testing_support::TempDir inApp;
+    testing_support::TempDir documents;
+};
+
+TEST_F(LuaBehaviourCreateTest, CreateInstantiatesBindsAndRegisters) {
+    engine::SceneObject* created = LuaBehaviour::Create("prefabs/worldmap", "probe");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->name(), "worldmap");
+    EXPECT_EQ(created->parent(), nullptr);
+    EXPECT_NE(created->find("tiles"), nullptr);
+    LuaBehaviour* behaviour = created->getComponent<LuaBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->LuaPath, "probe");
+    EXPECT_EQ(LuaBehaviour::GetBehaviour("prefabs/worldmap"), behaviour);
+    EXPECT_EQ(calls().front(), "New");
+}
+
+TEST_F(LuaBehaviourCreateTest, ANameStillRegisteredFailsAfterTheObjectIsMadeAndBound) {
+    LuaBehaviour* first = LuaBehaviour::Create("prefabs/worldmap", "probe")->getComponent<LuaBehaviour>();
+    EXPECT_THROW(LuaBehaviour::Create("prefabs/worldmap", "probe"), std::invalid_argument);
+    EXPECT_EQ(rootsNamed("worldmap"), 2u);
+    EXPECT_EQ(LuaBehaviour::GetBehaviour("prefabs/worldmap"), first) << "the first registration stays";
+
+    LuaBehaviour::RemoveBehaviour("prefabs/worldmap");
+    LuaBehaviour* third = LuaBehaviour::Create("prefabs/worldmap", "probe")->getComponent<LuaBehaviour>();
+    EXPECT_EQ(LuaBehaviour::GetBehaviour("prefabs/worldmap"), third);
+}
+
+TEST_F(LuaBehaviourCreateTest, ANameWithoutATemplateMakesNothing) {
+    // The bundle of "prefabs" holds no "castle".
+    EXPECT_THROW(LuaBehaviour::Create("prefabs/castle", "probe"), std::runtime_error);
+    EXPECT_EQ(rootsNamed("castle"), 0u);
+    EXPECT_TRUE(LuaBehaviour::Behaviours->empty());
+}
+
+}  // namespace

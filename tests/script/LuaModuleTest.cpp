@@ -1,0 +1,141 @@
+// LuaModuleTest — the script loader, the import cache, CallScript,
+// CreateByNew, ReCreate and the native modules of every environment.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "ScriptFixture.h"
+#include "lua/Error.h"
+#include "util/Util.h"
+
+namespace {
+
+using KSFramework::LuaModule;
+
+std::string text(const std::optional<engine::Bytes>& bytes) { return std::string(bytes->begin(), bytes->end()); }
+
+class LuaModuleTest : public ScriptFixture {};
+
+TEST_F(LuaModuleTest, TheLoaderLooksUpTheLowerCasedNameWithLuaAppended) {
+    struct Case {
+        const char* moduleName;
+        const char* source;  // what the found file's module returns
+    };
+    const Case cases[] = {
+        {"Sub/MixedCase", "return \"sub/mixedcase\"\n"},
+        {"sub/mixedcase", "return \"sub/mixedcase\"\n"},
+        {"UI.Login", "return \"ui.login\"\n"},  // dots stay dots, not separators
+    };
+    for (const Case& c : cases) {
+        const auto found = LuaModule::CustomLoader(c.moduleName);
+        ASSERT_TRUE(found) << c.moduleName;
+        EXPECT_EQ(text(found), c.source) << c.moduleName;
+    }
+    EXPECT_FALSE(LuaModule::CustomLoader("ui/login")) << "a dot in the file name is not a directory";
+}
+
+TEST_F(LuaModuleTest, TheLoaderGivesNullForAnEmptyOrMissingScriptAndLogsNothing) {
+    ASSERT_TRUE(std::filesystem::exists("Product/Lua/empty.lua"));
+    for (const char* name : {"empty", "Empty", "missing", "sub/missing"}) EXPECT_FALSE(LuaModule::CustomLoader(name)) << name;
+    EXPECT_TRUE(console.messages().empty());
+}
+
+TEST_F(LuaModuleTest, ImportSharesOneCacheEntryAcrossLetterCase) {
+    const lua::Value first = module().Import("Counted");
+    const lua::Value second = module().Import("COUNTED");
+    const lua::Value third = module().Import("counted");
+    ASSERT_EQ(first.type(), lua::Value::Type::Table);
+    EXPECT_TRUE(first.asTable().sameValue(second.asTable()));
+    EXPECT_TRUE(first.asTable().sameValue(third.asTable()));
+    EXPECT_EQ(eval("return loads").asInteger(), 1) << "the module body ran once";
+}
+
+TEST_F(LuaModuleTest, CallScriptReturnsTheModuleValueItself) {
+    const lua::Value table = module().CallScript("counted");
+    ASSERT_EQ(table.type(), lua::Value::Type::Table);
+    EXPECT_EQ(table.asTable().get("name").asString(), "counted");
+
+    const lua::Value nothing = module().CallScript("nothing");
+    ASSERT_EQ(nothing.type(), lua::Value::Type::Boolean);
+    EXPECT_TRUE(nothing.asBoolean()) << "require gives true for a module that returned nothing";
+    EXPECT_TRUE(eval("return nothingRan").asBoolean());
+}
+
+TEST_F(LuaModuleTest, CallScriptOfAMissingModuleFailsNamingIt) {
+    try {
+        module().CallScript("nowhere/tobefound");
+        FAIL() << "no error";
+    } catch (const lua::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("module 'nowhere/tobefound' not found"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST_F(LuaModuleTest, AModulePathIsNeverRunAsCode) {
+    const std::string path = "x') injected = true --";
+    EXPECT_THROW(module().CallScript(path), lua::Error);
+    EXPECT_TRUE(eval("return injected").isNil());
+}
+
+TEST_F(LuaModuleTest, AnErrorInTheModuleBodyReachesTheCaller) {
+    writeScript("broken.lua", "error('broken body')\n");
+    try {
+        module().CallScript("broken");
+        FAIL() << "no error";
+    } catch (const lua::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("broken body"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(LuaModuleTest, CreateByNewCallsNewWithTheTargetAlone) {
+    const lua::Table instance = module().CreateByNew("creator", lua::Value("the target"));
+    ASSERT_FALSE(instance.empty());
+    EXPECT_EQ(instance.get("count").asInteger(), 1);
+    EXPECT_EQ(instance.get("target").asString(), "the target");
+}
+
+TEST_F(LuaModuleTest, CreateByNewWithoutAnInstanceTable) {
+    EXPECT_TRUE(module().CreateByNew("notable", lua::Value()).empty()) << "a New that returns no table gives null";
+    for (const char* path : {"nonew", "numbermod"}) EXPECT_THROW(module().CreateByNew(path, lua::Value()), std::runtime_error) << path;
+}
+
+TEST_F(LuaModuleTest, ReCreateEmptiesTheCacheAndTheNextImportRunsTheModuleAgain) {
+    const lua::Table before = module().Import("counted").asTable();
+    const lua::Env* oldEnv = module().luaEnv();
+    LuaModule::ReCreate();
+    EXPECT_FALSE(before.valid()) << "handles of the old environment are stale";
+    EXPECT_NE(module().luaEnv(), oldEnv);
+    EXPECT_TRUE(eval("return loads").isNil()) << "a fresh environment";
+    const lua::Value after = module().Import("counted");
+    ASSERT_EQ(after.type(), lua::Value::Type::Table);
+    EXPECT_EQ(eval("return loads").asInteger(), 1);
+    ASSERT_TRUE(KSFramework::Util::ScriptEnvironment);
+    EXPECT_EQ(KSFramework::Util::ScriptEnvironment(), module().luaEnv()) << "Util's diagnostics see the new one";
+}
+
+TEST_F(LuaModuleTest, PackagePathsAreEmpty) {
+    EXPECT_EQ(eval("return package.path").asString(), "");
+    EXPECT_EQ(eval("return package.cpath").asString(), "");
+}
+
+TEST_F(LuaModuleTest, TheNativeModulesWorkInTheFirstAndInARecreatedEnvironment) {
+    std::ifstream file(KS_SCRIPT_DESCRIPTORS, std::ios::binary);
+    ASSERT_TRUE(file) << KS_SCRIPT_DESCRIPTORS;
+    const std::string descriptors((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+    for (int generation = 0; generation < 2; ++generation) {
+        if (generation > 0) LuaModule::ReCreate();
+        env().globals().set("descriptors", lua::Value(descriptors));
+        env().globals().set("databaseFile", lua::Value(game.file("data/items" + std::to_string(generation) + ".db").string()));
+        try {
+            EXPECT_TRUE(module().CallScript("natives").asBoolean()) << "generation " << generation;
+        } catch (const lua::Error& error) {
+            ADD_FAILURE() << "generation " << generation << ": " << error.what();
+        }
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "boot/Main.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "java/AndroidAssetHelper.h"
 #include "java/Registry.h"
 
 namespace kshost {
@@ -106,6 +107,9 @@ int runGame(const RunOptions& options) {
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
 
     KSFramework::BuildSettings::Load(game / "settings.json");
+    // On Android the in-app files live inside the package and are read
+    // through the Java side's asset helper.
+    java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), game / "app");
     fs::current_path(game);
 
     ConsoleEcho echo;

@@ -20,6 +20,10 @@
 #include "net/BinaryWriter.h"
 #include "net/MemoryStream.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class ByteBuffer {
@@ -71,6 +75,10 @@ public:
     // UTF-8 text of `bytes`, each maximal invalid subsequence replaced by
     // U+FFFD, as ReadString decodes.
     static std::string DecodeUtf8(std::span<const std::uint8_t> bytes);
+
+    // Publishes the class as KSFramework.ByteBuffer, with its stream's
+    // position as KSFramework.MemoryStream.
+    static void RegisterGlue(lua::Env& env);
 
     std::shared_ptr<MemoryStream> stream;
     std::shared_ptr<BinaryWriter> writer;

@@ -1,7 +1,45 @@
-// NetworkManager — the queues between the socket threads and the main thread.
+// NetworkManager — the queues, binding "Net/Network" and the per-frame
+// dispatch into it.
 #include "net/NetworkManager.h"
 
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/Console.h"
+#include "engine/Engine.h"
+#include "lua/Callback.h"
+#include "lua/Error.h"
+#include "lua/Protected.h"
+#include "lua/StackGuard.h"
+#include "lua/Value.h"
+#include "net/Protocal.h"
+#include "net/SocketClient.h"
+#include "script/LuaModule.h"
+
 namespace KSFramework {
+namespace {
+
+// A handle of its own to `table`: disposing it later leaves the import
+// cache's handle to the same module table intact.
+lua::Table ownHandle(const lua::Table& table) {
+    lua_State* L = table.state();
+    lua::StackGuard guard(L);
+    table.push(L);
+    lua::Table own = lua::Table::fromStack(L, -1);
+    lua_pop(L, 1);
+    return own;
+}
+
+// The function under `key`, or an empty handle when there is none.
+lua::Function functionOf(const lua::Table& table, const std::string& key) {
+    const lua::Value value = table.get(key);
+    return value.type() == lua::Value::Type::Function ? value.asFunction() : lua::Function();
+}
+
+}  // namespace
+
+// ---- Queues -------------------------------------------------------------------
 
 void NetworkManager::AddConnEvent(ConnEvent evt) { mConnEvents.Enqueue(evt); }
 
@@ -14,6 +52,134 @@ void NetworkManager::AddEvents(std::vector<Message>& messages) { mEvents.Enqueue
 void NetworkManager::CleanNetEvents() {
     mConnEvents.Clear();
     mEvents.Clear();
+}
+
+// ---- Statics ------------------------------------------------------------------
+
+bool NetworkManager::HaveNetwork() {
+    return engine::Engine::current().settings().reachability != engine::Reachability::NotReachable;
+}
+
+void NetworkManager::DisposeLuaTable() {
+    NetworkManager* manager = Instance.get();
+    if (!manager) throw std::logic_error("NetworkManager.DisposeLuaTable: no network manager exists");
+    lua::Table table = std::move(manager->_luaTable);
+    manager->unbind();
+    table.dispose();
+}
+
+// ---- Script operations --------------------------------------------------------
+
+void NetworkManager::ConnectServer(const std::string& host, std::int32_t port) {
+    unbind();
+    const lua::Value module = LuaModule::Instance().Import(LuaModulePath);
+    if (module.type() != lua::Value::Type::Table)
+        throw std::runtime_error(std::string("NetworkManager.ConnectServer: the module \"") + LuaModulePath +
+                                 "\" returned " + module.typeName() + ", not a table; nothing is connected");
+    _luaTable = ownHandle(module.asTable());
+    _onSocketFunc = functionOf(_luaTable, "OnSocket");
+    _onConnectFunc = functionOf(_luaTable, Protocal::Connect);
+    _onDisconnectFunc = functionOf(_luaTable, Protocal::Disconnect);
+    socketClient().ConnectServer(host, port);
+}
+
+void NetworkManager::ReConnect() { socketClient().Reconnect(); }
+
+bool NetworkManager::IsConnected() { return socketClient().IsConnected(); }
+
+void NetworkManager::SendMessage(const engine::Bytes& bytes, const std::string& msgName, std::int32_t reqId) {
+    socketClient().WriteMessage(bytes, msgName, reqId);
+}
+
+void NetworkManager::Close() {
+    SocketClient::CloseSocket(true);
+    engine::Console::log("=================Close  socket  =================");
+}
+
+SocketClient& NetworkManager::socketClient() {
+    if (!socket) socket = std::make_shared<SocketClient>();
+    return *socket;
+}
+
+void NetworkManager::unbind() {
+    ++bindings_;
+    _luaTable = lua::Table();
+    _onSocketFunc = lua::Function();
+    _onConnectFunc = lua::Function();
+    _onDisconnectFunc = lua::Function();
+}
+
+// ---- Engine call-ins ----------------------------------------------------------
+
+void NetworkManager::awake() {
+    Instance = this;
+    socket = std::make_shared<SocketClient>();
+}
+
+void NetworkManager::update() {
+    dispatchEvents();
+    dispatchMessages();
+}
+
+// Both loops look at the binding again after every callback: a callback may
+// unbind the module (DisposeLuaTable) or bind it anew (ConnectServer), and
+// what is left then waits or goes to the new binding.
+void NetworkManager::dispatchEvents() {
+    while (bound()) {
+        const std::optional<ConnEvent> evt = mConnEvents.TryDequeue();
+        if (!evt) return;
+        const lua::Function* callback = *evt == ConnEvent::Connected      ? &_onConnectFunc
+                                        : *evt == ConnEvent::Disconnected ? &_onDisconnectFunc
+                                                                          : nullptr;
+        if (callback && *callback) lua::invoke(*callback, _luaTable);
+    }
+}
+
+void NetworkManager::dispatchMessages() {
+    while (bound()) {
+        if (!_onSocketFunc) {
+            // No receiver: the messages are consumed and dropped.
+            while (mEvents.TryDequeue()) {
+            }
+            return;
+        }
+        if (deliverMessages()) return;
+    }
+}
+
+// The message handler, "OnSocket" and the table stay on the stack for the
+// whole run, so that a message costs pushing its four values and one
+// protected call.  A Lua error leaves as lua::Error, the guard restoring the
+// stack.
+bool NetworkManager::deliverMessages() {
+    const std::uint64_t binding = bindings_;
+    lua_State* L = _onSocketFunc.state();
+    lua::StackGuard guard(L);
+    if (!lua_checkstack(L, 9)) throw lua::Error("no Lua stack space left to deliver a message");
+    lua::detail::pushMessageHandler(L);
+    const int handler = lua_gettop(L);
+    _onSocketFunc.push(L);
+    _luaTable.push(L);
+    while (std::optional<Message> message = mEvents.TryDequeue()) {
+        lua_pushvalue(L, handler + 1);
+        lua_pushvalue(L, handler + 2);
+        lua_pushinteger(L, message->PacketId);
+        lua_pushlstring(L, message->MsgName.data(), message->MsgName.size());
+        lua_pushinteger(L, message->ReqId);
+        lua_pushlstring(L, reinterpret_cast<const char*>(message->Data.data()), message->Data.size());
+        lua::detail::protectedCall(L, 5, 0, handler);
+        if (bindings_ != binding) {
+            lua_settop(L, handler - 1);
+            return false;
+        }
+    }
+    lua_settop(L, handler - 1);
+    return true;
+}
+
+void NetworkManager::onDestroy() {
+    SocketClient::CloseSocket(true);
+    engine::Console::log("~NetworkManager was destroy");
 }
 
 }  // namespace KSFramework

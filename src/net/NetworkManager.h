@@ -1,24 +1,52 @@
-// NetworkManager — the hand-over point between the socket threads and the
-// main thread: two queues, connection events and received messages.
+// NetworkManager — the component through which scripts use the game
+// connection, and the hand-over point between the socket threads and Lua.
 //
-// The socket layer's completions only ever enqueue here; the main thread
-// drains the queues once per frame and hands their contents to Lua.  Both
-// queues are process-wide, like the one game connection they serve.
+// The socket layer's completions only ever enqueue into the two process-wide
+// queues; once per frame, on the main thread, the manager drains them into
+// the Lua module "Net/Network": every connection event first ("OnConnect",
+// "OnDisconnect"), then every message ("OnSocket" with the module table,
+// packet id, message name, request id and payload as a Lua string).  Until a
+// ConnectServer binds the module, and again after DisposeLuaTable, nothing is
+// delivered and the queues keep filling.  A Lua error in a callback ends that
+// frame's dispatch: the item being delivered is lost, the rest waits for the
+// next frame.
+//
+// The component exists once; its creation sets Instance and makes the TCP
+// client.  The Lua handles belong to the current environment and are used
+// on the main thread only; a handle whose environment is gone counts as
+// unbound.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Bytes.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "lua/Function.h"
+#include "lua/Table.h"
 #include "net/ConcurrentQueue.h"
 #include "net/ConnEvent.h"
 #include "net/Message.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
-class NetworkManager {
+class SocketClient;
+
+class NetworkManager : public engine::Component {
 public:
+    // The module bound as the receiver of network callbacks.
+    static constexpr const char* LuaModulePath = "Net/Network";
+
+    // The one manager, set when it is created.
+    static inline engine::Ref<NetworkManager> Instance;
+
     // Received messages waiting for Lua, oldest first.
     static inline ConcurrentQueue<Message> mEvents;
     // Connection events waiting for Lua, oldest first.
@@ -32,6 +60,53 @@ public:
     static void AddEvents(std::vector<Message>& messages);
     // Drops every event and message not yet delivered.
     static void CleanNetEvents();
+
+    // True unless the platform reports the internet as not reachable.
+    static bool HaveNetwork();
+    // On Instance: unbinds the module, so that nothing is delivered until
+    // the next ConnectServer; the queues and the connection are left alone.
+    // Throws std::logic_error when no manager exists.
+    static void DisposeLuaTable();
+
+    // Binds "Net/Network" (imported through LuaModule), then connects.  A
+    // module that fails to load, or returns no table, leaves the manager
+    // unbound, starts no connect and throws.
+    void ConnectServer(const std::string& host, std::int32_t port);
+    void ReConnect();
+    bool IsConnected();
+    // Frames `bytes` with its request id and name and sends it.
+    void SendMessage(const engine::Bytes& bytes, const std::string& msgName, std::int32_t reqId);
+    // Closes the connection (one Disconnected, if it was open) and logs it.
+    void Close();
+
+    // The TCP client, made when missing.
+    SocketClient& socketClient();
+
+    // Publishes the class as KSFramework.NetworkManager.
+    static void RegisterGlue(lua::Env& env);
+
+protected:
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    // Whether a module is bound in a live environment.
+    bool bound() const { return _luaTable.valid(); }
+    void dispatchEvents();
+    void dispatchMessages();
+    // Delivers messages to the bound "OnSocket": true once the queue is
+    // empty, false when a callback changed the binding.
+    bool deliverMessages();
+    void unbind();
+
+    std::shared_ptr<SocketClient> socket;
+    lua::Table _luaTable;
+    lua::Function _onSocketFunc;
+    lua::Function _onConnectFunc;
+    lua::Function _onDisconnectFunc;
+    // Counts unbinds; every bind starts with one.
+    std::uint64_t bindings_ = 0;
 };
 
 }  // namespace KSFramework

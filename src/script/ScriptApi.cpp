@@ -3,6 +3,9 @@
 
 #include "boot/KSGame.h"
 #include "boot/Main.h"
+#include "net/ByteBuffer.h"
+#include "net/NetworkManager.h"
+#include "net/Protocal.h"
 #include "resources/ResMgr.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
@@ -27,6 +30,9 @@ constexpr Registration kRegistrations[] = {
     &ObjectUtil::RegisterGlue,
     &ResMgr::RegisterGlue,
     &Base::KTool::RegisterGlue,
+    &ByteBuffer::RegisterGlue,
+    &NetworkManager::RegisterGlue,
+    &Protocal::RegisterGlue,
 };
 
 }  // namespace

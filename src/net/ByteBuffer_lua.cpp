@@ -1,0 +1,88 @@
+// ByteBuffer_lua — the byte buffer's script names, and its stream's position.
+#include "net/ByteBuffer.h"
+
+#include <memory>
+#include <utility>
+
+#include "lua/Class.h"
+#include "lua/Enum.h"
+#include "lua/StackGuard.h"
+
+namespace KSFramework {
+namespace {
+
+// A buffer over bytes a script handed in.  A Lua string cannot be written
+// to, so the buffer works in a copy of it, of the same fixed length, that
+// lives exactly as long as the buffer.
+struct OwnedBytesBuffer {
+    explicit OwnedBytesBuffer(engine::Bytes data) : bytes(std::move(data)), buffer(std::span(bytes)) {}
+    OwnedBytesBuffer(const OwnedBytesBuffer&) = delete;
+    OwnedBytesBuffer& operator=(const OwnedBytesBuffer&) = delete;
+    engine::Bytes bytes;
+    ByteBuffer buffer;
+};
+
+lua::detail::Created<ByteBuffer> overBytes(engine::Bytes data) {
+    auto owner = std::make_shared<OwnedBytesBuffer>(std::move(data));
+    ByteBuffer* buffer = &owner->buffer;
+    return {std::shared_ptr<ByteBuffer>(std::move(owner), buffer)};
+}
+
+void writeRawBytes(ByteBuffer& self, const engine::Bytes& bytes) { self.WriteRawBytes(bytes); }
+void writeBytes(ByteBuffer& self, const engine::Bytes& bytes) { self.WriteBytes(bytes); }
+engine::Bytes readAllBytes(ByteBuffer& self) { return self.ReadBytes(); }
+engine::Bytes readSomeBytes(ByteBuffer& self, std::int32_t len) { return self.ReadBytes(len); }
+
+}  // namespace
+
+void ByteBuffer::RegisterGlue(lua::Env& env) {
+    lua::Class<ByteBuffer>(env, "KSFramework.ByteBuffer")
+        .constructor<>()
+        .staticMethod("Create", &ByteBuffer::Create)
+        .method("Close", &ByteBuffer::Close)
+        .method("Flush", &ByteBuffer::Flush)
+        .method("ToBytes", &ByteBuffer::ToBytes)
+        .method("WriteByte", &ByteBuffer::WriteByte)
+        .method("WriteInt", &ByteBuffer::WriteInt)
+        .method("WriteUInt", &ByteBuffer::WriteUInt)
+        .method("WriteShort", &ByteBuffer::WriteShort)
+        .method("WriteUShort", &ByteBuffer::WriteUShort)
+        .method("WriteLong", &ByteBuffer::WriteLong)
+        .method("WriteFloat", &ByteBuffer::WriteFloat)
+        .method("WriteDouble", &ByteBuffer::WriteDouble)
+        .method("WriteString", &ByteBuffer::WriteString)
+        .method("WriteRawBytes", &writeRawBytes)
+        .method("WriteBytes", &writeBytes)
+        .method("ReadByte", &ByteBuffer::ReadByte)
+        .method("ReadInt32", &ByteBuffer::ReadInt32)
+        .method("ReadShort", &ByteBuffer::ReadShort)
+        .method("ReadUShort", &ByteBuffer::ReadUShort)
+        .method("ReadLong", &ByteBuffer::ReadLong)
+        .method("ReadFloat", &ByteBuffer::ReadFloat)
+        .method("ReadDouble", &ByteBuffer::ReadDouble)
+        .method("ReadString", &ByteBuffer::ReadString)
+        .method("ReadBytes", &readAllBytes)
+        .method("ReadBytes", &readSomeBytes)
+        .field("stream", &ByteBuffer::stream)
+        .field("writer", &ByteBuffer::writer)
+        .field("reader", &ByteBuffer::reader);
+    {
+        // The byte-array constructor, beside the parameterless one.
+        lua_State* L = env.state();
+        lua::StackGuard guard(L);
+        lua::detail::defineFunction<lua::detail::FunctionKind::Constructor, void>(
+            L, lua::detail::classOf<ByteBuffer>(L), "", &overBytes);
+    }
+
+    // Code that appends and then parses moves the shared position itself.
+    lua::Class<MemoryStream>(env, "KSFramework.MemoryStream")
+        .property("Length", &MemoryStream::Length)
+        .property("Position", &MemoryStream::Position, &MemoryStream::SetPosition)
+        .method("Seek", &MemoryStream::Seek);
+    lua::Enum<SeekOrigin>(env, "KSFramework.SeekOrigin")
+        .value("Begin", SeekOrigin::Begin)
+        .value("Current", SeekOrigin::Current)
+        .value("End", SeekOrigin::End);
+}
+
+}  // namespace KSFramework

@@ -1,0 +1,21 @@
+// NetworkManager_lua — the network manager's script names.
+#include "net/NetworkManager.h"
+
+#include "lua/Class.h"
+
+namespace KSFramework {
+
+void NetworkManager::RegisterGlue(lua::Env& env) {
+    lua::Class<NetworkManager>(env, "KSFramework.NetworkManager")
+        .staticField("Instance", &NetworkManager::Instance)
+        .staticMethod("HaveNetwork", &NetworkManager::HaveNetwork)
+        .staticMethod("CleanNetEvents", &NetworkManager::CleanNetEvents)
+        .staticMethod("DisposeLuaTable", &NetworkManager::DisposeLuaTable)
+        .method("ConnectServer", &NetworkManager::ConnectServer)
+        .method("ReConnect", &NetworkManager::ReConnect)
+        .method("IsConnected", &NetworkManager::IsConnected)
+        .method("SendMessage", &NetworkManager::SendMessage)
+        .method("Close", &NetworkManager::Close);
+}
+
+}  // namespace KSFramework

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -19,7 +19,7 @@ std::size_t expectAfter(const std::string& output, const std::string& text, std:
 
 TEST(SampleRun, TheHotUpdateScriptRunsForEveryFrame) {
     testing_support::TempDir documents;
-    const app_tests::ProgramResult run = app_tests::runProgram(
+    const testing_support::ProgramResult run = testing_support::runProgram(
         KS_KSHOST, {"run", KS_SAMPLE_GAME, "--editor", "--frames", "5", "--fast", "--data", documents.path().string()},
         60);
     ASSERT_EQ(run.status, 0) << run.output;

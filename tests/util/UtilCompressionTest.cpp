@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ToolRun.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
@@ -175,10 +175,10 @@ TEST_F(GzipTool, SystemGzipReadsWhatZipWrites) {
     const std::string text = sampleText(4000);
     engine::Bytes gz = Util::Zip(text);
     auto file = dir.write("data.gz", textOf(gz));
-    auto r = util_tests::runTool("gzip -dc " + file.string());
+    auto r = testing_support::runProgram("gzip", {"-dc", file.string()}, 30);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, text);
-    EXPECT_EQ(util_tests::runTool("gzip -t " + file.string()).status, 0);
+    EXPECT_EQ(testing_support::runProgram("gzip", {"-t", file.string()}, 30).status, 0);
 }
 
 TEST_F(GzipTool, UnzipBytesReadsWhatSystemGzipWrites) {
@@ -186,7 +186,7 @@ TEST_F(GzipTool, UnzipBytesReadsWhatSystemGzipWrites) {
     auto plain = dir.write("data.txt", text);
     // -6 as our writer; the default keeps the file name in the header, an
     // optional field a reader must step over.
-    auto r = util_tests::runTool("gzip -6 -k " + plain.string());
+    auto r = testing_support::runProgram("gzip", {"-6", "-k", plain.string()}, 30);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string gz = TempDir::read(plain.string() + ".gz");
     ASSERT_NE(static_cast<unsigned char>(gz[3]) & 0x08, 0) << "expected a stored file name";

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ToolRun.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
@@ -47,7 +47,7 @@ TEST(Md5, AgreesWithMd5sumOnTextAndLargeBinaryFiles) {
     const std::string text = "ui/login/loginwindow.lua — 登录";
     for (const std::string& content : {text, binary}) {
         auto file = dir.write("f.bin", content);
-        auto r = util_tests::runTool("md5sum " + file.string());
+        auto r = testing_support::runProgram("md5sum", {file.string()}, 30);
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string expected = r.output.substr(0, 32);
         EXPECT_EQ(Util::md5file(file.string()), expected);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ToolRun.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
@@ -74,7 +74,7 @@ TEST_F(PackZip, PacksEveryFileButTheIgnoredOnesAsDeflateEntries) {
     Util::PackZip((dir.path() / "game").string(), target.string());
     EXPECT_EQ(readArchive(target), expected());
 
-    auto r = util_tests::runTool("unzip -t " + target.string());
+    auto r = testing_support::runProgram("unzip", {"-t", target.string()}, 30);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("No errors detected"), std::string::npos) << r.output;
 }
@@ -108,7 +108,7 @@ TEST_F(PackZip, AnEmptyTreeGivesAnEmptyArchive) {
     Util::PackZip((dir.path() / "game" / "nothing_here").string(), target.string());
     ASSERT_TRUE(fs::exists(target));
     EXPECT_TRUE(readArchive(target).empty());
-    auto r = util_tests::runTool("unzip -l " + target.string());
+    auto r = testing_support::runProgram("unzip", {"-l", target.string()}, 30);
     EXPECT_NE(r.output.find("zipfile is empty"), std::string::npos) << r.output;
 }
 

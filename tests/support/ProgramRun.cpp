@@ -1,5 +1,5 @@
 // ProgramRun — fork and exec under coreutils' timeout, output through a pipe.
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace app_tests {
+namespace testing_support {
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments, int seconds) {
     std::vector<std::string> line = {"timeout", std::to_string(seconds), program};
@@ -44,4 +44,4 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-}  // namespace app_tests
+}  // namespace testing_support

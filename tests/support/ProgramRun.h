@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace app_tests {
+namespace testing_support {
 
 struct ProgramResult {
     int status = -1;  // the exit status; -1 when it did not exit normally
@@ -16,4 +16,4 @@ struct ProgramResult {
 // `seconds`.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments, int seconds);
 
-}  // namespace app_tests
+}  // namespace testing_support

@@ -1,8 +1,83 @@
-// KSGame — the creation step.
+// KSGame — the creation step, the shared services and the atlas handler.
 #include "boot/KSGame.h"
 
-namespace KSFramework {
+#include <stdexcept>
 
-void KSGame::awake() { Instance = this; }
+#include "boot/Log.h"
+#include "engine/AssetBundle.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/Settings.h"
+#include "engine/SpriteAtlas.h"
+#include "resources/ResMgr.h"
+#include "script/KTool.h"
+#include "script/LuaModule.h"
+#include "util/ObjectPoolManager.h"
+
+namespace KSFramework {
+namespace {
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+void KSGame::awake() {
+    Instance = this;
+    PrintInfos();
+    sceneObject()->markSurvivesSceneLoad();
+    AddComponents();
+    LuaModule::Instance().CallScript("Init");
+}
+
+void KSGame::onDestroy() {
+    if (_atlasSubscription) engine::SpriteAtlasRequests::unsubscribe(*_atlasSubscription);
+    _atlasSubscription.reset();
+}
+
+void KSGame::PrintInfos() {
+    const engine::Settings& settings = engine::Engine::current().settings();
+    if (!settings.developmentBuild) return;
+    const std::string separator(84, '=');
+    Log::Info(separator);
+    Log::Info("Application.platform = {0}", engine::platformName(settings.platform));
+    Log::Info("Application.dataPath = {0}", settings.applicationDataDirectory);
+    Log::Info("Application.streamingAssetsPath = {0} , WritePermission: {1}", settings.inAppDataDirectory,
+              Base::KTool::HasWriteAccessToFolder(settings.inAppDataDirectory));
+    Log::Info("Application.persistentDataPath = {0} , WritePermission: {1}", settings.persistentDataDirectory,
+              Base::KTool::HasWriteAccessToFolder(settings.persistentDataDirectory));
+    Log::Info("Application.temporaryCachePath = {0} , WritePermission: {1}", settings.temporaryCacheDirectory,
+              Base::KTool::HasWriteAccessToFolder(settings.temporaryCacheDirectory));
+    Log::Info("Application.engineVersion = {0}", settings.engineVersion);
+    Log::Info("SystemInfo.deviceModel = {0}", settings.deviceModel);
+    Log::Info("SystemInfo.deviceUniqueIdentifier = {0}", settings.deviceUniqueIdentifier);
+    Log::Info("SystemInfo.graphicsDeviceVersion = {0}", settings.graphicsDeviceVersion);
+    Log::Info(separator);
+}
+
+void KSGame::AddComponents() {
+    if (!LuaModule::Instance().luaEnv()) LuaModule::ReCreate();
+    engine::SceneObject* object = sceneObject();
+    if (!object) throw std::logic_error("KSGame.AddComponents: this KSGame is destroyed");
+    if (!object->getComponent<ObjectPoolManager>()) object->addComponent<ObjectPoolManager>();
+    if (!_atlasSubscription)
+        _atlasSubscription = engine::SpriteAtlasRequests::subscribe(
+            [this](const std::string& atlasName, const engine::SpriteAtlasRequests::Deliver& action) {
+                OnAtlasRequested(atlasName, action);
+            });
+    ResMgr::PreloadManifest();
+}
+
+void KSGame::OnAtlasRequested(const std::string& atlasName, const engine::SpriteAtlasRequests::Deliver& action) {
+    const std::string path = "uiatlas/" + atlasName;
+    engine::AssetBundle* bundle = ResMgr::Instance.LoadBundleSync(lowerCase(path));
+    if (!bundle)
+        throw std::runtime_error("the sprite atlas \"" + atlasName + "\" was requested, but the bundle \"" +
+                                 lowerCase(path) + "\" could not be opened");
+    action(bundle->loadAsset<engine::SpriteAtlas>(ResMgr::GetAssetName(path)));
+}
 
 }  // namespace KSFramework

@@ -179,8 +179,9 @@ TEST_F(ResMgrFiles, WritersRefusePathsLeavingTheDocumentDirectory) {
         EXPECT_TRUE(docIsEmpty());
     }
     EXPECT_TRUE(fs::is_empty(outside.path()));
+    // Only the uniquely named escapee can be checked outside: the shared
+    // temporary directory may hold an "x" of someone else's.
     EXPECT_FALSE(fs::exists(doc.path().parent_path() / escapee));
-    EXPECT_FALSE(fs::exists(doc.path().parent_path() / "x"));
     EXPECT_TRUE(java::Registry::calls().empty());
 }
 

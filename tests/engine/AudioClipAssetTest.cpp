@@ -24,7 +24,7 @@ TEST(AudioClip, DecodesWavAndFlacFromMemory) {
         int frames;
         float tolerance;
     } cases[] = {
-        {"wav 16-bit mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 4410, 1e-4f},
+        {"wav 16-bit one channel", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 4410, 1e-4f},
         {"wav float stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, 2, 5000, 0},
         {"flac 16-bit stereo", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2, 9600, 1e-4f},
     };

@@ -19,7 +19,7 @@ namespace pack_test {
 
 // A JPEG image, through the engine's own encoder.
 std::string jpeg(int width, int height);
-// A 16-bit mono PCM WAV file of `frames` samples at 8000 Hz.
+// A 16-bit single-channel PCM WAV file of `frames` samples at 8000 Hz.
 std::string wav(int frames);
 // An MP4 file (ftyp, moov with a version-0 mvhd, mdat) of that duration.
 std::string mp4(std::uint32_t timescale, std::uint32_t duration);

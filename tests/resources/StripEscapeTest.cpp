@@ -14,7 +14,7 @@ namespace {
 engine::Bytes bytesOf(const std::string& text) { return engine::Bytes(text.begin(), text.end()); }
 
 TEST(StripEscape, StripUndoesEscape) {
-    for (const std::string& text : {std::string("x"), std::string("UnityFS\0\0\0\x7f bundle", 19),
+    for (const std::string& text : {std::string("x"), std::string("BNDLFS\0\0\0\x7f bundle!", 19),
                                     std::string(100000, 'z')}) {
         SCOPED_TRACE(text.size());
         const engine::Bytes plain = bytesOf(text);

@@ -81,6 +81,10 @@ void LuaBehaviour::DisposeLuaTable() {
         if (!behaviour) continue;
         lua::Table table = std::move(behaviour->_cacheTable);
         behaviour->_cacheTable = lua::Table();
+        // The per-frame methods hold the table as well.
+        behaviour->luaUpdate.reset();
+        behaviour->luaLateUpdate.reset();
+        behaviour->luaFixedUpdate.reset();
         table.dispose();
         try {
             behaviour->engine().destroyImmediate(behaviour);
@@ -103,15 +107,21 @@ lua::Function LuaBehaviour::function(const char* key) const {
     return value.asFunction();
 }
 
+lua::BoundMethod LuaBehaviour::method(const char* key) const { return lua::BoundMethod(function(key), _cacheTable); }
+
 void LuaBehaviour::Init() {
     _cacheTable = LuaModule::Instance().CreateByNew(LuaPath, lua::Value(this));
     if (_cacheTable.empty())
         throw std::runtime_error("LuaBehaviour \"" + LuaPath + "\": the module's \"New\" returned no table");
     luaAwake = function("Awake");
     luaStart = function("Start");
-    luaUpdate = function("Update");
-    luaLateUpdate = function("LateUpdate");
-    luaFixedUpdate = function("FixedUpdate");
+    luaUpdate = method("Update");
+    // Most scripts have no late or fixed step; the engine then skips this
+    // behaviour in those passes instead of visiting it to do nothing.
+    luaLateUpdate = method("LateUpdate");
+    enableFrameSteps(LateUpdates, !luaLateUpdate.empty());
+    luaFixedUpdate = method("FixedUpdate");
+    enableFrameSteps(FixedUpdates, !luaFixedUpdate.empty());
     luaOnDestroy = function("OnDestroy");
     luaChangeFocused = function("OnApplicationFocus");
     luaChangePaused = function("OnApplicationPause");
@@ -132,7 +142,7 @@ void LuaBehaviour::start() {
 
 void LuaBehaviour::update() {
     if (_cacheTable.empty()) return;
-    if (luaUpdate) lua::invoke(luaUpdate, _cacheTable);
+    if (luaUpdate) luaUpdate.call();
 
     // The running engine is the one driving this update.
     const engine::Engine& running = engine::Engine::current();
@@ -144,11 +154,11 @@ void LuaBehaviour::update() {
 }
 
 void LuaBehaviour::lateUpdate() {
-    if (!_cacheTable.empty() && luaLateUpdate) lua::invoke(luaLateUpdate, _cacheTable);
+    if (!_cacheTable.empty() && luaLateUpdate) luaLateUpdate.call();
 }
 
 void LuaBehaviour::fixedUpdate() {
-    if (!_cacheTable.empty() && luaFixedUpdate) lua::invoke(luaFixedUpdate, _cacheTable);
+    if (!_cacheTable.empty() && luaFixedUpdate) luaFixedUpdate.call();
 }
 
 void LuaBehaviour::onApplicationFocus(bool hasFocus) {

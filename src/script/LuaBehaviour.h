@@ -27,6 +27,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
+#include "lua/BoundMethod.h"
 #include "lua/Function.h"
 #include "lua/Table.h"
 
@@ -37,6 +38,12 @@ class Env;
 namespace KSFramework {
 
 class LuaBehaviour : public engine::Component {
+    // What every update reads comes first, so that it lands in the base's
+    // last cache line, which the engine fetches ahead of the call (isFocused
+    // follows).
+    lua::Table _cacheTable;
+    lua::BoundMethod luaUpdate;
+
 public:
     using BehaviourMap = std::unordered_map<std::string, engine::Ref<LuaBehaviour>>;
     // Keyed by the object itself, so that an entry of a destroyed object is
@@ -73,10 +80,10 @@ public:
     // the nine functions.  A "New" that returns no table makes it throw.
     virtual void Init();
 
-    // The module path of the bound script.
-    std::string LuaPath;
     // The application focus as the per-frame poll last saw it.
     bool isFocused = true;
+    // The module path of the bound script.
+    std::string LuaPath;
 
     // Publishes the class as KSFramework.LuaBehaviour.
     static void RegisterGlue(lua::Env& env);
@@ -94,13 +101,13 @@ protected:
 
 private:
     lua::Function function(const char* key) const;
+    // `key` bound to the instance table, for the calls made every frame.
+    lua::BoundMethod method(const char* key) const;
 
-    lua::Table _cacheTable;
     lua::Function luaAwake;
     lua::Function luaStart;
-    lua::Function luaUpdate;
-    lua::Function luaLateUpdate;
-    lua::Function luaFixedUpdate;
+    lua::BoundMethod luaLateUpdate;
+    lua::BoundMethod luaFixedUpdate;
     lua::Function luaOnDestroy;
     lua::Function luaChangeFocused;
     lua::Function luaChangePaused;

@@ -15,7 +15,17 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : Object(), frameSteps_(other.frameSteps_), operations_(other.operations_), handlers_(other.handlers_) {}
+    : Object(),
+      frameSteps_(other.frameSteps_),
+      disabledSteps_(other.disabledSteps_),
+      operations_(other.operations_),
+      handlers_(other.handlers_) {}
+
+void Component::enableFrameSteps(unsigned steps, bool enabled) {
+    disabledSteps_ = enabled ? disabledSteps_ & ~steps : disabledSteps_ | steps;
+    refreshRunnable();
+    if (owner_ && owner_->engine()) owner_->engine()->relist(*this);
+}
 
 Transform& Component::transform() const {
     if (!owner_) throw std::logic_error(typeName() + " is destroyed and has no transform");

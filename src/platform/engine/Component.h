@@ -24,6 +24,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ class SceneObject;
 class Transform;
 
 // Cache-line aligned: the frame loop reads the vtable pointer and the
-// runnable flag below, and these then share one line.
+// runnable steps below, and these then share one line.
 class alignas(64) Component : public Object {
 public:
     // The scene object it is attached to; null once destroyed.
@@ -90,6 +91,17 @@ protected:
     template <class T>
     void answer(std::string method, void (T::*handler)(const std::string&));
 
+    // The per-frame steps, as bits.
+    enum FrameSteps : unsigned { Updates = 1, LateUpdates = 2, FixedUpdates = 4, AllFrameSteps = 7 };
+
+    // Switches frame steps off, or back on, at run time: a component with
+    // nothing to do in a step it overrides (for now) is then not visited in
+    // that pass at all.  Steps the class does not override stay off.  A step
+    // switched off is not called from then on.  One switched back on is
+    // called at once when it was switched off in this same frame, else from
+    // the next frame (the running frame's passes keep their lists).
+    void enableFrameSteps(unsigned steps, bool enabled);
+
     virtual void awake() {}
     virtual void start() {}
     virtual void update() {}
@@ -112,9 +124,6 @@ private:
         Body body;
     };
 
-    // Which per-frame steps the engine calls.
-    enum FrameSteps : unsigned { Updates = 1, LateUpdates = 2, FixedUpdates = 4, AllFrameSteps = 7 };
-
     template <class T, class... Args>
     static std::shared_ptr<T> make(Args&&... args);
     template <class T>
@@ -126,16 +135,23 @@ private:
     const Handler* findHandler(std::string_view method) const;
     Engine& engineFor(std::string_view action) const;
 
-    void refreshRunnable() noexcept { runnable_ = started_ && objectActive_ && !dying_; }
+    unsigned wantedSteps() const noexcept { return frameSteps_ & ~disabledSteps_; }
+    void refreshRunnable() noexcept {
+        runnableSteps_ = static_cast<unsigned char>(started_ && objectActive_ && !dying_ ? wantedSteps() : 0);
+    }
 
-    // The one flag the frame loop reads: started, on an active object and not
-    // being destroyed.  First, right after the base's last member.
-    bool runnable_ = false;
+    // The one field the frame loop reads: the steps that run now, none until
+    // started, on an inactive object or while being destroyed.  First, right
+    // after the base's last member.
+    unsigned char runnableSteps_ = 0;
     bool started_ = false;
     bool objectActive_ = true;  // its scene object's activeInHierarchy(), mirrored
     bool awoken_ = false;
     bool dying_ = false;
     unsigned frameSteps_ = AllFrameSteps;  // narrowed by make() to what the class overrides
+    unsigned disabledSteps_ = 0;           // switched off by enableFrameSteps
+    unsigned listedSteps_ = 0;             // the engine's step lists it is in
+    std::uint64_t enrollment_ = 0;         // its place in those lists: they are ordered by it
     SceneObject* owner_ = nullptr;
     std::vector<Named<Operation>> operations_;
     std::vector<Named<Handler>> handlers_;

@@ -98,11 +98,12 @@ void Engine::step(double deltaSeconds) {
     keysPressed_.clear();
 
     startNewComponents();
-    while (clock_.takeFixedStep()) runFrameStep(fixedUpdates_, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    while (clock_.takeFixedStep())
+        runFrameStep(fixedUpdates_, Component::FixedUpdates, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
     startNewComponents();
-    runFrameStep(updates_, "update", [](Component& c) { c.update(); });
+    runFrameStep(updates_, Component::Updates, "update", [](Component& c) { c.update(); });
     routines_.resumeDue();
-    runFrameStep(lateUpdates_, "lateUpdate", [](Component& c) { c.lateUpdate(); });
+    runFrameStep(lateUpdates_, Component::LateUpdates, "lateUpdate", [](Component& c) { c.lateUpdate(); });
     delayed_.runDue(clock_.ticks());
     deliverMessages();
     runFrameTasks();
@@ -230,10 +231,30 @@ void Engine::requireParent(const SceneObject* parent) const {
 }
 
 void Engine::enroll(Component& component) {
-    if (component.frameSteps_ & Component::Updates) updates_.push_back(&component);
-    if (component.frameSteps_ & Component::LateUpdates) lateUpdates_.push_back(&component);
-    if (component.frameSteps_ & Component::FixedUpdates) fixedUpdates_.push_back(&component);
+    component.enrollment_ = ++enrollments_;
+    addToLists(component);
     starting_.push_back(&component);
+}
+
+void Engine::relist(Component& component) {
+    // Leaving a list waits for the end of the frame; the pass skips it meanwhile.
+    if (component.listedSteps_ & ~component.wantedSteps()) listsNeedCompaction_ = true;
+    if (!(component.wantedSteps() & ~component.listedSteps_)) return;
+    if (inFrame_)
+        relisted_.emplace_back(&component);
+    else
+        addToLists(component);
+}
+
+void Engine::addToLists(Component& component) {
+    const std::pair<Component::FrameSteps, std::vector<Component*>*> lists[] = {
+        {Component::Updates, &updates_}, {Component::LateUpdates, &lateUpdates_}, {Component::FixedUpdates, &fixedUpdates_}};
+    const auto enrolledBefore = [](const Component* a, const Component* b) { return a->enrollment_ < b->enrollment_; };
+    for (const auto& [step, list] : lists) {
+        if (!(component.wantedSteps() & step) || (component.listedSteps_ & step)) continue;
+        list->insert(std::upper_bound(list->begin(), list->end(), &component, enrolledBefore), &component);
+        component.listedSteps_ |= step;
+    }
 }
 
 void Engine::awaken(Component& component, Failures& failures) {
@@ -280,15 +301,23 @@ void Engine::startNewComponents() {
 }
 
 template <class Call>
-void Engine::runFrameStep(std::vector<Component*>& list, std::string_view stepName, Call call) {
+void Engine::runFrameStep(std::vector<Component*>& list, Component::FrameSteps step, std::string_view stepName,
+                          Call call) {
     // Components added meanwhile are appended and wait for their start.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list[i];
         // Components lie scattered on the heap and the pass is bound by
         // fetching each one; asking for a few ahead overlaps those fetches.
-        if (i + 8 < count) __builtin_prefetch(list[i + 8]);
-        if (!component->runnable_) continue;
+        // A step reads the first line (vtable pointer, runnable steps) and
+        // then most often the class's own first fields, which the compiler
+        // places in the alignment padding of the base's last line.
+        if (i + 8 < count) {
+            const auto* ahead = reinterpret_cast<const char*>(list[i + 8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(Component) - 64);
+        }
+        if (!(component->runnableSteps_ & step)) continue;
         try {
             call(*component);
         } catch (...) {
@@ -427,13 +456,22 @@ void Engine::destroyComponentNow(Component& component, Failures& failures) {
 
 void Engine::finishFrame() {
     if (listsNeedCompaction_) {
-        auto gone = [](const Component* c) { return c->destroyed(); };
-        std::erase_if(starting_, gone);
-        std::erase_if(updates_, gone);
-        std::erase_if(lateUpdates_, gone);
-        std::erase_if(fixedUpdates_, gone);
+        std::erase_if(starting_, [](const Component* c) { return c->destroyed(); });
+        // Keeps those that still want the step, and notes who left.
+        auto leave = [](std::vector<Component*>& list, Component::FrameSteps step) {
+            std::erase_if(list, [step](Component* c) {
+                if (!c->destroyed() && (c->wantedSteps() & step)) return false;
+                c->listedSteps_ &= ~step;
+                return true;
+            });
+        };
+        leave(updates_, Component::Updates);
+        leave(lateUpdates_, Component::LateUpdates);
+        leave(fixedUpdates_, Component::FixedUpdates);
         listsNeedCompaction_ = false;
     }
+    for (const Ref<Component>& relisted : std::exchange(relisted_, {}))
+        if (Component* component = relisted.get()) addToLists(*component);
     // Released only now: a component may have destroyed itself during its own step.
     const auto released = std::exchange(graveyard_, {});
 }

@@ -157,12 +157,16 @@ private:
 
     void requireParent(const SceneObject* parent) const;
     void enroll(Component& component);
+    // Brings the step lists in line with the component's wanted steps.
+    void relist(Component& component);
+    void addToLists(Component& component);
     void awaken(Component& component, Failures& failures);
     void adopt(Component& component);
     void enrollTree(SceneObject& object, std::vector<Component*>& added);
     void startNewComponents();
     template <class Call>
-    void runFrameStep(std::vector<Component*>& list, std::string_view stepName, Call call);
+    void runFrameStep(std::vector<Component*>& list, Component::FrameSteps step, std::string_view stepName,
+                      Call call);
     void notify(std::string_view stepName, void (*call)(Component&, bool), bool value);
     void deliverMessages();
     void runFrameTasks();
@@ -180,13 +184,17 @@ private:
     DeliveryQueue deliveries_;
 
     std::vector<std::shared_ptr<SceneObject>> roots_;
-    // Components by frame step, in the order they were added.  Destroyed
-    // ones stay (skipped) until the end of the frame, while their memory is
-    // held in graveyard_.
+    // Components by frame step, in the order they were added (enrollment_).
+    // Destroyed ones, and those that switched the step off, stay (skipped)
+    // until the end of the frame; the memory of destroyed ones is held in
+    // graveyard_ meanwhile.  Steps switched back on during a frame wait in
+    // relisted_ for its end, so that no list changes under a running pass.
     std::vector<Component*> starting_;
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> fixedUpdates_;
+    std::vector<Ref<Component>> relisted_;
+    std::uint64_t enrollments_ = 0;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::shared_ptr<Object>> graveyard_;
     bool listsNeedCompaction_ = false;

@@ -16,8 +16,7 @@ namespace lua {
 
 class StackGuard {
 public:
-    explicit StackGuard(lua_State* L) noexcept
-        : L_(L), top_(lua_gettop(L)), exceptions_(std::uncaught_exceptions()) {}
+    explicit StackGuard(lua_State* L) noexcept : L_(L), top_(lua_gettop(L)) {}
     ~StackGuard() {
         assert((std::uncaught_exceptions() != exceptions_ || lua_gettop(L_) == top_) &&
                "Lua stack left unbalanced");
@@ -31,7 +30,10 @@ public:
 private:
     lua_State* L_;
     int top_;
-    int exceptions_;
+#ifndef NDEBUG
+    // Only the assertion needs it, and asking costs a call on every guard.
+    int exceptions_ = std::uncaught_exceptions();
+#endif
 };
 
 }  // namespace lua

@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Console.h"
+#include "engine/FailureText.h"
 #include "engine/KeyValueStore.h"
 
 #include <algorithm>
@@ -15,19 +16,9 @@
 namespace engine {
 namespace {
 
-std::string describe(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
 void logFailure(const Component& component, std::string_view stepName) {
     Console::error(component.typeName() + "." + std::string(stepName) + " failed: " +
-                   describe(std::current_exception()));
+                   failureText(std::current_exception()));
 }
 
 SceneObject* findActive(SceneObject& object, std::string_view name) {
@@ -391,7 +382,7 @@ void Engine::runFrameTasks() {
         try {
             queued.task();
         } catch (...) {
-            Console::error("A task queued for the next frame failed: " + describe(std::current_exception()));
+            Console::error("A task queued for the next frame failed: " + failureText(std::current_exception()));
         }
     }
 }

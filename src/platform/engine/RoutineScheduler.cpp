@@ -4,24 +4,12 @@
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Console.h"
+#include "engine/FailureText.h"
 
 #include <stdexcept>
 #include <utility>
 
 namespace engine {
-namespace {
-
-std::string describe(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
-}  // namespace
 
 using detail::RoutineState;
 
@@ -85,7 +73,7 @@ void RoutineScheduler::resume(RoutineState& state) {
     state.running = false;
     if (state.frame.done()) {
         if (state.failure)
-            Console::error("Routine of " + state.owner->typeName() + " failed: " + describe(state.failure));
+            Console::error("Routine of " + state.owner->typeName() + " failed: " + failureText(state.failure));
         end(state);
     } else if (state.stopRequested) {
         end(state);

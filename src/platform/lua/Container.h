@@ -45,12 +45,6 @@ const char* containerName(lua_State* L) {
 }
 
 template <class C>
-void addCount(lua_State* L, ClassInfo& cls) {
-    setAccessors<C>(addProperty(L, cls, "Count", false),
-                       +[](const C& container) { return static_cast<lua_Integer>(container.size()); }, nullptr);
-}
-
-template <class C>
 int containerLength(lua_State* L) {
     return guarded(L, [&] {
         lua_pushinteger(L, static_cast<lua_Integer>(selfArgument<C>(L, containerName<C>(L)).size()));
@@ -61,6 +55,21 @@ int containerLength(lua_State* L) {
 template <class C>
 void clear(C& container) {
     container.clear();
+}
+
+// What every container class has: indexing, length, pairs, Count, Add and
+// Clear, from the operations of `Ops` (VectorOps or MapOps).
+template <class Ops, class C>
+void installShared(lua_State* L, ClassInfo& cls) {
+    cls.name = Ops::name(L);
+    cls.indexFallback = &Ops::index;
+    cls.newIndexFallback = &Ops::newIndex;
+    setMetamethod(L, cls, "__len", &containerLength<C>);
+    setMetamethod(L, cls, "__pairs", &Ops::pairs);
+    setAccessors<C>(addProperty(L, cls, "Count", false),
+                    +[](const C& container) { return static_cast<lua_Integer>(container.size()); }, nullptr);
+    defineFunction<FunctionKind::Method, C>(L, cls, "Add", &Ops::add);
+    defineFunction<FunctionKind::Method, C>(L, cls, "Clear", &clear<C>);
 }
 
 template <class V>
@@ -155,14 +164,7 @@ struct VectorOps {
     }
 
     static void install(lua_State* L, ClassInfo& cls) {
-        cls.name = name(L);
-        cls.indexFallback = &index;
-        cls.newIndexFallback = &newIndex;
-        setMetamethod(L, cls, "__len", &containerLength<V>);
-        setMetamethod(L, cls, "__pairs", &pairs);
-        addCount<V>(L, cls);
-        defineFunction<FunctionKind::Method, V>(L, cls, "Add", &add);
-        defineFunction<FunctionKind::Method, V>(L, cls, "Clear", &clear<V>);
+        installShared<VectorOps, V>(L, cls);
         if constexpr (std::equality_comparable<E>) {
             defineFunction<FunctionKind::Method, V>(L, cls, "Remove", &remove);
             defineFunction<FunctionKind::Method, V>(L, cls, "Contains", &contains);
@@ -274,16 +276,9 @@ struct MapOps {
     static bool containsKey(const M& map, const K& key) { return map.find(key) != map.end(); }
 
     static void install(lua_State* L, ClassInfo& cls) {
-        cls.name = name(L);
-        cls.indexFallback = &index;
-        cls.newIndexFallback = &newIndex;
-        setMetamethod(L, cls, "__len", &containerLength<M>);
-        setMetamethod(L, cls, "__pairs", &pairs);
-        addCount<M>(L, cls);
-        defineFunction<FunctionKind::Method, M>(L, cls, "Add", &add);
+        installShared<MapOps, M>(L, cls);
         defineFunction<FunctionKind::Method, M>(L, cls, "Remove", &remove);
         defineFunction<FunctionKind::Method, M>(L, cls, "ContainsKey", &containsKey);
-        defineFunction<FunctionKind::Method, M>(L, cls, "Clear", &clear<M>);
     }
 };
 

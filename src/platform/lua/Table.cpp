@@ -83,58 +83,42 @@ Table Table::fromStack(lua_State* L, int index) {
     return Table(Reference::fromStack(L, index));
 }
 
-Value Table::get(std::string_view path) const {
+// Runs `operation` on this table in a protected call: `pushKey` pushes the key
+// (and the value, for a write) after the table; the single result, if any,
+// is returned.
+template <class PushKey>
+Value Table::access(lua_CFunction operation, int extraArgs, int results, PushKey pushKey) const {
     lua_State* L = checkedState("table");
     StackGuard guard(L);
     detail::pushMessageHandler(L);
     const int handler = lua_gettop(L);
-    lua_pushcfunction(L, getPath);
+    lua_pushcfunction(L, operation);
     push(L);
-    lua_pushlightuserdata(L, &path);
-    detail::protectedCall(L, 2, 1, handler);
-    Value value = Value::fromStack(L, -1);
-    lua_settop(L, handler - 1);
-    return value;
+    pushKey(L);
+    detail::protectedCall(L, 1 + extraArgs, results, handler);
+    return results ? Value::fromStack(L, -1) : Value();
+}
+
+Value Table::get(std::string_view path) const {
+    return access(getPath, 1, 1, [&](lua_State* L) { lua_pushlightuserdata(L, &path); });
 }
 
 Value Table::get(lua_Integer index) const {
-    lua_State* L = checkedState("table");
-    StackGuard guard(L);
-    detail::pushMessageHandler(L);
-    const int handler = lua_gettop(L);
-    lua_pushcfunction(L, getIndex);
-    push(L);
-    lua_pushinteger(L, index);
-    detail::protectedCall(L, 2, 1, handler);
-    Value value = Value::fromStack(L, -1);
-    lua_settop(L, handler - 1);
-    return value;
+    return access(getIndex, 1, 1, [&](lua_State* L) { lua_pushinteger(L, index); });
 }
 
 void Table::set(std::string_view path, const Value& value) const {
-    lua_State* L = checkedState("table");
-    StackGuard guard(L);
-    detail::pushMessageHandler(L);
-    const int handler = lua_gettop(L);
-    lua_pushcfunction(L, setPath);
-    push(L);
-    lua_pushlightuserdata(L, &path);
-    value.push(L);
-    detail::protectedCall(L, 3, 0, handler);
-    lua_settop(L, handler - 1);
+    access(setPath, 2, 0, [&](lua_State* L) {
+        lua_pushlightuserdata(L, &path);
+        value.push(L);
+    });
 }
 
 void Table::set(lua_Integer index, const Value& value) const {
-    lua_State* L = checkedState("table");
-    StackGuard guard(L);
-    detail::pushMessageHandler(L);
-    const int handler = lua_gettop(L);
-    lua_pushcfunction(L, setIndex);
-    push(L);
-    lua_pushinteger(L, index);
-    value.push(L);
-    detail::protectedCall(L, 3, 0, handler);
-    lua_settop(L, handler - 1);
+    access(setIndex, 2, 0, [&](lua_State* L) {
+        lua_pushinteger(L, index);
+        value.push(L);
+    });
 }
 
 std::size_t Table::length() const {

@@ -39,6 +39,9 @@ public:
 
 private:
     explicit Table(Reference reference) : Reference(std::move(reference)) {}
+
+    template <class PushKey>
+    Value access(lua_CFunction operation, int extraArgs, int results, PushKey pushKey) const;
 };
 
 }  // namespace lua

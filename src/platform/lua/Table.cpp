@@ -96,7 +96,9 @@ Value Table::access(lua_CFunction operation, int extraArgs, int results, PushKey
     push(L);
     pushKey(L);
     detail::protectedCall(L, 1 + extraArgs, results, handler);
-    return results ? Value::fromStack(L, -1) : Value();
+    Value value = results ? Value::fromStack(L, -1) : Value();
+    lua_settop(L, handler - 1);
+    return value;
 }
 
 Value Table::get(std::string_view path) const {

@@ -1,6 +1,8 @@
 // GameRun — platform facts from the options, console to standard output,
-// the persistent boot object carrying Main, then the frame loop.
+// the boot scene, then the frame loop.
 #include "GameRun.h"
+
+#include "BootScene.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <stdexcept>
 
 #include "boot/BuildSettings.h"
-#include "boot/Main.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "java/AndroidAssetHelper.h"
@@ -117,9 +118,7 @@ int runGame(const RunOptions& options) {
     describeGame(engine.settings(), options, game);
     JavaToEngine javaCalls(engine);
 
-    auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
-    boot->markSurvivesSceneLoad();
-    boot->addComponent<KSFramework::Main>();
+    buildBootScene(engine);
 
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;

@@ -8,6 +8,7 @@
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
 #include "resources/ResMgr.h"
+#include "script/ComponentGlue.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
@@ -22,6 +23,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
+    &RegisterComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &GateConfig::RegisterGlue,

@@ -1,0 +1,14 @@
+// BootScene — the scene a shipped client has from its first frame: the
+// persistent boot object with its components (docs/boot-scene.md lists
+// them).  `kshost run` builds it before the first frame.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace kshost {
+
+void buildBootScene(engine::Engine& engine);
+
+}  // namespace kshost

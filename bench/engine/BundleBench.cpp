@@ -40,7 +40,7 @@ public:
             for (std::size_t c = 0; c < text.size(); ++c) text[c] = static_cast<char>('a' + (i + c) % 26);
             writer.addText("lua/module_" + std::to_string(i) + ".lua", std::string_view(text));
         }
-        const engine::Bytes bytes = writer.build();
+        const base::Bytes bytes = writer.build();
         std::FILE* out = std::fopen(path_.c_str(), "wb");
         if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
             throw std::runtime_error("cannot write " + path_.string());
@@ -57,10 +57,10 @@ private:
     std::size_t size_ = 0;
 };
 
-engine::Bytes readFile(const std::filesystem::path& path) {
+base::Bytes readFile(const std::filesystem::path& path) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) throw std::runtime_error("cannot open " + path.string());
-    engine::Bytes bytes(std::filesystem::file_size(path));
+    base::Bytes bytes(std::filesystem::file_size(path));
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), in);
     std::fclose(in);
     if (read != bytes.size()) throw std::runtime_error("short read of " + path.string());
@@ -81,7 +81,7 @@ void CreateAndLoadEveryTextVsRawRead(benchmark::State& state) {
         loadedBytes = total;
     };
     auto raw = [&] {
-        const engine::Bytes bytes = readFile(file.path());
+        const base::Bytes bytes = readFile(file.path());
         benchmark::DoNotOptimize(bytes.data());
     };
     auto timed = [](auto&& work) {

@@ -11,7 +11,7 @@
 #include <lua.hpp>
 
 #include "GameServer.h"
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "engine/Engine.h"
 #include "lua/Env.h"
 #include "lua/StackGuard.h"
@@ -26,7 +26,7 @@ using KSFramework::NetworkManager;
 
 constexpr int kBatch = 1000;
 const std::string kName = "chat.Message";
-const engine::Bytes kPayload(32, 0x5A);
+const base::Bytes kPayload(32, 0x5A);
 
 // The module the manager binds, with an empty receiver; preloaded, so that
 // no loader is involved.

@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "boot/BuildSettings.h"
+#include "base/BuildSettings.h"
 #include "engine/AssetBundle.h"
 #include "engine/AssetBundleManifest.h"
 #include "engine/BundleWriter.h"
@@ -52,7 +52,7 @@ private:
     fs::path path_;
 };
 
-void writeFile(const fs::path& file, const engine::Bytes& bytes) {
+void writeFile(const fs::path& file, const base::Bytes& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -60,7 +60,7 @@ void writeFile(const fs::path& file, const engine::Bytes& bytes) {
 }
 
 // `count` text assets of random bytes, `size` in all.
-engine::Bytes manyAssets(std::size_t size, std::size_t count) {
+base::Bytes manyAssets(std::size_t size, std::size_t count) {
     std::mt19937 gen(11);
     engine::BundleWriter writer;
     std::string text(size / count, ' ');
@@ -71,10 +71,10 @@ engine::Bytes manyAssets(std::size_t size, std::size_t count) {
     return writer.build();
 }
 
-engine::Bytes plainRead(const std::string& path) {
+base::Bytes plainRead(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw std::runtime_error("cannot open " + path);
-    engine::Bytes bytes(static_cast<std::size_t>(fs::file_size(path)));
+    base::Bytes bytes(static_cast<std::size_t>(fs::file_size(path)));
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     if (read != bytes.size()) throw std::runtime_error("short read of " + path);
@@ -98,7 +98,7 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     engine::BundleWriter manifestBundle;
     manifestBundle.addManifest(manifest);
     writeFile(bundles / "Android", manifestBundle.build());
-    const engine::Bytes bundle = manyAssets(size, count);
+    const base::Bytes bundle = manyAssets(size, count);
     writeFile(bundles / "big", bundle);
     const std::string file = (bundles / "big").string();
     ResMgr::PreloadManifest();

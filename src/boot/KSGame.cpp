@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "engine/AssetBundle.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "boot/KSGame.h"
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "resources/KResourceModule.h"

@@ -65,7 +65,7 @@ BinaryReader& ByteBuffer::in() {
 
 void ByteBuffer::Flush() { out().Flush(); }
 
-engine::Bytes ByteBuffer::ToBytes() {
+base::Bytes ByteBuffer::ToBytes() {
     Flush();
     if (!stream) throw std::logic_error("ByteBuffer: the buffer is closed");
     return stream->ToArray();
@@ -126,9 +126,9 @@ std::string ByteBuffer::ReadString() {
     return DecodeUtf8(in().ReadUpTo(count));
 }
 
-engine::Bytes ByteBuffer::ReadBytes() { return ReadBytes(ReadInt32()); }
+base::Bytes ByteBuffer::ReadBytes() { return ReadBytes(ReadInt32()); }
 
-engine::Bytes ByteBuffer::ReadBytes(std::int32_t len) {
+base::Bytes ByteBuffer::ReadBytes(std::int32_t len) {
     if (len < 0) throw std::invalid_argument("ByteBuffer: negative byte count " + std::to_string(len));
     return in().ReadUpTo(static_cast<std::size_t>(len));
 }

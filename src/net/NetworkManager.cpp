@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "lua/Callback.h"
 #include "lua/Error.h"
@@ -43,7 +43,7 @@ lua::Function functionOf(const lua::Table& table, const std::string& key) {
 
 void NetworkManager::AddConnEvent(ConnEvent evt) { mConnEvents.Enqueue(evt); }
 
-void NetworkManager::AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, engine::Bytes data) {
+void NetworkManager::AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data) {
     mEvents.Emplace(packetId, std::move(msgName), reqId, std::move(data));
 }
 
@@ -87,13 +87,13 @@ void NetworkManager::ReConnect() { socketClient().Reconnect(); }
 
 bool NetworkManager::IsConnected() { return socketClient().IsConnected(); }
 
-void NetworkManager::SendMessage(const engine::Bytes& bytes, const std::string& msgName, std::int32_t reqId) {
+void NetworkManager::SendMessage(const base::Bytes& bytes, const std::string& msgName, std::int32_t reqId) {
     socketClient().WriteMessage(bytes, msgName, reqId);
 }
 
 void NetworkManager::Close() {
     SocketClient::CloseSocket(true);
-    engine::Console::log("=================Close  socket  =================");
+    base::Console::log("=================Close  socket  =================");
 }
 
 SocketClient& NetworkManager::socketClient() {
@@ -179,7 +179,7 @@ bool NetworkManager::deliverMessages() {
 
 void NetworkManager::onDestroy() {
     SocketClient::CloseSocket(true);
-    engine::Console::log("~NetworkManager was destroy");
+    base::Console::log("~NetworkManager was destroy");
 }
 
 }  // namespace KSFramework

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "net/BinaryReader.h"
 #include "net/MemoryStream.h"
 #include "net/NetworkManager.h"
@@ -130,10 +130,10 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
-    engine::Bytes inflated;
+    base::Bytes inflated;
     std::span<const std::uint8_t> body = rest;
     if (flag == 1) {
-        inflated = Util::UnzipBytes(engine::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
+        inflated = Util::UnzipBytes(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
         body = inflated;
     }
 
@@ -149,7 +149,7 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
         const std::span<const std::uint8_t> data = record.rest();
         Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                    packetId, frame.size());
-        messages.emplace_back(packetId, std::move(msgName), reqId, engine::Bytes(data.begin(), data.end()));
+        messages.emplace_back(packetId, std::move(msgName), reqId, base::Bytes(data.begin(), data.end()));
     }
 }
 

@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bundle = PackSource::Bundle;
 
-std::string_view textOf(const engine::Bytes& bytes) {
+std::string_view textOf(const base::Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
@@ -104,7 +104,7 @@ private:
     std::unique_ptr<lua_State, decltype(&lua_close)> lua_;
 };
 
-void checkCopied(const PackFile& file, const engine::Bytes& bytes) {
+void checkCopied(const PackFile& file, const base::Bytes& bytes) {
     const std::string_view text = textOf(bytes);
     if (!native::isValidUtf8(text)) throw PackError(file.path, "is not valid UTF-8 text");
     if (file.path == "version.txt") {
@@ -129,7 +129,7 @@ void checkCopied(const PackFile& file, const engine::Bytes& bytes) {
 void addScripts(engine::BundleWriter& writer, const Bundle& bundle) {
     ScriptChecker checker;
     for (const PackFile& file : bundle.files) {
-        const engine::Bytes bytes = PackSource::read(file);
+        const base::Bytes bytes = PackSource::read(file);
         checker.check(file.path, textOf(bytes));
         adding(file.path, [&] { writer.addText(file.assetName, bytes); });
     }
@@ -139,7 +139,7 @@ void addAtlas(engine::BundleWriter& writer, const Bundle& bundle) {
     const PackFile& description = bundle.files.at(0);
     const PackFile& image = bundle.files.at(1);
     const auto regions = readAtlasDescription(description.path, textOf(PackSource::read(description)));
-    const engine::Bytes imageBytes = PackSource::read(image);
+    const base::Bytes imageBytes = PackSource::read(image);
     adding(image.path, [&] { engine::image_codec::probe(imageBytes); });
     adding(description.path, [&] { writer.addSpriteAtlas(description.assetName, imageBytes, regions); });
 }
@@ -155,7 +155,7 @@ void addDirectory(engine::BundleWriter& writer, const Bundle& bundle) {
     }
     for (const PackFile& file : bundle.files) {
         if (file.kind == PackFileKind::Material) continue;
-        const engine::Bytes bytes = PackSource::read(file);
+        const base::Bytes bytes = PackSource::read(file);
         const std::string stem = fs::path(file.path).stem().string();
         switch (file.kind) {
         case PackFileKind::Text: adding(file.path, [&] { writer.addText(file.assetName, bytes); }); break;
@@ -177,14 +177,14 @@ void addDirectory(engine::BundleWriter& writer, const Bundle& bundle) {
     }
 }
 
-engine::Bytes buildBundle(const Bundle& bundle) {
+base::Bytes buildBundle(const Bundle& bundle) {
     engine::BundleWriter writer;
     switch (bundle.kind) {
     case PackSource::BundleKind::Scripts: addScripts(writer, bundle); break;
     case PackSource::BundleKind::Atlas: addAtlas(writer, bundle); break;
     case PackSource::BundleKind::Directory: addDirectory(writer, bundle); break;
     }
-    engine::Bytes bytes;
+    base::Bytes bytes;
     adding(bundle.directory, [&] { bytes = writer.build(); });
     return bytes;
 }
@@ -211,7 +211,7 @@ BundlePacker::Summary BundlePacker::pack(const fs::path& source, const fs::path&
     checkReplaceable(target);
 
     const PackSource tree = PackSource::scan(root);
-    std::vector<engine::Bytes> copied;
+    std::vector<base::Bytes> copied;
     for (const PackFile& file : tree.copied()) {
         copied.push_back(PackSource::read(file));
         checkCopied(file, copied.back());
@@ -221,7 +221,7 @@ BundlePacker::Summary BundlePacker::pack(const fs::path& source, const fs::path&
     StagedDirectory staging(target);
     const fs::path bundlesDirectory = staging.path() / KResourceModule::BundlesDirName / options.platform;
     Summary summary;
-    const auto writeBundle = [&](const std::string& key, engine::Bytes bytes) {
+    const auto writeBundle = [&](const std::string& key, base::Bytes bytes) {
         if (options.escape) bytes = Util::Escape(std::move(bytes));
         summary.bytes += bytes.size();
         Util::WriteFile((bundlesDirectory / key).string(), bytes, false);

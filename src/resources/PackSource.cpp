@@ -96,10 +96,10 @@ PackSource PackSource::scan(const fs::path& root) {
     return source;
 }
 
-engine::Bytes PackSource::read(const PackFile& file) {
+base::Bytes PackSource::read(const PackFile& file) {
     std::ifstream in(file.full, std::ios::binary);
     if (!in) throw PackError(file.path, std::string("cannot be opened: ") + std::strerror(errno));
-    engine::Bytes bytes(std::istreambuf_iterator<char>(in), {});
+    base::Bytes bytes(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) throw PackError(file.path, "cannot be read to its end");
     return bytes;
 }
@@ -231,7 +231,7 @@ void PackSource::addBundle(Bundle bundle) {
 
 void PackSource::readDependencies(const fs::path& file) {
     const PackFile dependencyFile{DependencyFile, file, PackFileKind::Copied, ""};
-    const engine::Bytes bytes = read(dependencyFile);
+    const base::Bytes bytes = read(dependencyFile);
     const auto declared =
         readDependencyFile(DependencyFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 namespace KSFramework {
 
@@ -60,7 +60,7 @@ public:
     static PackSource scan(const std::filesystem::path& root);
 
     // The bytes of a file of the tree; PackError when it cannot be read.
-    static engine::Bytes read(const PackFile& file);
+    static base::Bytes read(const PackFile& file);
 
     const std::filesystem::path& root() const noexcept { return root_; }
     // The script bundle first, then the asset bundles in the tree's order:

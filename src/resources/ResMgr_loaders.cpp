@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "engine/MaterialFormat.h"
 
 namespace KSFramework {

@@ -36,15 +36,15 @@ public:
     void update(const void* data, std::size_t size) {
         if (EVP_DigestUpdate(context_.get(), data, size) != 1) throw std::runtime_error("MD5 update failed");
     }
-    engine::Bytes finish() {
-        engine::Bytes digest(16);
+    base::Bytes finish() {
+        base::Bytes digest(16);
         unsigned int length = 0;
         if (EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1 || length != digest.size())
             throw std::runtime_error("MD5 final failed");
         return digest;
     }
     std::string finishHex() {
-        const engine::Bytes digest = finish();
+        const base::Bytes digest = finish();
         return upperHex(digest.data(), digest.size());
     }
 
@@ -82,9 +82,9 @@ std::string KTool::MD5_File(const std::string& filePath) {
     return md5OfStream(file, "\"" + filePath + "\"");
 }
 
-engine::Bytes KTool::MD5_bytes(const std::string& str) {
+base::Bytes KTool::MD5_bytes(const std::string& str) {
     const std::u16string units = Utf8::toUtf16(str);
-    engine::Bytes littleEndian;
+    base::Bytes littleEndian;
     littleEndian.reserve(units.size() * 2);
     for (char16_t unit : units) {
         littleEndian.push_back(static_cast<std::uint8_t>(unit & 0xFF));
@@ -96,7 +96,7 @@ engine::Bytes KTool::MD5_bytes(const std::string& str) {
 }
 
 std::string KTool::MD5_16bit(const std::string& str) {
-    const engine::Bytes digest = MD5_bytes(str);
+    const base::Bytes digest = MD5_bytes(str);
     return upperHex(digest.data() + 4, 8);
 }
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "lua/Class.h"

@@ -1,7 +1,7 @@
 // KTool — scene-hierarchy helpers, particle and collider adjustments.
 #include "script/KTool.h"
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "engine/BoxCollider.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"

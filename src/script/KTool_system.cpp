@@ -2,7 +2,7 @@
 // device: write access to a folder, the kind of network.
 #include "script/KTool.h"
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
 #include "script/IpAddressLookup.h"
 

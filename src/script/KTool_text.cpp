@@ -2,7 +2,7 @@
 // placeholder formatting.
 #include "script/KTool.h"
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "script/Utf8.h"
 
 #include <algorithm>

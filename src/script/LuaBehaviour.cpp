@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/SceneTemplate.h"
 #include "lua/Callback.h"

@@ -48,8 +48,8 @@ lua::Env& LuaModule::env() {
     return *_luaEnv;
 }
 
-std::optional<engine::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
-    std::optional<engine::Bytes> source = ResMgr::GetLuaFile(lowerCase(fileName + ".lua"));
+std::optional<base::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
+    std::optional<base::Bytes> source = ResMgr::GetLuaFile(lowerCase(fileName + ".lua"));
     if (source && source->empty()) return std::nullopt;
     return source;
 }

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "engine/Quaternion.h"
 
@@ -52,7 +52,7 @@ void GameObjectPool::ReturnObjectToPool(const std::string& pool, engine::SceneOb
     if (!po || po->destroyed())
         throw std::invalid_argument("pool \"" + _poolName + "\": cannot take back a null or destroyed scene object");
     if (pool != _poolName) {
-        engine::Console::error("Trying to add object to incorrect pool " + _poolName + " ");
+        base::Console::error("Trying to add object to incorrect pool " + _poolName + " ");
         return;
     }
     AddObjectToPool(*po);

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 
 namespace KSFramework {
 
@@ -45,7 +45,7 @@ public:
 
     void Release(Element element) {
         if (!m_Stack.empty() && m_Stack.back() == element)
-            engine::Console::error("Internal error. Trying to destroy object that is already released to pool.");
+            base::Console::error("Internal error. Trying to destroy object that is already released to pool.");
         if (m_ActionOnRelease) m_ActionOnRelease(element);
         m_Stack.push_back(std::move(element));
     }

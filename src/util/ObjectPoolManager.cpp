@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "engine/SceneTemplate.h"
 #include "resources/ResMgr.h"
@@ -60,18 +60,18 @@ bool ObjectPoolManager::IsExistPool(const std::string& poolName) const { return 
 engine::SceneObject* ObjectPoolManager::Get(const std::string& poolName) {
     const std::shared_ptr<GameObjectPool> pool = GetPool(poolName);
     if (!pool) {
-        engine::Console::error("Invalid pool name specified: " + poolName);
+        base::Console::error("Invalid pool name specified: " + poolName);
         return nullptr;
     }
     engine::SceneObject* taken = pool->NextAvailableObject();
-    if (!taken) engine::Console::warning("No object available in pool. Consider setting fixedSize to false.: " + poolName);
+    if (!taken) base::Console::warning("No object available in pool. Consider setting fixedSize to false.: " + poolName);
     return taken;
 }
 
 void ObjectPoolManager::Release(const std::string& poolName, engine::SceneObject* go) {
     const std::shared_ptr<GameObjectPool> pool = GetPool(poolName);
     if (!pool) {
-        engine::Console::warning("No pool available with name: " + poolName);
+        base::Console::warning("No pool available with name: " + poolName);
         return;
     }
     pool->ReturnObjectToPool(poolName, go);

@@ -57,9 +57,9 @@ libdeflate_decompressor& decompressor() {
     return *d;
 }
 
-engine::Bytes gzip(const std::uint8_t* data, std::size_t size) {
+base::Bytes gzip(const std::uint8_t* data, std::size_t size) {
     libdeflate_compressor& c = compressor();
-    engine::Bytes out(libdeflate_gzip_compress_bound(&c, size));
+    base::Bytes out(libdeflate_gzip_compress_bound(&c, size));
     std::size_t written = libdeflate_gzip_compress(&c, data, size, out.data(), out.size());
     if (written == 0) throw std::runtime_error("Zip: gzip compression failed");
     out.resize(written);
@@ -77,7 +77,7 @@ std::size_t saturatingAdd(std::size_t a, std::size_t b) {
 
 // The size trailer (ISIZE) of the last member: the inflated size modulo 2^32
 // when the data is one honest member, anything at all otherwise.
-std::size_t trailerHint(const engine::Bytes& data) {
+std::size_t trailerHint(const base::Bytes& data) {
     if (data.size() < 4) return 0;
     const std::uint8_t* p = data.data() + data.size() - 4;
     return static_cast<std::size_t>(p[0]) | static_cast<std::size_t>(p[1]) << 8 |
@@ -86,30 +86,30 @@ std::size_t trailerHint(const engine::Bytes& data) {
 
 }  // namespace
 
-engine::Bytes Util::Zip(const std::string& str) {
+base::Bytes Util::Zip(const std::string& str) {
     return gzip(reinterpret_cast<const std::uint8_t*>(str.data()), str.size());
 }
 
-engine::Bytes Util::Zip(const engine::Bytes& bytes) {
+base::Bytes Util::Zip(const base::Bytes& bytes) {
     return gzip(bytes.data(), bytes.size());
 }
 
-std::string Util::Unzip(const engine::Bytes& bytes) {
-    engine::Bytes raw = UnzipBytes(bytes);
+std::string Util::Unzip(const base::Bytes& bytes) {
+    base::Bytes raw = UnzipBytes(bytes);
     return std::string(raw.begin(), raw.end());
 }
 
-engine::Bytes Util::UnzipBytes(const engine::Bytes& data) {
+base::Bytes Util::UnzipBytes(const base::Bytes& data) {
     return UnzipBytes(data, std::numeric_limits<std::size_t>::max());
 }
 
-engine::Bytes Util::UnzipBytes(const engine::Bytes& data, std::size_t maxSize) {
+base::Bytes Util::UnzipBytes(const base::Bytes& data, std::size_t maxSize) {
     if (data.empty()) throw std::runtime_error("UnzipBytes: no data (an empty buffer is not gzip)");
 
     // Never more than the bound, nor more than deflate could honestly produce.
     const std::size_t honest = saturatingAdd(saturatingMul(data.size(), kMaxDeflateRatio), kMinAttempt);
-    const std::size_t ceiling = std::min({maxSize, honest, engine::Bytes().max_size()});
-    engine::Bytes out(std::min(std::max(trailerHint(data), kMinAttempt), ceiling));
+    const std::size_t ceiling = std::min({maxSize, honest, base::Bytes().max_size()});
+    base::Bytes out(std::min(std::max(trailerHint(data), kMinAttempt), ceiling));
 
     libdeflate_decompressor& d = decompressor();
     std::size_t inPos = 0;
@@ -389,10 +389,10 @@ std::string Util::GetFileText(const std::string& path) {
     return decodeText(readAll(path));
 }
 
-void Util::WriteFile(const std::string& path, const engine::Bytes& bytes, bool compress) {
+void Util::WriteFile(const std::string& path, const base::Bytes& bytes, bool compress) {
     EnsureHaveDir(path);
     if (compress) {
-        engine::Bytes packed = Zip(bytes);
+        base::Bytes packed = Zip(bytes);
         replaceFile(path, packed.data(), packed.size());
     } else {
         replaceFile(path, bytes.data(), bytes.size());
@@ -402,7 +402,7 @@ void Util::WriteFile(const std::string& path, const engine::Bytes& bytes, bool c
 void Util::WriteTextFile(const std::string& path, const std::string& content, bool compress) {
     EnsureHaveDir(path);
     if (compress) {
-        engine::Bytes packed = Zip(content);
+        base::Bytes packed = Zip(content);
         replaceFile(path, packed.data(), packed.size());
     } else {
         replaceFile(path, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
@@ -548,7 +548,7 @@ struct NativeFree {
 
 // The native library never writes through its input, so the content is
 // handed over in place; its result block is copied out and released here.
-engine::Bytes transform(NativeTransform native, const char* name, engine::Bytes content) {
+base::Bytes transform(NativeTransform native, const char* name, base::Bytes content) {
     if (content.empty()) return content;
     if (content.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::length_error(std::string(name) + ": " + std::to_string(content.size()) +
@@ -557,13 +557,13 @@ engine::Bytes transform(NativeTransform native, const char* name, engine::Bytes 
     const std::unique_ptr<unsigned char, NativeFree> result(
         native(content.data(), static_cast<int>(content.size()), &outlen));
     if (outlen <= 0 || !result) return content;
-    return engine::Bytes(result.get(), result.get() + outlen);
+    return base::Bytes(result.get(), result.get() + outlen);
 }
 
 }  // namespace
 
-engine::Bytes Util::Strip(engine::Bytes content) { return transform(strip, "Strip", std::move(content)); }
+base::Bytes Util::Strip(base::Bytes content) { return transform(strip, "Strip", std::move(content)); }
 
-engine::Bytes Util::Escape(engine::Bytes content) { return transform(escape, "Escape", std::move(content)); }
+base::Bytes Util::Escape(base::Bytes content) { return transform(escape, "Escape", std::move(content)); }
 
 }  // namespace KSFramework

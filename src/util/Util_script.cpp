@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "boot/Debuger.h"
+#include "base/Debuger.h"
 #include "lua/Function.h"
 #include "lua/Table.h"
 #include "script/LuaModule.h"

@@ -12,13 +12,13 @@
 #include <memory>
 #include <string>
 
-#include "boot/BuildSettings.h"
+#include "base/BuildSettings.h"
 #include "boot/KSGame.h"
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "boot/Main.h"
 #include "engine/AssetBundleManifest.h"
 #include "engine/BundleWriter.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
@@ -48,7 +48,7 @@ protected:
         engine::AssetBundleManifest manifest;
         engine::BundleWriter writer;
         writer.addManifest(manifest);
-        const engine::Bytes bundle = writer.build();
+        const base::Bytes bundle = writer.build();
         game.write("app/Bundles/Android/Android", std::string(bundle.begin(), bundle.end()));
 
         resetStatics();
@@ -94,7 +94,7 @@ protected:
     engine::Engine engine;
     testing_support::TempDir game;
     testing_support::TempDir documents;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     std::filesystem::path previousDirectory;
     engine::SceneObject* bootObject = nullptr;
     KSFramework::Main* main = nullptr;

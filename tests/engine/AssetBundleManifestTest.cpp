@@ -6,7 +6,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/AssetBundleManifest.h"
 #include "engine/BundleWriter.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using bundle_test::BundleTest;
 using engine::AssetBundle;
 using engine::AssetBundleManifest;
 using engine::BundleWriter;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;

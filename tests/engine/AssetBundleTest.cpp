@@ -7,7 +7,7 @@
 #include "engine/AudioClip.h"
 #include "engine/BundleRegistry.h"
 #include "engine/BundleWriter.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Material.h"
 #include "engine/MaterialFormat.h"
 #include "engine/Shader.h"
@@ -32,8 +32,8 @@ using engine::AssetKind;
 using engine::AudioClip;
 using engine::BundleRegistry;
 using engine::BundleWriter;
-using engine::Bytes;
-using engine::ConsoleCapture;
+using base::Bytes;
+using base::ConsoleCapture;
 using engine::Material;
 using engine::Ref;
 using engine::Shader;

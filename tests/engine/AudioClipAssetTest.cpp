@@ -10,7 +10,7 @@
 #include <string>
 
 using engine::AudioClip;
-using engine::Bytes;
+using base::Bytes;
 using engine::FormatError;
 
 namespace {

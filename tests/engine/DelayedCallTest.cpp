@@ -1,6 +1,6 @@
 #include "Probe.h"
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 
 #include <gmock/gmock.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 using engine::Component;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::SceneObject;
 using engine_test::Journal;

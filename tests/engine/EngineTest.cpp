@@ -1,6 +1,6 @@
 #include "Probe.h"
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 
 #include <gmock/gmock.h>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <stdexcept>
 
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::Pace;
 using engine::Platform;

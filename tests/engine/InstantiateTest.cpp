@@ -1,4 +1,4 @@
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 
 #include <gmock/gmock.h>
@@ -132,7 +132,7 @@ TEST_F(Instantiate, AComponentThatCannotBeCopiedStopsItBeforeAnythingIsAdded) {
 TEST_F(Instantiate, EveryCopyIsWokenAndTheFirstFailureThenPropagates) {
     templ->addComponent<FailsToWake>("first");
     templ->find("Child")->addComponent<FailsToWake>("second");
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     try {
         engine.instantiate(*templ);
         FAIL() << "no error";

@@ -1,4 +1,4 @@
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 
 #include <gmock/gmock.h>
@@ -9,10 +9,10 @@
 #include <vector>
 
 using engine::Component;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::SceneObject;
-using engine::Severity;
+using base::Severity;
 using testing::ElementsAre;
 using testing::IsEmpty;
 

@@ -9,7 +9,7 @@
 #include "engine/BundleWriter.h"
 #include "engine/ComponentCodecs.h"
 #include "engine/ComponentTypes.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "engine/Material.h"
 #include "engine/MaterialFormat.h"
@@ -32,13 +32,13 @@ using bundle_test::BundleTest;
 using engine::AssetBundle;
 using engine::BoxCollider;
 using engine::BundleWriter;
-using engine::Bytes;
+using base::Bytes;
 using engine::Component;
 using engine::ComponentCodecs;
 using engine::ComponentReader;
 using engine::ComponentTypes;
 using engine::ComponentWriter;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::Material;
 using engine::ParticleSystem;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using engine::Bytes;
+using base::Bytes;
 using engine::FormatError;
 using engine::Texture2D;
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "lua/Env.h"
 #include "lua/Value.h"
@@ -27,7 +27,7 @@ protected:
 
     engine::Engine engine;
     testing_support::TempDir dir;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     // Declared last, so it closes before the engine objects its handles watch.
     lua::Env env;
 };

@@ -95,13 +95,13 @@ TEST(GameServerProgram, ReportsItsPortAndEchoes) {
     SocketClient client;
     client.ConnectServer("127.0.0.1", port);
     ASSERT_EQ(nettest::nextEvent(), ConnEvent::Connected);
-    client.WriteMessage(engine::Bytes{4, 5}, "echo me", 9);
+    client.WriteMessage(base::Bytes{4, 5}, "echo me", 9);
     const auto messages = nettest::nextMessages(1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].PacketId, 44);
     EXPECT_EQ(messages[0].MsgName, "echo me");
     EXPECT_EQ(messages[0].ReqId, 9);
-    EXPECT_EQ(messages[0].Data, (engine::Bytes{4, 5}));
+    EXPECT_EQ(messages[0].Data, (base::Bytes{4, 5}));
     client.Close(false);
     EXPECT_EQ(server.Stop(), 0);
     NetworkManager::CleanNetEvents();

@@ -202,7 +202,7 @@ TEST_F(KResourceModuleTest, DirectoriesAndEmptyPathsAreNotFiles) {
 
     EXPECT_EQ(KResourceModule::GetResourceFullPath("", false, fullPath, true), GetResourceFullPathType::Invalid);
     EXPECT_EQ(console.count("尝试获取一个空的资源路径！"), 1u);
-    EXPECT_EQ(console.matching("尝试获取一个空的资源路径！").at(0).severity, engine::Severity::Error);
+    EXPECT_EQ(console.matching("尝试获取一个空的资源路径！").at(0).severity, base::Severity::Error);
 }
 
 TEST_F(KResourceModuleTest, EditorWarnsOnDocumentCopiesAndChecksLetterCase) {

@@ -4,33 +4,33 @@
 
 #include <string>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "util/Util.h"
 
 using KSFramework::Util;
 
 namespace {
 
-engine::Bytes bytesOf(const std::string& text) { return engine::Bytes(text.begin(), text.end()); }
+base::Bytes bytesOf(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
 
 TEST(StripEscape, StripUndoesEscape) {
     for (const std::string& text : {std::string("x"), std::string("BNDLFS\0\0\0\x7f bundle!", 19),
                                     std::string(100000, 'z')}) {
         SCOPED_TRACE(text.size());
-        const engine::Bytes plain = bytesOf(text);
-        const engine::Bytes escaped = Util::Escape(plain);
+        const base::Bytes plain = bytesOf(text);
+        const base::Bytes escaped = Util::Escape(plain);
         EXPECT_NE(escaped, plain);
         EXPECT_EQ(Util::Strip(escaped), plain);
     }
 }
 
 TEST(StripEscape, UnrecognisedAndEmptyDataPassThrough) {
-    const engine::Bytes plain = bytesOf("plain bundle bytes");
+    const base::Bytes plain = bytesOf("plain bundle bytes");
     EXPECT_EQ(Util::Strip(plain), plain);
     EXPECT_TRUE(Util::Strip({}).empty());
     EXPECT_TRUE(Util::Escape({}).empty());
 
-    engine::Bytes corrupted = Util::Escape(plain);
+    base::Bytes corrupted = Util::Escape(plain);
     corrupted.pop_back();
     EXPECT_EQ(Util::Strip(corrupted), corrupted) << "a truncated block is left as it is";
 }

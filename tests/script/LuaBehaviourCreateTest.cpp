@@ -46,7 +46,7 @@ protected:
     }
 
     void writeBundle(const std::string& key, const engine::BundleWriter& writer) const {
-        const engine::Bytes bytes = writer.build();
+        const base::Bytes bytes = writer.build();
         inApp.write("Bundles/Android/" + key, std::string(bytes.begin(), bytes.end()));
     }
     std::size_t rootsNamed(const std::string& name) const {

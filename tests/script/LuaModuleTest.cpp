@@ -15,7 +15,7 @@ namespace {
 
 using KSFramework::LuaModule;
 
-std::string text(const std::optional<engine::Bytes>& bytes) { return std::string(bytes->begin(), bytes->end()); }
+std::string text(const std::optional<base::Bytes>& bytes) { return std::string(bytes->begin(), bytes->end()); }
 
 class LuaModuleTest : public ScriptFixture {};
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "boot/Log.h"
-#include "engine/Console.h"
+#include "base/Log.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "lua/Env.h"
 #include "lua/Value.h"
@@ -72,6 +72,6 @@ protected:
 
     engine::Engine engine;
     testing_support::TempDir game;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     std::filesystem::path previousDirectory;
 };

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Quaternion.h"
 #include "engine/Routine.h"
 #include "resources/BundleTestFixture.h"
@@ -21,7 +21,7 @@
 #include "util/ObjectPoolManager.h"
 
 using engine::SceneObject;
-using engine::Severity;
+using base::Severity;
 using engine::Vector3;
 using KSFramework::GameObjectPool;
 using KSFramework::ObjectPoolManager;

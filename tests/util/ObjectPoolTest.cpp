@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "util/ObjectPool.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(ObjectPool, GetOnAnEmptyPoolThrowsAndCallsNothing) {
 }
 
 TEST(ObjectPool, ReleasingTheTopElementAgainIsLoggedAndStillPushed) {
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     int releases = 0;
     Pool pool(nullptr, [&](const Pool::Element&) { ++releases; });
     const auto a = std::make_shared<std::string>("a");
@@ -63,7 +63,7 @@ TEST(ObjectPool, ReleasingTheTopElementAgainIsLoggedAndStillPushed) {
     pool.Release(equal);
     const auto lines = console.matching("Internal error. Trying to destroy object that is already released to pool.");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines.front().severity, engine::Severity::Error);
+    EXPECT_EQ(lines.front().severity, base::Severity::Error);
     EXPECT_EQ(releases, 3);
     EXPECT_EQ(pool.countInactive(), 3);
     EXPECT_EQ(pool.Get(), equal);

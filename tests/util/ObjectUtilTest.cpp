@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/Camera.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "util/ObjectUtil.h"
 
 using engine::Camera;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::SceneObject;
 using engine::Vector3;

@@ -9,13 +9,13 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/BundleWriter.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/TextAsset.h"
 #include "lua/Env.h"
 #include "util/Util.h"
 
-using engine::ConsoleCapture;
-using engine::Severity;
+using base::ConsoleCapture;
+using base::Severity;
 using KSFramework::Util;
 
 namespace {

@@ -54,7 +54,7 @@ std::vector<std::string> AssetBundleManifest::getAllDependencies(std::string_vie
     return all;
 }
 
-Bytes AssetBundleManifest::encode() const {
+base::Bytes AssetBundleManifest::encode() const {
     BinaryWriter out;
     out.u32(static_cast<std::uint32_t>(bundles_.size()));
     for (const auto& bundle : bundles_) {

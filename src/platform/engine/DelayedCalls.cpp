@@ -3,7 +3,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,9 +45,9 @@ void DelayedCalls::runDue(std::int64_t nowTick) {
         try {
             call.operation(*call.owner);
         } catch (const std::exception& error) {
-            Console::error(call.owner->typeName() + "." + call.name + " failed: " + error.what());
+            base::Console::error(call.owner->typeName() + "." + call.name + " failed: " + error.what());
         } catch (...) {
-            Console::error(call.owner->typeName() + "." + call.name + " failed: unknown exception");
+            base::Console::error(call.owner->typeName() + "." + call.name + " failed: unknown exception");
         }
     }
 }

@@ -20,7 +20,7 @@ protected:
 
 }  // namespace
 
-Bytes encodeMaterial(const Material& material) {
+base::Bytes encodeMaterial(const Material& material) {
     BinaryWriter out;
     const Shader* shader = material.shader.get();
     out.string(shader ? shader->name() : std::string());

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/AssetKind.h"
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "engine/Material.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct AssetKindOf<Material> {
     static constexpr AssetKind value = AssetKind::Material;
 };
 
-Bytes encodeMaterial(const Material& material);
+base::Bytes encodeMaterial(const Material& material);
 // A material that its bundle can destroy with the bundle's other objects.
 // Throws FormatError for a payload encodeMaterial did not make.
 std::shared_ptr<Material> decodeMaterial(std::string name, std::span<const std::uint8_t> payload);

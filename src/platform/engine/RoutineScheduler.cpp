@@ -3,7 +3,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "engine/FailureText.h"
 
 #include <stdexcept>
@@ -73,7 +73,7 @@ void RoutineScheduler::resume(RoutineState& state) {
     state.running = false;
     if (state.frame.done()) {
         if (state.failure)
-            Console::error("Routine of " + state.owner->typeName() + " failed: " + failureText(state.failure));
+            base::Console::error("Routine of " + state.owner->typeName() + " failed: " + failureText(state.failure));
         end(state);
     } else if (state.stopRequested) {
         end(state);

@@ -19,7 +19,7 @@
 #include "engine/Asset.h"
 #include "engine/AssetKind.h"
 #include "engine/AssetReference.h"
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "engine/ComponentReader.h"
 #include "engine/SceneObject.h"
 
@@ -36,7 +36,7 @@ public:
     static constexpr AssetKind kind = AssetKind::SceneTemplate;
 
     struct Encoded {
-        Bytes payload;
+        base::Bytes payload;
         std::vector<AssetReference> references;  // what its components refer to
     };
 

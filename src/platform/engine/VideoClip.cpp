@@ -21,7 +21,7 @@ VideoClip::VideoClip(std::string name, double length, SharedBytes file)
         throw std::invalid_argument("video clip \"" + this->name() + "\" needs a length of 0 seconds or more");
 }
 
-Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
+base::Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
     if (!validLength(length)) throw std::invalid_argument("a video clip needs a length of 0 seconds or more");
     BinaryWriter out;
     out.f64(length);

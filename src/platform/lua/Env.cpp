@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "lua/Error.h"
 #include "lua/Guard.h"
 #include "lua/Namespace.h"
@@ -28,7 +28,7 @@ int print(lua_State* L) {
     std::size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     return detail::guarded(L, [&] {
-        engine::Console::log(std::string_view(text, length));
+        base::Console::log(std::string_view(text, length));
         return 0;
     });
 }
@@ -42,7 +42,7 @@ Found runLoaders(lua_State* L, const char* name, std::size_t length) {
     const std::string chunkName = "@" + moduleName;
     auto& loaders = detail::coreOf(L).loaders;
     for (std::size_t i = 0; i < loaders.size(); ++i) {
-        const std::optional<engine::Bytes> source = loaders[i](moduleName);
+        const std::optional<base::Bytes> source = loaders[i](moduleName);
         if (!source) continue;
         const int status = luaL_loadbufferx(L, reinterpret_cast<const char*>(source->data()), source->size(),
                                             chunkName.c_str(), "t");

@@ -48,9 +48,9 @@ const std::string& Value::asString() const {
     wrongKind(*this, "string");
 }
 
-engine::Bytes Value::asBytes() const {
+base::Bytes Value::asBytes() const {
     const std::string& text = asString();
-    return engine::Bytes(text.begin(), text.end());
+    return base::Bytes(text.begin(), text.end());
 }
 
 Table Value::asTable() const {

@@ -1,9 +1,9 @@
 // Console — process-wide list of listeners behind one lock.
-#include "engine/Console.h"
+#include "base/Console.h"
 
 #include <map>
 
-namespace engine {
+namespace base {
 namespace {
 
 struct Listeners {
@@ -66,4 +66,4 @@ void ConsoleCapture::clear() {
     messages_.clear();
 }
 
-}  // namespace engine
+}  // namespace base

@@ -1,5 +1,5 @@
-// Log — formatting, time stamps and the route to the engine console.
-#include "boot/Log.h"
+// Log — formatting, time stamps and the route to the console log.
+#include "base/Log.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <ctime>
 #include <iostream>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 
 namespace KSFramework {
 
@@ -74,10 +74,10 @@ std::string Log::Line(std::string_view message) {
 void Log::write(::KSFramework::LogLevel level, std::string_view log, const std::vector<LogArg>& args) {
     const std::string line = Line(args.empty() ? std::string(log) : Format(log, args));
     switch (level) {
-    case ::KSFramework::LogLevel::Error: engine::Console::error(line); break;
+    case ::KSFramework::LogLevel::Error: base::Console::error(line); break;
     case ::KSFramework::LogLevel::Warning:
-    case ::KSFramework::LogLevel::Trace: engine::Console::warning(line); break;
-    default: engine::Console::log(line); break;
+    case ::KSFramework::LogLevel::Trace: base::Console::warning(line); break;
+    default: base::Console::log(line); break;
     }
 }
 

@@ -1,15 +1,15 @@
-#include "boot/Debuger.h"
-#include "boot/Log.h"
+#include "base/Debuger.h"
+#include "base/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 
 using namespace KSFramework;
-using engine::ConsoleCapture;
-using engine::Severity;
+using base::ConsoleCapture;
+using base::Severity;
 
 namespace {
 

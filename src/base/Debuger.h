@@ -2,7 +2,7 @@
 // stop the caller.
 #pragma once
 
-#include "boot/Log.h"
+#include "base/Log.h"
 
 namespace KSFramework {
 

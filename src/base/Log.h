@@ -1,5 +1,5 @@
 // Log — the host's levelled log: one writable threshold, one time-stamped
-// line format, output to the engine console at the matching severity.
+// line format, output to the console log at the matching severity.
 //
 // Messages are composite format strings: "{0}", "{1}" ... are replaced by the
 // arguments' text forms.  A level below the threshold costs one comparison;
@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "boot/LogLevel.h"
+#include "base/LogLevel.h"
 
 namespace KSFramework {
 
@@ -90,7 +90,7 @@ public:
     static bool enabled(::KSFramework::LogLevel level) {
         return static_cast<std::int32_t>(level) >= static_cast<std::int32_t>(LogLevel);
     }
-    // The general emitter: formats and writes at the level's engine severity.
+    // The general emitter: formats and writes at the level's console severity.
     static void write(::KSFramework::LogLevel level, std::string_view log, const std::vector<LogArg>& args);
     // An error line with location; `prefix` goes before the formatted message.
     static void writeError(std::string_view prefix, const LocatedText& err, const std::vector<LogArg>& args);

@@ -1,4 +1,4 @@
-#include "boot/BuildSettings.h"
+#include "base/BuildSettings.h"
 
 #include <gtest/gtest.h>
 

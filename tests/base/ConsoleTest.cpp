@@ -1,10 +1,10 @@
-#include "engine/Console.h"
+#include "base/Console.h"
 
 #include <gtest/gtest.h>
 
-using engine::Console;
-using engine::ConsoleCapture;
-using engine::Severity;
+using base::Console;
+using base::ConsoleCapture;
+using base::Severity;
 
 TEST(Console, EverySubscriberSeesEveryMessageWithItsSeverity) {
     ConsoleCapture first;

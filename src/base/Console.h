@@ -1,4 +1,4 @@
-// Console — the engine's console log: every message of the process, at one of
+// Console — the process console log: every message of the process, at one of
 // three severities.  Subscribers see every message as it is written (a log
 // console window, the program's output); ConsoleCapture records them for
 // tests.  Messages may come from any thread; subscribers are called on the
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+namespace base {
 
 enum class Severity { Log, Warning, Error };
 
@@ -56,4 +56,4 @@ private:
     std::size_t token_;
 };
 
-}  // namespace engine
+}  // namespace base

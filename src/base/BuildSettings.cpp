@@ -1,5 +1,5 @@
 // BuildSettings — defaults table and the JSON overlay.
-#include "boot/BuildSettings.h"
+#include "base/BuildSettings.h"
 
 #include <fstream>
 #include <map>

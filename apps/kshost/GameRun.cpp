@@ -10,9 +10,9 @@
 #include "base/BuildSettings.h"
 #include "boot/Main.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Registry.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Registry.h"
 
 namespace kshost {
 namespace {

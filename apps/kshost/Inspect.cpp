@@ -9,8 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/BundleFormat.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/FormatError.h"
 #include "util/Util.h"
 
 namespace kshost {

@@ -3,9 +3,9 @@
 // paths read the file the same way; ours then checks the table, creates the
 // bundle and loads each asset.  Counter "ratio" = our throughput / the raw
 // read's throughput (target >= 0.7).
-#include "engine/AssetBundle.h"
-#include "engine/BundleWriter.h"
-#include "engine/TextAsset.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/TextAsset.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -12,9 +12,9 @@
 
 #include "GameServer.h"
 #include "base/Bytes.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "lua/StackGuard.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/StackGuard.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
 #include "script/LuaModule.h"

@@ -18,12 +18,12 @@
 #include <string>
 
 #include "base/BuildSettings.h"
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/Engine.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Registry.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 

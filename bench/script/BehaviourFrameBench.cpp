@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"

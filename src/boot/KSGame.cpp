@@ -4,15 +4,15 @@
 #include <stdexcept>
 
 #include "base/Log.h"
-#include "engine/AssetBundle.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Settings.h"
-#include "engine/SpriteAtlas.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "resources/ResMgr.h"
 #include "script/KTool.h"
 #include "script/LuaModule.h"
-#include "util/ObjectPoolManager.h"
+#include "pools/ObjectPoolManager.h"
 
 namespace KSFramework {
 namespace {

@@ -5,14 +5,14 @@
 
 #include "boot/KSGame.h"
 #include "base/Log.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "sdk/SdkController.h"
 #include "ui/CustomGLoader.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Root.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Root.h"
 
 namespace KSFramework {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "lua/StackGuard.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/lua/StackGuard.h"
 
 namespace KSFramework {
 namespace {

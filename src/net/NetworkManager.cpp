@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "lua/Callback.h"
-#include "lua/Error.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/Value.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Callback.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/StackGuard.h"
+#include "platform/lua/Value.h"
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
 #include "script/LuaModule.h"

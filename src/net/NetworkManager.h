@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "lua/Function.h"
-#include "lua/Table.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
 #include "net/ConcurrentQueue.h"
 #include "net/ConnEvent.h"
 #include "net/Message.h"

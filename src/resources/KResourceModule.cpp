@@ -15,8 +15,8 @@
 #include "base/BuildSettings.h"
 #include "base/Debuger.h"
 #include "base/Log.h"
-#include "engine/Engine.h"
-#include "java/JavaError.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/JavaError.h"
 
 namespace fs = std::filesystem;
 

@@ -24,7 +24,7 @@
 #include <string_view>
 
 #include "base/Bytes.h"
-#include "java/Class.h"
+#include "platform/java/Class.h"
 
 namespace KSFramework {
 

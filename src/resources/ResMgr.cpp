@@ -11,7 +11,7 @@
 
 #include "base/BuildSettings.h"
 #include "base/Log.h"
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
 

@@ -20,16 +20,16 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
 #include "base/Bytes.h"
-#include "engine/Material.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneTemplate.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/Texture2D.h"
 
 namespace lua {
 class Env;

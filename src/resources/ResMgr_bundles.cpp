@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/Log.h"
-#include "engine/BundleRegistry.h"
-#include "engine/TextAsset.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/TextAsset.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "base/Log.h"
-#include "engine/MaterialFormat.h"
+#include "platform/engine/MaterialFormat.h"
 
 namespace KSFramework {
 namespace {

@@ -1,7 +1,7 @@
 // CustomLuaExtension — registration of the native modules.
 #include "script/CustomLuaExtension.h"
 
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 #include "native/LuaCJson.h"
 #include "native/LuaPb.h"
 #include "native/LuaSqlite.h"

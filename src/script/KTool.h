@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "engine/Object.h"
-#include "engine/Shader.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
 #include "script/HostTypes.h"
-#include "script/IpHostEntry.h"
+#include "net/IpHostEntry.h"
 
 namespace engine {
 class SceneObject;

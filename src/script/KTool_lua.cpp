@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "lua/Class.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/Class.h"
 #include "net/MemoryStream.h"
 
 namespace Base {

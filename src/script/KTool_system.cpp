@@ -3,8 +3,8 @@
 #include "script/KTool.h"
 
 #include "base/Log.h"
-#include "engine/Engine.h"
-#include "script/IpAddressLookup.h"
+#include "platform/engine/Engine.h"
+#include "net/IpAddressLookup.h"
 
 #include <asio/ip/address.hpp>
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "engine/Engine.h"
-#include "engine/SceneTemplate.h"
-#include "lua/Callback.h"
-#include "lua/Value.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/lua/Callback.h"
+#include "platform/lua/Value.h"
 #include "resources/ResMgr.h"
 #include "script/LuaModule.h"
 

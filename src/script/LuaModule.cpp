@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "lua/Function.h"
+#include "platform/lua/Function.h"
 #include "resources/ResMgr.h"
 #include "script/CustomLuaExtension.h"
 #include "script/ScriptApi.h"

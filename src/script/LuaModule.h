@@ -20,9 +20,9 @@
 #include <unordered_map>
 
 #include "base/Bytes.h"
-#include "lua/Env.h"
-#include "lua/Table.h"
-#include "lua/Value.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Table.h"
+#include "platform/lua/Value.h"
 
 namespace KSFramework {
 

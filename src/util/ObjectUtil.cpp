@@ -1,13 +1,13 @@
 // ObjectUtil — scene-object helpers over the engine's scene.
 #include "util/ObjectUtil.h"
 
-#include "engine/Camera.h"
+#include "platform/engine/Camera.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
 
 #include <algorithm>
 #include <stdexcept>

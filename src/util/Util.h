@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "engine/Rect.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector2.h"
-#include "lua/MemorySnapshot.h"
-#include "lua/Value.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Vector2.h"
+#include "platform/lua/MemorySnapshot.h"
+#include "platform/lua/Value.h"
 #include "util/ObjectUtil.h"
 
 #include <functional>

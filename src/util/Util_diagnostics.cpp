@@ -2,10 +2,10 @@
 #include "util/Util.h"
 
 #include "base/Log.h"
-#include "engine/BundleRegistry.h"
+#include "platform/engine/BundleRegistry.h"
 #include "base/Console.h"
-#include "lua/Env.h"
-#include "lua/LeakChecker.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/LeakChecker.h"
 
 #include <malloc.h>
 

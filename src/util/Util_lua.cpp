@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Material.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/Transform.h"
-#include "lua/Class.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/Class.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "base/Debuger.h"
-#include "lua/Function.h"
-#include "lua/Table.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
 #include "script/LuaModule.h"
 
 namespace KSFramework {

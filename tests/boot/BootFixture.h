@@ -16,18 +16,18 @@
 #include "boot/KSGame.h"
 #include "base/Log.h"
 #include "boot/Main.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "support/TempDir.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Root.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Root.h"
 
 class BootFixture : public ::testing::Test {
 protected:

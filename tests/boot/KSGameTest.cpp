@@ -13,10 +13,10 @@
 
 #include "BootFixture.h"
 #include "engine/BundleTestFiles.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/SpriteAtlasRequests.h"
-#include "lua/Error.h"
-#include "util/ObjectPoolManager.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/SpriteAtlasRequests.h"
+#include "platform/lua/Error.h"
+#include "pools/ObjectPoolManager.h"
 
 namespace {
 

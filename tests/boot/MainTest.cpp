@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BootFixture.h"
-#include "engine/BundleRegistry.h"
-#include "lua/Error.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/lua/Error.h"
 #include "ui/CustomGLoader.h"
 
 namespace {

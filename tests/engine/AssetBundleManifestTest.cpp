@@ -3,9 +3,9 @@
 // bundle.
 #include "BundleTestFiles.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 #include "base/Console.h"
 
 #include <gmock/gmock.h>

@@ -2,10 +2,10 @@
 // console error that says what is wrong, and never reads out of bounds.
 #include "BundleTestFiles.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/BundleFormat.h"
-#include "engine/BundleRegistry.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/BundleWriter.h"
 #include "base/Console.h"
 
 #include <gmock/gmock.h>

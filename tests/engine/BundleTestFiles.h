@@ -4,8 +4,8 @@
 // leaves no bundle or loose asset behind for the next test.
 #pragma once
 
-#include "engine/BundleFormat.h"
-#include "engine/BundleRegistry.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/BundleRegistry.h"
 #include "base/Bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Probe.h"
 
 #include "base/Console.h"
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "base/Console.h"
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // NextFrameTest — tasks queued for the next frame and the advertising
 // identifier that arrives through them.
-#include "engine/AdvertisingId.h"
+#include "platform/engine/AdvertisingId.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "lua/Value.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Value.h"
 #include "support/TempDir.h"
 
 class GlueFixture : public ::testing::Test {

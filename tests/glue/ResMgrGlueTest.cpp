@@ -7,8 +7,8 @@
 #include <string>
 
 #include "GlueFixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"

@@ -1,6 +1,6 @@
-#include "java/JavaError.h"
-#include "java/JavaType.h"
-#include "java/Value.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaType.h"
+#include "platform/java/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // EnvTest — environments: print, module search through loaders and built-ins, running chunks.
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Console.h"
-#include "lua/Error.h"
-#include "lua/StaleHandle.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/StaleHandle.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // ValueTest — host values crossing into Lua and back.
-#include "lua/Value.h"
+#include "platform/lua/Value.h"
 
 #include <gtest/gtest.h>
 
-#include "lua/Env.h"
-#include "lua/Error.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Error.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lua/Env.h"
-#include "lua/Error.h"
-#include "lua/Value.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Value.h"
 #include "support/TempDir.h"
 
 namespace KSFramework {

@@ -8,18 +8,18 @@
 
 #include <algorithm>
 
-#include "engine/AssetBundleManifest.h"
-#include "engine/AudioClip.h"
-#include "engine/BoxCollider.h"
-#include "engine/MaterialFormat.h"
-#include "engine/Renderer.h"
-#include "engine/SceneTemplate.h"
-#include "engine/Shader.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/TextAsset.h"
-#include "engine/Texture2D.h"
-#include "engine/UIPackageAsset.h"
-#include "engine/VideoClip.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/UIPackageAsset.h"
+#include "platform/engine/VideoClip.h"
 #include "util/Util.h"
 
 namespace pack_test {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/BundleRegistry.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/Texture2D.h"
 #include "util/Util.h"
 
 namespace pack_test {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/Bytes.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Class.h"
-#include "java/JavaException.h"
-#include "java/Registry.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Class.h"
+#include "platform/java/JavaException.h"
+#include "platform/java/Registry.h"
 #include "support/TempDir.h"
 
 using java::JavaException;

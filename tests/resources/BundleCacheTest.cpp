@@ -9,8 +9,8 @@
 #include <string>
 
 #include "BundleTestFixture.h"
-#include "engine/BundleRegistry.h"
-#include "engine/TextAsset.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/TextAsset.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 

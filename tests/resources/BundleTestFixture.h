@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ResourceFixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 #include "base/Bytes.h"
 #include "resources/ResMgr.h"
 #include "support/TempDir.h"

@@ -10,7 +10,7 @@
 
 #include "ResourceFixture.h"
 #include "base/Console.h"
-#include "java/Registry.h"
+#include "platform/java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 

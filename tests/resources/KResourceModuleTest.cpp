@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ResourceFixture.h"
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 #include "resources/KResourceModule.h"
 
 using engine::BuildTarget;

@@ -10,7 +10,7 @@
 
 #include "BundleTestFixture.h"
 #include "base/BuildSettings.h"
-#include "engine/TextAsset.h"
+#include "platform/engine/TextAsset.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"
 

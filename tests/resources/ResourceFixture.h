@@ -12,9 +12,9 @@
 #include "base/Log.h"
 #include "base/Bytes.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Registry.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "support/TempDir.h"
 

@@ -2,14 +2,14 @@
 // real engine scene.
 #include "script/KTool.h"
 
-#include "engine/BoxCollider.h"
+#include "platform/engine/BoxCollider.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/SphereCollider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SphereCollider.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/SceneObject.h"
 #include "resources/ResMgr.h"
 
 namespace {

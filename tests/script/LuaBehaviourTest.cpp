@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ScriptFixture.h"
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 
 namespace {
 

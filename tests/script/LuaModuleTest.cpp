@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 #include "util/Util.h"
 
 namespace {

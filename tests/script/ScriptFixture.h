@@ -13,9 +13,9 @@
 
 #include "base/Log.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "lua/Value.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Value.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
+#include "platform/engine/Camera.h"
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "util/ObjectUtil.h"
 
 using engine::Camera;

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 #include "util/Util.h"
 
 using KSFramework::Util;

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/AssetBundle.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleWriter.h"
 #include "base/Console.h"
-#include "engine/TextAsset.h"
-#include "lua/Env.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/lua/Env.h"
 #include "util/Util.h"
 
 using base::ConsoleCapture;

@@ -13,10 +13,10 @@
 // thread only.
 #pragma once
 
-#include "engine/AssetKind.h"
-#include "engine/BundleFormat.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/BundleFormat.h"
 #include "base/Bytes.h"
-#include "engine/Object.h"
+#include "platform/engine/Object.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,9 +1,9 @@
 // AssetBundleManifest — the dependency graph and its payload.
-#include "engine/AssetBundleManifest.h"
+#include "platform/engine/AssetBundleManifest.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
 
 #include <deque>
 #include <set>

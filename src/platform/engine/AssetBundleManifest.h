@@ -5,8 +5,8 @@
 // first, each once, never the bundle itself, cycles included.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
 
 #include <cstdint>

@@ -1,16 +1,16 @@
 // BundleWriter — payloads, table and header.
-#include "engine/BundleWriter.h"
+#include "platform/engine/BundleWriter.h"
 
-#include "engine/AssetBundleManifest.h"
-#include "engine/AudioClip.h"
-#include "engine/BinaryWriter.h"
-#include "engine/BundleFormat.h"
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
-#include "engine/MaterialFormat.h"
-#include "engine/SceneTemplate.h"
-#include "engine/UIPackageAsset.h"
-#include "engine/VideoClip.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/UIPackageAsset.h"
+#include "platform/engine/VideoClip.h"
 
 #include <algorithm>
 #include <stdexcept>

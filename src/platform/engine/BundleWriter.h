@@ -5,10 +5,10 @@
 // program and the tests make their bundles with it.
 #pragma once
 
-#include "engine/AssetKind.h"
-#include "engine/AssetReference.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/AssetReference.h"
 #include "base/Bytes.h"
-#include "engine/SpriteAtlas.h"
+#include "platform/engine/SpriteAtlas.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 // DelayedCalls — scheduling and the due-call processing.
-#include "engine/DelayedCalls.h"
+#include "platform/engine/DelayedCalls.h"
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
 #include "base/Console.h"
 
 #include <algorithm>

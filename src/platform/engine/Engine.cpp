@@ -1,9 +1,9 @@
 // Engine — the frame loop, the scene's roots and destruction.
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include "base/Console.h"
-#include "engine/FailureText.h"
-#include "engine/KeyValueStore.h"
+#include "platform/engine/FailureText.h"
+#include "platform/engine/KeyValueStore.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // ImageCodec — the stb glue.
-#include "engine/ImageCodec.h"
+#include "platform/engine/ImageCodec.h"
 
-#include "engine/FormatError.h"
+#include "platform/engine/FormatError.h"
 
 #include <limits>
 #include <stdexcept>

@@ -4,9 +4,9 @@
 // from a bundle keeps its shader and the shader can be found by name.
 #pragma once
 
-#include "engine/AssetKind.h"
+#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
-#include "engine/Material.h"
+#include "platform/engine/Material.h"
 
 #include <cstdint>
 #include <memory>

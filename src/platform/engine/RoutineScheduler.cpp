@@ -1,10 +1,10 @@
 // RoutineScheduler — starting, resuming and ending routines.
-#include "engine/RoutineScheduler.h"
+#include "platform/engine/RoutineScheduler.h"
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
 #include "base/Console.h"
-#include "engine/FailureText.h"
+#include "platform/engine/FailureText.h"
 
 #include <stdexcept>
 #include <utility>

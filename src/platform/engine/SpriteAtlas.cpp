@@ -1,10 +1,10 @@
 // SpriteAtlas — region checks, payload layout, sprite lookup.
-#include "engine/SpriteAtlas.h"
+#include "platform/engine/SpriteAtlas.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
 
 #include <cmath>
 #include <stdexcept>

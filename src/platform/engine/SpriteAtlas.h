@@ -4,12 +4,12 @@
 // the texture die with the atlas.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
-#include "engine/Rect.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
 
 #include <cstdint>
 #include <memory>

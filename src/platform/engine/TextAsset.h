@@ -4,10 +4,10 @@
 // bytes are a range of the bundle's data, shared rather than copied.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
-#include "engine/SharedBytes.h"
+#include "platform/engine/SharedBytes.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 // Texture2D — pixel storage, decoding and encoding.
-#include "engine/Texture2D.h"
+#include "platform/engine/Texture2D.h"
 
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
 
 #include <stdexcept>
 

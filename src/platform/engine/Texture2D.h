@@ -4,8 +4,8 @@
 // (loadImage), and avatar uploads encode one back to JPEG.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
 
 #include <cstdint>

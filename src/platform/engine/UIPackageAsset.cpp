@@ -1,9 +1,9 @@
 // UIPackageAsset — its payload layout.
-#include "engine/UIPackageAsset.h"
+#include "platform/engine/UIPackageAsset.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
 
 #include <stdexcept>
 

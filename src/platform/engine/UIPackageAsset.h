@@ -3,10 +3,10 @@
 // package is added.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
-#include "engine/SharedBytes.h"
+#include "platform/engine/SharedBytes.h"
 
 #include <cstdint>
 #include <memory>

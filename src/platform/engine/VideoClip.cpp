@@ -1,9 +1,9 @@
 // VideoClip — its payload layout.
-#include "engine/VideoClip.h"
+#include "platform/engine/VideoClip.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -3,10 +3,10 @@
 // its length and hands the file bytes to whoever shows the frames.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
-#include "engine/SharedBytes.h"
+#include "platform/engine/SharedBytes.h"
 
 #include <cstdint>
 #include <memory>

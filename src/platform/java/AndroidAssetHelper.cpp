@@ -1,10 +1,10 @@
 // AndroidAssetHelper — asset lookups of the simulated helper class over a directory.
-#include "java/AndroidAssetHelper.h"
+#include "platform/java/AndroidAssetHelper.h"
 
 #include "base/Bytes.h"
-#include "java/JavaException.h"
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/JavaException.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Value — construction, typed access and printing of Java values.
-#include "java/Value.h"
+#include "platform/java/Value.h"
 
-#include "java/Instance.h"
-#include "java/JavaError.h"
+#include "platform/java/Instance.h"
+#include "platform/java/JavaError.h"
 
 #include <ostream>
 

@@ -17,7 +17,7 @@
 #pragma once
 
 #include "base/Bytes.h"
-#include "java/JavaType.h"
+#include "platform/java/JavaType.h"
 
 #include <concepts>
 #include <cstdint>

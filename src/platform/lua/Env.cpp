@@ -1,16 +1,16 @@
 // Env — creating and closing the interpreter, print, the host searcher, and
 // running chunks.
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 
 #include <new>
 
 #include "base/Console.h"
-#include "lua/Error.h"
-#include "lua/Guard.h"
-#include "lua/Namespace.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/StaleHandle.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Guard.h"
+#include "platform/lua/Namespace.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/StackGuard.h"
+#include "platform/lua/StaleHandle.h"
 
 namespace lua {
 namespace {

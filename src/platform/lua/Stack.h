@@ -31,13 +31,13 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "engine/Object.h"
-#include "lua/Box.h"
-#include "lua/ClassOf.h"
-#include "lua/Function.h"
-#include "lua/Objects.h"
-#include "lua/Table.h"
-#include "lua/Value.h"
+#include "platform/engine/Object.h"
+#include "platform/lua/Box.h"
+#include "platform/lua/ClassOf.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Objects.h"
+#include "platform/lua/Table.h"
+#include "platform/lua/Value.h"
 
 namespace lua {
 

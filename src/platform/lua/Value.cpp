@@ -1,10 +1,10 @@
 // Value — conversions between Lua stack values and host values.
-#include "lua/Value.h"
+#include "platform/lua/Value.h"
 
 #include <cmath>
 
-#include "lua/Box.h"
-#include "lua/Error.h"
+#include "platform/lua/Box.h"
+#include "platform/lua/Error.h"
 
 namespace lua {
 namespace {

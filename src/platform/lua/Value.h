@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "base/Bytes.h"
-#include "lua/Function.h"
-#include "lua/Objects.h"
-#include "lua/Reference.h"
-#include "lua/Table.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Objects.h"
+#include "platform/lua/Reference.h"
+#include "platform/lua/Table.h"
 
 namespace lua {
 

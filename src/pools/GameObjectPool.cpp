@@ -1,12 +1,12 @@
 // GameObjectPool — instantiating, parking and handing out pooled objects.
-#include "util/GameObjectPool.h"
+#include "pools/GameObjectPool.h"
 
 #include <stdexcept>
 #include <utility>
 
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "engine/Quaternion.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Quaternion.h"
 
 namespace KSFramework {
 

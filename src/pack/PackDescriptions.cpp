@@ -1,6 +1,6 @@
 // PackDescriptions — strict readers over nlohmann::ordered_json, which keeps
 // members in the order written (sprite and dependency order survive).
-#include "resources/PackDescriptions.h"
+#include "pack/PackDescriptions.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/BoxCollider.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/Shader.h"
-#include "engine/SphereCollider.h"
-#include "resources/PackError.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/SphereCollider.h"
+#include "pack/PackError.h"
 
 namespace KSFramework {
 namespace {

@@ -10,7 +10,7 @@
 // that survives scene changes.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>

@@ -1,6 +1,6 @@
 // VideoLength — a bounds-checked walk over ISO media boxes: u32 big-endian
 // size (1: a u64 size follows the type, 0: to the end) and a 4-letter type.
-#include "resources/VideoLength.h"
+#include "pack/VideoLength.h"
 
 #include <optional>
 #include <stdexcept>

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/Console.h"
-#include "engine/Quaternion.h"
-#include "engine/Routine.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Routine.h"
 #include "resources/BundleTestFixture.h"
-#include "util/GameObjectPool.h"
-#include "util/ObjectPoolManager.h"
+#include "pools/GameObjectPool.h"
+#include "pools/ObjectPoolManager.h"
 
 using engine::SceneObject;
 using base::Severity;

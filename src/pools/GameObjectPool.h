@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "engine/SceneTemplate.h"
-#include "engine/Transform.h"
-#include "engine/Vector3.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Vector3.h"
 
 namespace KSFramework {
 

@@ -1,7 +1,7 @@
 // PackSource — the walk over the tree: listings sorted by name so that a
 // pack is the same on every machine, kinds by file extension, and bundle
 // names by ResMgr's naming rules, which the host applies when it loads.
-#include "resources/PackSource.h"
+#include "pack/PackSource.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
-#include "resources/PackDescriptions.h"
-#include "resources/PackError.h"
+#include "pack/PackDescriptions.h"
+#include "pack/PackError.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"
 

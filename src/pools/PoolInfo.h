@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 
 namespace KSFramework {
 

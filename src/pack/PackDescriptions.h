@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteAtlas.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SpriteAtlas.h"
 
 namespace KSFramework {
 

@@ -1,9 +1,9 @@
 // IpAddressLookup — lookups on the resolver thread, answers drained in update().
-#include "script/IpAddressLookup.h"
+#include "net/IpAddressLookup.h"
 
-#include "engine/Engine.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
 
 #include <utility>
 

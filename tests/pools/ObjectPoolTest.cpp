@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Console.h"
-#include "util/ObjectPool.h"
+#include "pools/ObjectPool.h"
 
 namespace {
 

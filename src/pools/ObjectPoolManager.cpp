@@ -1,12 +1,12 @@
 // ObjectPoolManager — the pool root, pool creation and the by-name access.
-#include "util/ObjectPoolManager.h"
+#include "pools/ObjectPoolManager.h"
 
 #include <stdexcept>
 #include <utility>
 
 #include "base/Console.h"
-#include "engine/Engine.h"
-#include "engine/SceneTemplate.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneTemplate.h"
 #include "resources/ResMgr.h"
 
 namespace KSFramework {

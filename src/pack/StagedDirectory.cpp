@@ -1,5 +1,5 @@
 // StagedDirectory — unique sibling names, renames and the clean-up.
-#include "resources/StagedDirectory.h"
+#include "pack/StagedDirectory.h"
 
 #include <random>
 #include <string>

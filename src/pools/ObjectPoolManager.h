@@ -15,12 +15,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "util/GameObjectPool.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "pools/GameObjectPool.h"
 
 namespace KSFramework {
 

@@ -1,6 +1,6 @@
 // BundlePacker — one step per bundle, then the manifest, then the copied
 // files, all into a StagedDirectory that is committed last.
-#include "resources/BundlePacker.h"
+#include "pack/BundlePacker.h"
 
 #include <algorithm>
 #include <map>
@@ -10,18 +10,18 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
-#include "engine/StandardComponentCodecs.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
+#include "platform/engine/StandardComponentCodecs.h"
 #include "native/Utf8.h"
-#include "resources/PackDescriptions.h"
-#include "resources/PackError.h"
-#include "resources/PackSource.h"
+#include "pack/PackDescriptions.h"
+#include "pack/PackError.h"
+#include "pack/PackSource.h"
 #include "resources/ResMgr.h"
-#include "resources/StagedDirectory.h"
-#include "resources/VideoLength.h"
+#include "pack/StagedDirectory.h"
+#include "pack/VideoLength.h"
 #include "util/Util.h"
 
 namespace KSFramework {

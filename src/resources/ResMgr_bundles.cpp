@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/TextAsset.h"
 #include "resources/KResourceModule.h"
@@ -136,12 +137,7 @@ void ResMgr::UnLoadCacheBundles(const std::string& relPath) {
 
 // ---- Names ------------------------------------------------------------------
 
-std::string ResMgr::lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
+std::string ResMgr::lowerCase(std::string_view text) { return base::asciiLower(text); }
 
 std::string ResMgr::GetBundleName(const std::string& path) {
     std::string directory = lowerCase(path);

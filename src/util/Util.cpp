@@ -4,11 +4,11 @@
 
 #include <fcntl.h>
 #include <libdeflate.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include "base/Md5.h"
 #include "native/Transforms.h"
 
 #include <algorithm>
@@ -146,35 +146,6 @@ base::Bytes Util::UnzipBytes(const base::Bytes& data, std::size_t maxSize) {
 
 namespace {
 
-struct DigestContextFree {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
-
-std::string hexText(const unsigned char* bytes, unsigned int count) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(2 * count, '0');
-    for (unsigned int i = 0; i < count; ++i) {
-        text[2 * i] = kDigits[bytes[i] >> 4];
-        text[2 * i + 1] = kDigits[bytes[i] & 0x0F];
-    }
-    return text;
-}
-
-std::string digestText(EVP_MD_CTX* ctx) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx, digest, &length) != 1) throw std::runtime_error("MD5 digest failed");
-    return hexText(digest, length);
-}
-
-DigestContext newMd5() {
-    DigestContext ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("MD5 digest is not available");
-    return ctx;
-}
-
 std::string systemMessage(const std::string& what, const std::string& path, int error) {
     return what + " '" + path + "': " + std::generic_category().message(error);
 }
@@ -202,11 +173,7 @@ private:
 
 }  // namespace
 
-std::string Util::md5(const std::string& source) {
-    DigestContext ctx = newMd5();
-    if (EVP_DigestUpdate(ctx.get(), source.data(), source.size()) != 1) throw std::runtime_error("MD5 digest failed");
-    return digestText(ctx.get());
-}
+std::string Util::md5(const std::string& source) { return base::md5Hex(source); }
 
 std::string Util::MD5Path(const std::string& source) {
     auto found = cachedMD5.find(source);
@@ -218,17 +185,17 @@ std::string Util::md5file(const std::string& file) {
     try {
         FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.get() < 0) throw std::runtime_error(systemMessage("cannot open", file, errno));
-        DigestContext ctx = newMd5();
+        base::Md5 md5;
         std::vector<unsigned char> buffer(1 << 16);
         for (;;) {
             ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) throw std::runtime_error(systemMessage("cannot read", file, errno));
             if (n == 0) break;
-            if (EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n)) != 1)
-                throw std::runtime_error("MD5 digest failed");
+            md5.update(buffer.data(), static_cast<std::size_t>(n));
         }
-        return digestText(ctx.get());
+        const base::Bytes digest = md5.finish();
+        return base::hexText(digest.data(), digest.size(), base::HexCase::Lower);
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("md5file() fail, error:") + e.what());
     }

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Gzip.h"
 #include "base/Log.h"
 #include "net/BinaryReader.h"
 #include "net/MemoryStream.h"
 #include "net/NetworkManager.h"
-#include "util/Util.h"
 
 namespace KSFramework {
 
@@ -133,7 +133,7 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
     base::Bytes inflated;
     std::span<const std::uint8_t> body = rest;
     if (flag == 1) {
-        inflated = Util::UnzipBytes(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
+        inflated = base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
         body = inflated;
     }
 

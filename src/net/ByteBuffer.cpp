@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/Utf8.h"
 #include "net/Converter.h"
 
 namespace KSFramework {
@@ -27,8 +28,6 @@ template <> struct UnsignedOf<1> { using type = std::uint8_t; };
 template <> struct UnsignedOf<2> { using type = std::uint16_t; };
 template <> struct UnsignedOf<4> { using type = std::uint32_t; };
 template <> struct UnsignedOf<8> { using type = std::uint64_t; };
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 }  // namespace
 
@@ -134,48 +133,7 @@ base::Bytes ByteBuffer::ReadBytes(std::int32_t len) {
 }
 
 std::string ByteBuffer::DecodeUtf8(std::span<const std::uint8_t> bytes) {
-    const auto* chars = reinterpret_cast<const char*>(bytes.data());
-    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; }))
-        return std::string(chars, bytes.size());
-    std::string text;
-    text.reserve(bytes.size());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            text += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        // Sequence length and the allowed range of the second byte, which
-        // rules out overlong forms, surrogates and code points past U+10FFFF.
-        std::size_t length = 0;
-        std::uint8_t low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        std::size_t valid = 1;
-        if (length > 0) {
-            while (valid < length && i + valid < n) {
-                const std::uint8_t b = bytes[i + valid];
-                const bool ok = valid == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-                if (!ok) break;
-                ++valid;
-            }
-        }
-        if (length > 0 && valid == length) text.append(reinterpret_cast<const char*>(&bytes[i]), length);
-        else text += kReplacement;
-        i += valid;
-    }
-    return text;
+    return base::Utf8::lenient(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace KSFramework

@@ -10,18 +10,18 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
+#include "base/Utf8.h"
+#include "pack/PackDescriptions.h"
+#include "pack/PackError.h"
+#include "pack/PackSource.h"
+#include "pack/StagedDirectory.h"
+#include "pack/VideoLength.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/ImageCodec.h"
 #include "platform/engine/StandardComponentCodecs.h"
-#include "native/Utf8.h"
-#include "pack/PackDescriptions.h"
-#include "pack/PackError.h"
-#include "pack/PackSource.h"
 #include "resources/ResMgr.h"
-#include "pack/StagedDirectory.h"
-#include "pack/VideoLength.h"
 #include "util/Util.h"
 
 namespace KSFramework {
@@ -86,7 +86,7 @@ public:
         std::size_t line = 1;
         for (std::size_t start = 0; start <= text.size(); ++line) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
-            if (!native::isValidUtf8(text.substr(start, end - start)))
+            if (!base::Utf8::isValid(text.substr(start, end - start)))
                 throw PackError(file, "line " + std::to_string(line) + " is not valid UTF-8 (scripts are UTF-8 text)");
             start = end + 1;
         }
@@ -106,7 +106,7 @@ private:
 
 void checkCopied(const PackFile& file, const base::Bytes& bytes) {
     const std::string_view text = textOf(bytes);
-    if (!native::isValidUtf8(text)) throw PackError(file.path, "is not valid UTF-8 text");
+    if (!base::Utf8::isValid(text)) throw PackError(file.path, "is not valid UTF-8 text");
     if (file.path == "version.txt") {
         try {
             ResMgr::IsBiggerThan(std::string(text), std::string(text));

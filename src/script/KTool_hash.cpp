@@ -3,7 +3,7 @@
 
 #include "base/Md5.h"
 #include "net/MemoryStream.h"
-#include "script/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <cerrno>
@@ -49,7 +49,7 @@ std::string KTool::MD5_File(const std::string& filePath) {
 }
 
 base::Bytes KTool::MD5_bytes(const std::string& str) {
-    const std::u16string units = Utf8::toUtf16(str);
+    const std::u16string units = base::Utf8::toUtf16(str);
     base::Bytes littleEndian;
     littleEndian.reserve(units.size() * 2);
     for (char16_t unit : units) {

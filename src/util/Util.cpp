@@ -9,6 +9,7 @@
 
 #include "base/Gzip.h"
 #include "base/Md5.h"
+#include "base/Utf8.h"
 #include "native/Transforms.h"
 
 #include <algorithm>
@@ -107,24 +108,6 @@ std::string Util::md5file(const std::string& file) {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 constexpr char32_t kReplacement = 0xFFFD;
 
 std::uint32_t unit(const std::string& bytes, std::size_t at, std::size_t width, bool bigEndian) {
@@ -146,13 +129,13 @@ std::string fromUtf16(const std::string& bytes, std::size_t start, bool bigEndia
             char32_t low = unit(bytes, i, 2, bigEndian);
             if (low >= 0xDC00 && low < 0xE000) {
                 i += 2;
-                appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                base::Utf8::append(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
                 continue;
             }
         }
-        appendUtf8(out, (c >= 0xD800 && c < 0xE000) ? kReplacement : c);
+        base::Utf8::append(out, (c >= 0xD800 && c < 0xE000) ? kReplacement : c);
     }
-    if (i < bytes.size()) appendUtf8(out, kReplacement);
+    if (i < bytes.size()) base::Utf8::append(out, kReplacement);
     return out;
 }
 
@@ -161,9 +144,9 @@ std::string fromUtf32(const std::string& bytes, std::size_t start, bool bigEndia
     std::size_t i = start;
     for (; i + 4 <= bytes.size(); i += 4) {
         char32_t c = unit(bytes, i, 4, bigEndian);
-        appendUtf8(out, (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) ? kReplacement : c);
+        base::Utf8::append(out, (c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) ? kReplacement : c);
     }
-    if (i < bytes.size()) appendUtf8(out, kReplacement);
+    if (i < bytes.size()) base::Utf8::append(out, kReplacement);
     return out;
 }
 

@@ -1,35 +1,13 @@
 // ByteBuffer — big-endian primitives over a shared stream, writer and reader.
 #include "net/ByteBuffer.h"
 
-#include <algorithm>
-#include <bit>
 #include <limits>
 #include <stdexcept>
 
+#include "base/BigEndian.h"
 #include "base/Utf8.h"
-#include "net/Converter.h"
 
 namespace KSFramework {
-
-namespace {
-
-// Network order of an unsigned bit pattern; the byte reversal itself is
-// Converter's.
-std::uint8_t toBigEndian(std::uint8_t v) { return v; }
-std::uint16_t toBigEndian(std::uint16_t v) { return Converter::GetBigEndian(v); }
-std::uint32_t toBigEndian(std::uint32_t v) { return Converter::GetBigEndian(v); }
-std::uint64_t toBigEndian(std::uint64_t v) {
-    return std::bit_cast<std::uint64_t>(Converter::GetBigEndian(std::bit_cast<std::int64_t>(v)));
-}
-
-template <std::size_t N>
-struct UnsignedOf;
-template <> struct UnsignedOf<1> { using type = std::uint8_t; };
-template <> struct UnsignedOf<2> { using type = std::uint16_t; };
-template <> struct UnsignedOf<4> { using type = std::uint32_t; };
-template <> struct UnsignedOf<8> { using type = std::uint64_t; };
-
-}  // namespace
 
 ByteBuffer::ByteBuffer()
     : stream(std::make_shared<MemoryStream>()),
@@ -72,17 +50,16 @@ base::Bytes ByteBuffer::ToBytes() {
 
 template <class T>
 void ByteBuffer::writeBig(T v) {
-    using U = typename UnsignedOf<sizeof(T)>::type;
-    const U big = toBigEndian(std::bit_cast<U>(v));
-    out().Write(reinterpret_cast<const std::uint8_t*>(&big), sizeof big);
+    std::uint8_t big[sizeof(T)];
+    base::storeBigEndian(v, big);
+    out().Write(big, sizeof big);
 }
 
 template <class T>
 T ByteBuffer::readBig() {
-    using U = typename UnsignedOf<sizeof(T)>::type;
-    U big;
-    in().ReadExactly(reinterpret_cast<std::uint8_t*>(&big), sizeof big);
-    return std::bit_cast<T>(toBigEndian(big));
+    std::uint8_t big[sizeof(T)];
+    in().ReadExactly(big, sizeof big);
+    return base::loadBigEndian<T>(big);
 }
 
 void ByteBuffer::WriteByte(std::uint8_t v) { writeBig(v); }

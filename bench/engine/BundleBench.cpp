@@ -6,10 +6,9 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/TextAsset.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,12 +26,7 @@ constexpr std::size_t kAssetSize = 4'096;  // 16,384 * 4 KiB = 64 MiB of payload
 // A bundle file in the temporary directory, removed at the end.
 class BundleFile {
 public:
-    BundleFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kshost-bundle-bench-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) throw std::runtime_error("mkstemp failed for " + pattern);
-        close(fd);
-        path_ = pattern;
+    BundleFile() : path_(dir_.file("bench.bundle")) {
 
         engine::BundleWriter writer;
         std::string text(kAssetSize, ' ');
@@ -47,12 +41,11 @@ public:
         std::fclose(out);
         size_ = bytes.size();
     }
-    ~BundleFile() { std::filesystem::remove(path_); }
-
     const std::filesystem::path& path() const { return path_; }
     std::size_t size() const { return size_; }
 
 private:
+    testing_support::TempDir dir_;
     std::filesystem::path path_;
     std::size_t size_ = 0;
 };

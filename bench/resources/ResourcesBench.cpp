@@ -7,7 +7,6 @@
 // booted Android game; each iteration loads it through ResMgr (read, strip,
 // open), unloads it untimed, and reads the file's bytes with std::fread.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "platform/java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "support/TempDir.h"
 
 using KSFramework::KResourceModule;
 using KSFramework::ResMgr;
@@ -35,22 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "resources_bench.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDirectory() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void writeFile(const fs::path& file, const base::Bytes& bytes) {
     fs::create_directories(file.parent_path());
@@ -85,7 +69,7 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const auto count = static_cast<std::size_t>(state.range(1));
     engine::Engine engine;
-    ScratchDirectory doc, inApp;
+    testing_support::TempDir doc, inApp;
     engine.settings().persistentDataDirectory = doc.path().string();
     engine.settings().inAppDataDirectory = inApp.path().string();
     engine.settings().applicationDataDirectory = inApp.path().string();

@@ -6,7 +6,6 @@
 //   Md5fileVsMemory     ratio   = md5file throughput / in-memory MD5    (>= 0.8)
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-#include <stdlib.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "util/Util.h"
 
 using KSFramework::Util;
@@ -100,19 +100,12 @@ BENCHMARK(MD5PathHitVsMap);
 
 class ScratchFile {
 public:
-    explicit ScratchFile(const base::Bytes& bytes) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kshost-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        path_ = (dir_ / "data.bin").string();
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
-    }
-    ~ScratchFile() { std::filesystem::remove_all(dir_); }
+    explicit ScratchFile(const base::Bytes& bytes)
+        : path_(dir_.write("data.bin", std::string(bytes.begin(), bytes.end())).string()) {}
     const std::string& path() const { return path_; }
 
 private:
-    std::filesystem::path dir_;
+    testing_support::TempDir dir_;
     std::string path_;
 };
 

@@ -176,8 +176,8 @@ TEST_F(GzipTool, SystemGzipReadsWhatZipWrites) {
     base::Bytes gz = Util::Zip(text);
     auto file = dir.write("data.gz", textOf(gz));
     auto r = testing_support::runProgram("gzip", {"-dc", file.string()}, 30);
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, text);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, text);
     EXPECT_EQ(testing_support::runProgram("gzip", {"-t", file.string()}, 30).status, 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(GzipTool, UnzipBytesReadsWhatSystemGzipWrites) {
     // -6 as our writer; the default keeps the file name in the header, an
     // optional field a reader must step over.
     auto r = testing_support::runProgram("gzip", {"-6", "-k", plain.string()}, 30);
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.out;
     const std::string gz = TempDir::read(plain.string() + ".gz");
     ASSERT_NE(static_cast<unsigned char>(gz[3]) & 0x08, 0) << "expected a stored file name";
     EXPECT_EQ(textOf(Util::UnzipBytes(bytesOf(gz))), text);

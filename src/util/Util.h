@@ -2,7 +2,7 @@
 // and used by the host itself.
 //
 // Members are grouped by subject under headings, in the same order in
-// Util.cpp.  Every member is static; the class has no instances.  Byte arrays
+// Util_*.cpp.  Every member is static; the class has no instances.  Byte arrays
 // are base::Bytes, text is std::string holding UTF-8.  Failures are thrown:
 // std::filesystem::filesystem_error for the file system, std::runtime_error
 // for data that is not what it should be, std::invalid_argument for a path

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "base/BuildSettings.h"
-#include "boot/Main.h"
 #include "base/Console.h"
+#include "boot/Main.h"
 #include "platform/engine/Engine.h"
 #include "platform/java/AndroidAssetHelper.h"
 #include "platform/java/Registry.h"

@@ -12,11 +12,11 @@
 
 #include "GameServer.h"
 #include "base/Bytes.h"
+#include "net/NetworkManager.h"
+#include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/StackGuard.h"
-#include "net/NetworkManager.h"
-#include "net/SocketClient.h"
 #include "script/LuaModule.h"
 
 namespace {

@@ -3,16 +3,16 @@
 
 #include <stdexcept>
 
-#include "boot/KSGame.h"
 #include "base/Log.h"
+#include "boot/KSGame.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Root.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "sdk/SdkController.h"
 #include "ui/CustomGLoader.h"
-#include "platform/ui/ObjectFactory.h"
-#include "platform/ui/Root.h"
 
 namespace KSFramework {
 

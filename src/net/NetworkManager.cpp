@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "base/Console.h"
+#include "net/Protocal.h"
+#include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Callback.h"
 #include "platform/lua/Error.h"
 #include "platform/lua/Protected.h"
 #include "platform/lua/StackGuard.h"
 #include "platform/lua/Value.h"
-#include "net/Protocal.h"
-#include "net/SocketClient.h"
 #include "script/LuaModule.h"
 
 namespace KSFramework {

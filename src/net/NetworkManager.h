@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "net/ConcurrentQueue.h"
+#include "net/ConnEvent.h"
+#include "net/Message.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/lua/Function.h"
 #include "platform/lua/Table.h"
-#include "net/ConcurrentQueue.h"
-#include "net/ConnEvent.h"
-#include "net/Message.h"
 
 namespace lua {
 class Env;

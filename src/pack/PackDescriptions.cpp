@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pack/PackError.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/SphereCollider.h"
-#include "pack/PackError.h"
 
 namespace KSFramework {
 namespace {

@@ -20,9 +20,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/Bytes.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
-#include "base/Bytes.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

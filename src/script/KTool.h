@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "net/IpHostEntry.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
 #include "script/HostTypes.h"
-#include "net/IpHostEntry.h"
 
 namespace engine {
 class SceneObject;

@@ -2,8 +2,8 @@
 #include "script/KTool.h"
 
 #include "base/Md5.h"
-#include "net/MemoryStream.h"
 #include "base/Utf8.h"
+#include "net/MemoryStream.h"
 
 #include <array>
 #include <cerrno>

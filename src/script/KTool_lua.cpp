@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "net/MemoryStream.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/Class.h"
-#include "net/MemoryStream.h"
 
 namespace Base {
 namespace {

@@ -3,8 +3,8 @@
 #include "script/KTool.h"
 
 #include "base/Log.h"
-#include "platform/engine/Engine.h"
 #include "net/IpAddressLookup.h"
+#include "platform/engine/Engine.h"
 
 #include <asio/ip/address.hpp>
 

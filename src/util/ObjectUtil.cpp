@@ -1,8 +1,8 @@
 // ObjectUtil — scene-object helpers over the engine's scene.
 #include "util/ObjectUtil.h"
 
-#include "platform/engine/Camera.h"
 #include "base/Console.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"

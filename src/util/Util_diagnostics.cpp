@@ -1,9 +1,9 @@
 // Util — Lua leak snapshots, collection and asset unloading with timings.
 #include "util/Util.h"
 
+#include "base/Console.h"
 #include "base/Log.h"
 #include "platform/engine/BundleRegistry.h"
-#include "base/Console.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/LeakChecker.h"
 

@@ -13,21 +13,21 @@
 #include <string>
 
 #include "base/BuildSettings.h"
-#include "boot/KSGame.h"
+#include "base/Console.h"
 #include "base/Log.h"
+#include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
-#include "base/Console.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Root.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "support/TempDir.h"
-#include "platform/ui/ObjectFactory.h"
-#include "platform/ui/Root.h"
 
 class BootFixture : public ::testing::Test {
 protected:

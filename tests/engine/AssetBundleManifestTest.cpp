@@ -3,10 +3,10 @@
 // bundle.
 #include "BundleTestFiles.h"
 
+#include "base/Console.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
-#include "base/Console.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // by name and kind, and the ways a bundle and its objects end.
 #include "BundleTestFiles.h"
 
+#include "base/Console.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/BundleWriter.h"
-#include "base/Console.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MaterialFormat.h"
 #include "platform/engine/Shader.h"

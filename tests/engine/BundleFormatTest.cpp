@@ -2,11 +2,11 @@
 // console error that says what is wrong, and never reads out of bounds.
 #include "BundleTestFiles.h"
 
+#include "base/Console.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/BundleFormat.h"
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/BundleWriter.h"
-#include "base/Console.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // leaves no bundle or loose asset behind for the next test.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/BundleFormat.h"
 #include "platform/engine/BundleRegistry.h"
-#include "base/Bytes.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

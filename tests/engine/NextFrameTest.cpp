@@ -1,7 +1,7 @@
 // NextFrameTest — tasks queued for the next frame and the advertising
 // identifier that arrives through them.
-#include "platform/engine/AdvertisingId.h"
 #include "base/Console.h"
+#include "platform/engine/AdvertisingId.h"
 #include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // names, hierarchy, flags, transforms, components and asset references kept.
 #include "BundleTestFiles.h"
 
+#include "base/Console.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/ComponentCodecs.h"
 #include "platform/engine/ComponentTypes.h"
-#include "base/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MaterialFormat.h"

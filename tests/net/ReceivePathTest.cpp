@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "WireFormat.h"
-#include "base/Log.h"
 #include "base/Console.h"
+#include "base/Log.h"
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"

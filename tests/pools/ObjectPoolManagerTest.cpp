@@ -16,9 +16,9 @@
 #include "base/Console.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Routine.h"
-#include "resources/BundleTestFixture.h"
 #include "pools/GameObjectPool.h"
 #include "pools/ObjectPoolManager.h"
+#include "resources/BundleTestFixture.h"
 
 using engine::SceneObject;
 using base::Severity;

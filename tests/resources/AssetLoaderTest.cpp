@@ -10,8 +10,8 @@
 #include <string>
 
 #include "BundleTestFixture.h"
-#include "platform/engine/BundleRegistry.h"
 #include "engine/BundleTestFiles.h"
+#include "platform/engine/BundleRegistry.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/SceneObject.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ResourceFixture.h"
+#include "base/Bytes.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
-#include "base/Bytes.h"
 #include "resources/ResMgr.h"
 #include "support/TempDir.h"
 #include "util/Util.h"

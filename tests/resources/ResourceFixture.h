@@ -9,9 +9,9 @@
 #include <string>
 
 #include "base/BuildSettings.h"
-#include "base/Log.h"
 #include "base/Bytes.h"
 #include "base/Console.h"
+#include "base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/java/AndroidAssetHelper.h"
 #include "platform/java/Registry.h"

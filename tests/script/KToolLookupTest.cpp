@@ -3,10 +3,10 @@
 #include "script/KTool.h"
 
 #include "base/Console.h"
+#include "net/IpAddressLookup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
-#include "net/IpAddressLookup.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // real engine scene.
 #include "script/KTool.h"
 
-#include "platform/engine/BoxCollider.h"
 #include "base/Console.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/ParticleSystem.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Log.h"
 #include "base/Console.h"
+#include "base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Value.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Camera.h"
 #include "base/Console.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"

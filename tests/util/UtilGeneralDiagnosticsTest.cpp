@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/Console.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/BundleWriter.h"
-#include "base/Console.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/lua/Env.h"
 #include "util/Util.h"

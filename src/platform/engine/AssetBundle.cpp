@@ -1,10 +1,10 @@
 // AssetBundle — opening, loading by name and kind, unloading.
 #include "platform/engine/AssetBundle.h"
 
+#include "base/Console.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/BundleRegistry.h"
-#include "base/Console.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/MaterialFormat.h"
 #include "platform/engine/SceneTemplate.h"

@@ -13,9 +13,9 @@
 // thread only.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/AssetKind.h"
 #include "platform/engine/BundleFormat.h"
-#include "base/Bytes.h"
 #include "platform/engine/Object.h"
 
 #include <cstddef>

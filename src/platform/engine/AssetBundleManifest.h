@@ -5,9 +5,9 @@
 // first, each once, never the bundle itself, cycles included.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetKind.h"
-#include "base/Bytes.h"
 
 #include <cstdint>
 #include <map>

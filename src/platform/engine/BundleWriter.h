@@ -5,9 +5,9 @@
 // program and the tests make their bundles with it.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/AssetKind.h"
 #include "platform/engine/AssetReference.h"
-#include "base/Bytes.h"
 #include "platform/engine/SpriteAtlas.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // DelayedCalls — scheduling and the due-call processing.
 #include "platform/engine/DelayedCalls.h"
 
+#include "base/Console.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
-#include "base/Console.h"
 
 #include <algorithm>
 #include <exception>

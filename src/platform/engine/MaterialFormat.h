@@ -4,8 +4,8 @@
 // from a bundle keeps its shader and the shader can be found by name.
 #pragma once
 
-#include "platform/engine/AssetKind.h"
 #include "base/Bytes.h"
+#include "platform/engine/AssetKind.h"
 #include "platform/engine/Material.h"
 
 #include <cstdint>

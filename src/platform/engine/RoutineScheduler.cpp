@@ -1,9 +1,9 @@
 // RoutineScheduler — starting, resuming and ending routines.
 #include "platform/engine/RoutineScheduler.h"
 
+#include "base/Console.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
-#include "base/Console.h"
 #include "platform/engine/FailureText.h"
 
 #include <stdexcept>

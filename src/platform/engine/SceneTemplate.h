@@ -16,10 +16,10 @@
 // serialisation hook wrote.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetKind.h"
 #include "platform/engine/AssetReference.h"
-#include "base/Bytes.h"
 #include "platform/engine/ComponentReader.h"
 #include "platform/engine/SceneObject.h"
 

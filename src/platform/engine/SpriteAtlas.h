@@ -4,9 +4,9 @@
 // the texture die with the atlas.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetKind.h"
-#include "base/Bytes.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"

@@ -4,9 +4,9 @@
 // bytes are a range of the bundle's data, shared rather than copied.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetKind.h"
-#include "base/Bytes.h"
 #include "platform/engine/SharedBytes.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // (loadImage), and avatar uploads encode one back to JPEG.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetKind.h"
-#include "base/Bytes.h"
 
 #include <cstdint>
 #include <memory>

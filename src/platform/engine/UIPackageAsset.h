@@ -3,9 +3,9 @@
 // package is added.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetKind.h"
-#include "base/Bytes.h"
 #include "platform/engine/SharedBytes.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 // its length and hands the file bytes to whoever shows the frames.
 #pragma once
 
+#include "base/Bytes.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/AssetKind.h"
-#include "base/Bytes.h"
 #include "platform/engine/SharedBytes.h"
 
 #include <cstdint>

@@ -25,8 +25,8 @@
 #include "platform/lua/Function.h"
 #include "platform/lua/Guard.h"
 #include "platform/lua/Protected.h"
-#include "platform/lua/StackGuard.h"
 #include "platform/lua/Stack.h"
+#include "platform/lua/StackGuard.h"
 
 namespace lua {
 

@@ -2,18 +2,17 @@
 // the boot scene, then the frame loop.
 #include "GameRun.h"
 
-#include "BootScene.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
-#include "boot/BuildSettings.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Registry.h"
+#include "base/BuildSettings.h"
+#include "base/Console.h"
+#include "boot/BootScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Registry.h"
 
 namespace kshost {
 namespace {
@@ -70,15 +69,15 @@ void describeGame(engine::Settings& settings, const RunOptions& options, const f
 class ConsoleEcho {
 public:
     ConsoleEcho()
-        : token_(engine::Console::subscribe([](const engine::ConsoleMessage& message) {
-              const char* mark = message.severity == engine::Severity::Error     ? "[error] "
-                                 : message.severity == engine::Severity::Warning ? "[warning] "
+        : token_(base::Console::subscribe([](const base::ConsoleMessage& message) {
+              const char* mark = message.severity == base::Severity::Error     ? "[error] "
+                                 : message.severity == base::Severity::Warning ? "[warning] "
                                                                                   : "";
               std::cout << mark << message.text;
               if (message.text.empty() || message.text.back() != '\n') std::cout << '\n';
               std::cout.flush();
           })) {}
-    ~ConsoleEcho() { engine::Console::unsubscribe(token_); }
+    ~ConsoleEcho() { base::Console::unsubscribe(token_); }
     ConsoleEcho(const ConsoleEcho&) = delete;
     ConsoleEcho& operator=(const ConsoleEcho&) = delete;
 
@@ -118,7 +117,7 @@ int runGame(const RunOptions& options) {
     describeGame(engine.settings(), options, game);
     JavaToEngine javaCalls(engine);
 
-    buildBootScene(engine);
+    KSFramework::BootScene::Build(engine);
 
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;

@@ -24,8 +24,8 @@
 #include <curl/curl.h>
 #include <httplib.h>
 
-#include "engine/Engine.h"
-#include "engine/HttpRequest.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HttpRequest.h"
 #include "net/NetworkManager.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // GateConfig — loading "stage" and "config.json" and the lookups.
 #include "boot/GateConfig.h"
 
+#include "base/Utf8.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
-#include "script/Utf8.h"
 
 #include <stdexcept>
 
@@ -12,16 +12,16 @@ namespace {
 
 const char* const kConfigFile = "config.json";
 
-std::string textOf(const engine::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string textOf(const base::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // White space trimmed from both ends, as the base framework trims.
 std::string trimmed(const std::string& text) {
-    std::u32string points = Base::Utf8::decode(text);
+    std::u32string points = base::Utf8::decode(text);
     std::size_t first = 0;
     std::size_t last = points.size();
-    while (first < last && Base::Utf8::isWhiteSpace(points[first])) ++first;
-    while (last > first && Base::Utf8::isWhiteSpace(points[last - 1])) --last;
-    return Base::Utf8::encode(std::u32string_view(points).substr(first, last - first));
+    while (first < last && base::Utf8::isWhiteSpace(points[first])) ++first;
+    while (last > first && base::Utf8::isWhiteSpace(points[last - 1])) --last;
+    return base::Utf8::encode(std::u32string_view(points).substr(first, last - first));
 }
 
 }  // namespace

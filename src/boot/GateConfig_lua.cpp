@@ -2,7 +2,7 @@
 // scripts as their JSON text (nil for a missing stage), which "CJson" reads.
 #include "boot/GateConfig.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

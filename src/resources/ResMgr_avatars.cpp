@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/HttpRequest.h"
 #include "net/AvatarFile.h"
 #include "net/GetHeadData.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/HttpRequest.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
 

@@ -1,9 +1,9 @@
 // ComponentGlue — routines started and stopped from scripts.
 #include "script/ComponentGlue.h"
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "lua/Class.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

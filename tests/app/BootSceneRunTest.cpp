@@ -26,7 +26,7 @@ fs::path makeGame(const testing_support::TempDir& dir, int gamePort, int httpPor
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(game / "ports.lua") << "return { game = " << gamePort << ", http = " << httpPort << " }\n";
     const auto pack = testing_support::runProgram(KS_KSHOST, {"pack", (game / "Product").string(), (game / "app").string()}, 60);
-    EXPECT_EQ(pack.status, 0) << pack.output;
+    EXPECT_EQ(pack.status, 0) << pack.out;
     return game;
 }
 
@@ -48,14 +48,14 @@ TEST(BootSceneRun, AGameScriptConnectsSendsReceivesAndRunsRoutines) {
     const fs::path game = makeGame(dir, gameServer.port(), web.port());
     const auto run = testing_support::runProgram(
         KS_KSHOST, {"run", game.string(), "--editor", "--frames", "60", "--data", (dir.path() / "data").string()}, 60);
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
 
     for (const char* line : {"boot: network manager true", "boot: OnConnect", "boot: OnSocket Ping 7 ping-payload",
                              "boot: Post [] form a=1&b=2", R"(boot: upload [] {"code":40001,"player":"42"})",
                              "boot: upload running true", "boot: prefab cached true", "boot: second start refused true"})
-        EXPECT_NE(run.output.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << run.output;
-    EXPECT_EQ(run.output.find("stopped upload called back"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+        EXPECT_NE(run.out.find(line), std::string::npos) << "missing \"" << line << "\" in:\n" << run.out;
+    EXPECT_EQ(run.out.find("stopped upload called back"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     EXPECT_EQ(gameServer.WaitForMessages(1, std::chrono::seconds(1)).size(), 1u);
 }
 

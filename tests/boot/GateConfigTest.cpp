@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "lua/Env.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
 #include "script/ScriptApi.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // HttpRequestTest — the engine's HTTP client against a real server on
 // loopback: each kind of request, the results after completion, time-outs,
 // the response bound, and which URLs each kind may read.
-#include "engine/HttpRequest.h"
+#include "platform/engine/HttpRequest.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
 #include "support/FrameWait.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
@@ -33,7 +33,7 @@ protected:
             r.set_content(std::string(4096, 'x'), "text/plain");
         });
         http.Get("/picture", [](const httplib::Request&, httplib::Response& r) {
-            const Bytes jpeg = Texture2D("p", 3, 5).encodeToJpeg(80);
+            const base::Bytes jpeg = Texture2D("p", 3, 5).encodeToJpeg(80);
             r.set_content(std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
         });
         http.Get("/teapot", [](const httplib::Request&, httplib::Response& r) {
@@ -91,7 +91,7 @@ TEST_F(HttpRequestTest, RawPostCarriesItsHeadersAndBody) {
     EXPECT_EQ(request->text(), "t1|application/json|{}");
     EXPECT_THROW(HttpRequest::postRaw(web.url("/echo"), {}, {{"X", "a\r\nInjected: 1"}}), std::invalid_argument);
     // A request is sent once: a second send ends its routine with the error.
-    ConsoleCapture console;
+    base::ConsoleCapture console;
     host->startRoutine(HttpRequest::send(request));
     EXPECT_EQ(console.count("an HTTP request is sent only once"), 1u);
 }
@@ -104,7 +104,7 @@ TEST_F(HttpRequestTest, TextureGetsDecodeFromHttpAndFromFiles) {
     EXPECT_EQ(remote->texture()->height(), 5);
 
     testing_support::TempDir dir;
-    const Bytes png = Texture2D("p", 2, 2).encodeToJpeg(80);
+    const base::Bytes png = Texture2D("p", 2, 2).encodeToJpeg(80);
     const auto file = dir.write("a.jpg", std::string(png.begin(), png.end()));
     const auto local = HttpRequest::getTexture("file://" + file.string());
     send(local);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GlueFixture.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "lua/Class.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/lua/Class.h"
 #include "net/NetworkManager.h"
 #include "script/ScriptApi.h"
 

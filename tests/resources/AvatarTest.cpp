@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Texture2D.h"
 #include "net/NetworkManager.h"
 #include "resources/KResourceModule.h"
 #include "support/FrameWait.h"
@@ -25,15 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::runFramesUntil;
 
-std::string base64(const engine::Bytes& bytes) {
+std::string base64(const base::Bytes& bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3), '\0');
     EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), static_cast<int>(bytes.size()));
     return text;
 }
 
 // A 4 x 2 picture, red on the left half.
-engine::Bytes picture() {
-    engine::Bytes rgba(4 * 2 * 4, 255);
+base::Bytes picture() {
+    base::Bytes rgba(4 * 2 * 4, 255);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) rgba[(y * 4 + x) * 4 + 1] = rgba[(y * 4 + x) * 4 + 2] = 0;
     return engine::Texture2D("p", 4, 2, rgba).encodeToJpeg(90);
@@ -106,7 +106,7 @@ TEST_F(AvatarTest, ADownloadWritesTheFileAndASecondCallAnswersFromMemory) {
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(engine::Texture2D::decode("f", [&] {
                   const std::string bytes = testing_support::TempDir::read(file);
-                  return engine::Bytes(bytes.begin(), bytes.end());
+                  return base::Bytes(bytes.begin(), bytes.end());
               }())->width(),
               4);
 
@@ -118,7 +118,7 @@ TEST_F(AvatarTest, ADownloadWritesTheFileAndASecondCallAnswersFromMemory) {
 }
 
 TEST_F(AvatarTest, TheLocalFileServesUnlessARefreshIsAsked) {
-    const engine::Bytes jpeg = picture();
+    const base::Bytes jpeg = picture();
     data.write("Head/7.jpg", std::string(jpeg.begin(), jpeg.end()));
     std::optional<Answer> local;
     run(ResMgr::Instance.DownloadImage("7_1", false, web.url("/head"), into(local)));
@@ -167,14 +167,14 @@ TEST_F(AvatarTest, IdsThatAreNoPlainFileNamesAreRefusedByTheCall) {
 }
 
 TEST_F(AvatarTest, UploadHeadSendsTheFileAsJpegAndMovesItWhenAccepted) {
-    const engine::Bytes jpeg = picture();
+    const base::Bytes jpeg = picture();
     data.write("pick.jpg", std::string(jpeg.begin(), jpeg.end()));
     std::optional<std::string> error;
     run(ResMgr::Instance.UploadHead("pick.jpg", web.url("/upload"), "42",
                                     [&](const std::string& e, const std::string&) { error = e; }));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, "");
-    EXPECT_EQ(engine::Texture2D::decode("u", engine::Bytes(uploaded.begin(), uploaded.end()))->width(), 4);
+    EXPECT_EQ(engine::Texture2D::decode("u", base::Bytes(uploaded.begin(), uploaded.end()))->width(), 4);
     EXPECT_TRUE(fs::exists(data.path() / "Head/42.jpg"));
     EXPECT_FALSE(fs::exists(data.path() / "pick.jpg"));
 }

@@ -1,6 +1,6 @@
 // HttpClient — the client's thread: takes handed-over transfers into the
 // multi handle, moves them, and marks the finished ones done.
-#include "engine/HttpClient.h"
+#include "platform/engine/HttpClient.h"
 
 #include <mutex>
 #include <stdexcept>

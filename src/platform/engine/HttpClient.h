@@ -8,7 +8,7 @@
 // with the process.
 #pragma once
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 #include <atomic>
 #include <cstddef>
@@ -31,13 +31,13 @@ struct HttpTransfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;
-    Bytes requestBody;
+    base::Bytes requestBody;
     std::size_t maxBody = 0;
 
     bool bodyTooLarge = false;
     std::string statusLine;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    Bytes body;
+    base::Bytes body;
     CURLcode result = CURLE_OK;
     long responseCode = 0;
     std::atomic<bool> done = false;

@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.h"
-#include "lua/ClassInfo.h"
-#include "lua/Core.h"
+#include "platform/engine/Component.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/Core.h"
 
 namespace lua::detail {
 

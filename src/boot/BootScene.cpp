@@ -1,0 +1,20 @@
+// BootScene — one line per component of the boot scene.
+#include "boot/BootScene.h"
+
+#include "base/BuildSettings.h"
+#include "boot/Main.h"
+#include "net/NetworkManager.h"
+#include "platform/engine/Engine.h"
+
+namespace KSFramework {
+
+void BootScene::Build(engine::Engine& engine) {
+    auto* boot = engine.createObject(BuildSettings::Get("BootObjectName"));
+    boot->markSurvivesSceneLoad();
+    // The network manager comes first, so that Instance is set before Main's
+    // start step runs the hot-update script.
+    boot->addComponent<NetworkManager>();
+    boot->addComponent<Main>();
+}
+
+}  // namespace KSFramework

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Console.h"
+#include "base/Split.h"
 #include "net/AvatarFile.h"
 #include "net/UploadHeadRequestData.h"
 #include "platform/engine/HttpRequest.h"
@@ -17,21 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return pieces;
-        from = at + 1;
-    }
-}
-
 std::vector<engine::FormField> formFields(const std::string& data) {
     std::vector<engine::FormField> fields;
-    for (const std::string& piece : split(data, '&')) {
-        const std::vector<std::string> parts = split(piece, '=');
+    for (const std::string& piece : base::split(data, '&')) {
+        const std::vector<std::string> parts = base::split(piece, '=');
         if (parts.size() < 2)
             throw std::invalid_argument("NetworkManager.Post: the form piece \"" + piece + "\" has no \"=\"");
         fields.push_back({parts[0], parts[1]});

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Split.h"
 #include "net/AvatarFile.h"
 #include "net/GetHeadData.h"
 #include "net/NetworkManager.h"
@@ -20,17 +21,6 @@ namespace {
 // own size replaces it when it decodes.
 constexpr int kAvatarPlaceholderSide = 300;
 constexpr int kAvatarJpegQuality = 75;
-
-std::vector<std::string> pieces(const std::string& key) {
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = key.find('_', from);
-        parts.push_back(key.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return parts;
-        from = at + 1;
-    }
-}
 
 engine::Routine nothing() { co_return; }
 
@@ -49,7 +39,7 @@ void remember(const std::string& key, std::shared_ptr<engine::Texture2D> texture
 engine::Routine ResMgr::DownloadImage(const std::string& avatar, bool needRefresh, const std::string& url,
                                       AvatarCallback callback) {
     textures();
-    const std::vector<std::string> parts = pieces(avatar);
+    const std::vector<std::string> parts = base::split(avatar, '_');
     if (parts.size() < 2) return nothing();
     AvatarFile::RequireFileName("avatar file id", parts[0]);
     return downloadImage(avatar, parts[0], parts[1], needRefresh, url, std::move(callback));

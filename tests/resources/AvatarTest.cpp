@@ -88,10 +88,12 @@ protected:
 
     testing_support::TempDir data;
     engine::Engine engine;
-    testing_support::LoopbackHttpServer web;
-    NetworkManager* host = nullptr;
+    // What the handlers write, declared before the server so that it
+    // outlives the server's threads.
     std::atomic<int> asked = 0;
     std::string uploaded;
+    testing_support::LoopbackHttpServer web;
+    NetworkManager* host = nullptr;
 };
 
 TEST_F(AvatarTest, ADownloadWritesTheFileAndASecondCallAnswersFromMemory) {

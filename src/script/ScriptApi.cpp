@@ -1,11 +1,14 @@
 // ScriptApi — the list of glue registrations.
 #include "script/ScriptApi.h"
 
+#include "audio/AudioManager.h"
+#include "audio/EngineAudio.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
+#include "resources/EngineBundles.h"
 #include "resources/ResMgr.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
@@ -33,6 +36,9 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &RegisterEngineBundlesGlue,
+    &RegisterEngineAudioGlue,
+    &AudioManager::RegisterGlue,
 };
 
 }  // namespace

@@ -10,8 +10,10 @@ namespace engine {
 
 void AudioMixer::advanceTo(std::int64_t ticks) {
     if (ticks <= 0) return;
-    const auto target = static_cast<std::uint64_t>(static_cast<unsigned __int128>(ticks) * SampleRate /
-                                                   Clock::TicksPerSecond);
+    // To the nearest frame: frame deltas such as 1/30 s are not whole
+    // nanoseconds, and thirty of them must still make one second of sound.
+    const auto target = static_cast<std::uint64_t>(
+        (static_cast<unsigned __int128>(ticks) * SampleRate + Clock::TicksPerSecond / 2) / Clock::TicksPerSecond);
     while (position_ < target) mixBlock(static_cast<std::size_t>(std::min<std::uint64_t>(target - position_, BlockFrames)));
 }
 

@@ -28,8 +28,8 @@ public:
     // Frames mixed so far: the timeline's "now".  A source played now
     // starts at this frame (plus its delay).
     std::uint64_t position() const noexcept { return position_; }
-    // Mixes up to the frame at `ticks` of game time (Clock ticks); earlier
-    // times do nothing.
+    // Mixes up to the frame nearest `ticks` of game time (Clock ticks);
+    // earlier times do nothing.
     void advanceTo(std::int64_t ticks);
 
     void add(AudioSource& source);

@@ -1,0 +1,59 @@
+// AudioRoutineHostTest — where the audio manager's routines run: on the
+// game component once the game has been entered, so that they end with it,
+// and on the manager itself during the hot-update phase before it exists.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "boot/BootFixture.h"
+
+using KSFramework::AudioManager;
+
+namespace {
+
+class AudioRoutineHostTest : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        AudioManager::_playingMutexAudios->clear();
+        manager = engine.createObject("AudioManager")->addComponent<AudioManager>();
+    }
+    void TearDown() override {
+        AudioManager::_playingMutexAudios->clear();
+        AudioManager::audioManager = nullptr;
+        BootFixture::TearDown();
+    }
+    static std::shared_ptr<engine::AudioClip> blip() {
+        return std::make_shared<engine::AudioClip>("blip", 44'100, 1, std::vector<float>(4'410, 0.25f));
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) engine.step(0.05);
+    }
+
+    AudioManager* manager = nullptr;
+};
+
+TEST_F(AudioRoutineHostTest, BeforeTheGameThePooledReturnRunsOnTheManager) {
+    boot();
+    ASSERT_EQ(KSFramework::KSGame::Instance.get(), nullptr);
+    manager->PlayAudioClip("blip", blip(), 1000, false);
+    run(3);
+    EXPECT_TRUE(AudioManager::_playingMutexAudios->empty());
+    EXPECT_EQ(AudioManager::audioPool->Count(), 1u);
+}
+
+TEST_F(AudioRoutineHostTest, InTheGameThePooledReturnRunsOnTheGameComponentAndEndsWithIt) {
+    boot();
+    main->GotoGame();
+    KSFramework::KSGame* game = KSFramework::KSGame::Instance.get();
+    ASSERT_NE(game, nullptr);
+    manager->PlayAudioClip("blip", blip(), 1000, false);
+    engine.destroy(game);
+    run(3);
+    EXPECT_EQ(AudioManager::_playingMutexAudios->count("blip"), 1u) << "the wait was stopped with the game component";
+    EXPECT_EQ(AudioManager::audioPool->Count(), 0u);
+}
+
+}  // namespace

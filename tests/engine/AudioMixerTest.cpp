@@ -81,6 +81,13 @@ TEST_F(AudioMixerTest, TheMixFollowsTheVirtualClockToTheSample) {
     EXPECT_EQ(rms(0, frames()), 0.0) << "nothing plays: silence";
 }
 
+TEST(AudioMixer, AnUnrecordedSilentFrameOfAnyLengthOnlyMovesTheTimeline) {
+    engine::Engine engine;
+    engine.setFixedDeltaTime(3600);  // a year of fixed steps is not what this is about
+    engine.step(365.0 * 24 * 3600);
+    EXPECT_EQ(engine.audioMixer().position(), std::uint64_t{365} * 24 * 3600 * Rate);
+}
+
 TEST_F(AudioMixerTest, AToneAtHalfVolumeMeasuresHalfItsRms) {
     auto* speaker = source(sine(2.0));
     speaker->setVolume(0.5f);

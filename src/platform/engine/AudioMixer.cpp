@@ -14,6 +14,11 @@ void AudioMixer::advanceTo(std::int64_t ticks) {
     // nanoseconds, and thirty of them must still make one second of sound.
     const auto target = static_cast<std::uint64_t>(
         (static_cast<unsigned __int128>(ticks) * SampleRate + Clock::TicksPerSecond / 2) / Clock::TicksPerSecond);
+    // Silence that nobody records needs no mixing, however long the frame.
+    if (!output_ && std::none_of(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->isPlaying(); })) {
+        position_ = std::max(position_, target);
+        return;
+    }
     while (position_ < target) mixBlock(static_cast<std::size_t>(std::min<std::uint64_t>(target - position_, BlockFrames)));
 }
 

@@ -29,21 +29,29 @@ TEST_F(AudioManagerTest, CreationMakesThreeSourcesAndThePool) {
 }
 
 TEST_F(AudioManagerTest, PropertiesClampAndReachTheirSourcesAtOnce) {
+    using Set = void (*)(AudioManager&, float);
+    using Get = float (*)(const AudioManager&);
+    const Set sound = [](AudioManager& m, float v) { m.SoundVolume(v); };
+    const Set music = [](AudioManager& m, float v) { m.MusicVolume(v); };
+    const Set speech = [](AudioManager& m, float v) { m.SpeechVolume(v); };
+    const Get soundOf = [](const AudioManager& m) { return m.SoundVolume(); };
+    const Get musicOf = [](const AudioManager& m) { return m.MusicVolume(); };
+    const Get speechOf = [](const AudioManager& m) { return m.SpeechVolume(); };
     struct Case {
-        void (AudioManager::*set)(float);
-        float (AudioManager::*get)() const noexcept;
+        Set set;
+        Get get;
         engine::Ref<engine::AudioSource>* source;
         float value, stored;
     };
     const Case cases[] = {
-        {&AudioManager::SoundVolume, &AudioManager::SoundVolume, &AudioManager::clipAudio, 1.7f, 1.0f},
-        {&AudioManager::MusicVolume, &AudioManager::MusicVolume, &AudioManager::musicAudio, -0.2f, 0.0f},
-        {&AudioManager::SpeechVolume, &AudioManager::SpeechVolume, &AudioManager::speechAudio, 0.3f, 0.3f},
-        {&AudioManager::SoundVolume, &AudioManager::SoundVolume, &AudioManager::clipAudio, 0.45f, 0.45f},
+        {sound, soundOf, &AudioManager::clipAudio, 1.7f, 1.0f},
+        {music, musicOf, &AudioManager::musicAudio, -0.2f, 0.0f},
+        {speech, speechOf, &AudioManager::speechAudio, 0.3f, 0.3f},
+        {sound, soundOf, &AudioManager::clipAudio, 0.45f, 0.45f},
     };
     for (const Case& c : cases) {
-        (manager->*c.set)(c.value);
-        EXPECT_EQ((manager->*c.get)(), c.stored) << c.value;
+        c.set(*manager, c.value);
+        EXPECT_EQ(c.get(*manager), c.stored) << c.value;
         EXPECT_EQ((*c.source)->volume(), c.stored) << c.value;
     }
     manager->MusicMute(true);

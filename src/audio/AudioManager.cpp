@@ -156,11 +156,21 @@ void AudioManager::playPooled(const std::string& clipName, std::shared_ptr<engin
     const double length = clip ? clip->length() : 0.0;
     engine::Ref<engine::AudioSource> source = audioPool->GetObject();
     play(source.get(), std::move(clip), false, volume, _clipMute, 0);
-    routineHost().startRoutine(DelayedCallback(static_cast<float>(length), [source, clipName] {
-        audioPool->PutObject(source);
-        _playingMutexAudios->erase(clipName);
-    }));
     (*_playingMutexAudios)[clipName] = source;
+    // The source goes back once: when the clip's length has passed, or when
+    // the wait ends early with the component it runs on (a restart destroys
+    // the game component), so that the name can play again.
+    struct PoolReturn {
+        engine::Ref<engine::AudioSource> source;
+        std::string clipName;
+        ~PoolReturn() {
+            audioPool->PutObject(source);
+            _playingMutexAudios->erase(clipName);
+        }
+    };
+    auto poolReturn = std::make_shared<PoolReturn>(source, clipName);
+    routineHost().startRoutine(
+        DelayedCallback(static_cast<float>(length), [poolReturn]() mutable { poolReturn.reset(); }));
 }
 
 engine::Routine AudioManager::DelayedCallback(float time, AudioCallBack callback) {

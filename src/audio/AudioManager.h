@@ -7,9 +7,11 @@
 // names overlap.  A component with one instance, on a persistent object of
 // the boot scene; every public member is a script name.
 //
-// Loading by name, the returns of pooled sources and their waits run as
-// stepped routines on the game component (KSGame) once it exists; during
-// the hot-update phase, before it does, they run on the manager itself.
+// Loading by name and the waits of pooled sources run as stepped routines
+// on the game component (KSGame) once it exists; during the hot-update
+// phase, before it does, they run on the manager itself.  A pooled source
+// whose wait ends early with its component (a restart) goes back to the
+// pool then.
 // A clip name the "music" bundle lacks ends its loading routine with an
 // error naming the clip and the bundle (the console logs it), caches
 // nothing, and the next request tries again.  Main thread only.

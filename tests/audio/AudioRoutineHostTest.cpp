@@ -1,6 +1,7 @@
 // AudioRoutineHostTest — where the audio manager's routines run: on the
-// game component once the game has been entered, so that they end with it,
-// and on the manager itself during the hot-update phase before it exists.
+// game component once the game has been entered, and on the manager itself
+// during the hot-update phase before it exists; a pooled source whose wait
+// ends with the game component is returned all the same.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,16 +45,20 @@ TEST_F(AudioRoutineHostTest, BeforeTheGameThePooledReturnRunsOnTheManager) {
     EXPECT_EQ(AudioManager::audioPool->Count(), 1u);
 }
 
-TEST_F(AudioRoutineHostTest, InTheGameThePooledReturnRunsOnTheGameComponentAndEndsWithIt) {
+TEST_F(AudioRoutineHostTest, InTheGameTheWaitRunsOnTheGameComponentAndItsEndReturnsTheSource) {
     boot();
     main->GotoGame();
     KSFramework::KSGame* game = KSFramework::KSGame::Instance.get();
     ASSERT_NE(game, nullptr);
     manager->PlayAudioClip("blip", blip(), 1000, false);
+    run(1);
+    EXPECT_EQ(AudioManager::_playingMutexAudios->count("blip"), 1u) << "still waiting";
     engine.destroy(game);
-    run(3);
-    EXPECT_EQ(AudioManager::_playingMutexAudios->count("blip"), 1u) << "the wait was stopped with the game component";
-    EXPECT_EQ(AudioManager::audioPool->Count(), 0u);
+    engine.step(0.0);
+    EXPECT_TRUE(AudioManager::_playingMutexAudios->empty()) << "the name can play again after a restart";
+    EXPECT_EQ(AudioManager::audioPool->Count(), 1u);
+    manager->PlayAudioClip("blip", blip(), 1000, false);
+    EXPECT_EQ(AudioManager::_playingMutexAudios->count("blip"), 1u);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // loading routine and speech.
 #include "audio/AudioManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "boot/KSGame.h"
@@ -17,8 +15,6 @@ namespace {
 constexpr const char* MusicBundle = "music";
 constexpr float SpeechMusicVolume = 0.66f;
 constexpr std::int32_t MaxPool = 5;
-
-float clamped(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
 // Every pooled source playing now, for the live clip volume and mute.
 template <class Change>
@@ -53,17 +49,17 @@ engine::SceneObject* AudioManager::createAudioObject() {
 void AudioManager::CleanAudios() { audios->clear(); }
 
 void AudioManager::MusicVolume(float value) {
-    _musicVolume = clamped(value);
+    _musicVolume = engine::AudioSource::clampedVolume(value);
     if (musicAudio) musicAudio->setVolume(_musicVolume);
 }
 
 void AudioManager::SpeechVolume(float value) {
-    _speechVolume = clamped(value);
+    _speechVolume = engine::AudioSource::clampedVolume(value);
     if (speechAudio) speechAudio->setVolume(_speechVolume);
 }
 
 void AudioManager::SoundVolume(float value) {
-    _soundVolume = clamped(value);
+    _soundVolume = engine::AudioSource::clampedVolume(value);
     if (clipAudio) clipAudio->setVolume(_soundVolume);
     forPlayingPooled([this](engine::AudioSource& source) { source.setVolume(_soundVolume); });
 }

@@ -22,7 +22,11 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
-void AudioSource::setVolume(float volume) noexcept { volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+float AudioSource::clampedVolume(float volume) noexcept {
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSource::setVolume(float volume) noexcept { volume_ = clampedVolume(volume); }
 
 void AudioSource::play(std::uint64_t delay) {
     stop();
@@ -39,8 +43,7 @@ void AudioSource::stop() noexcept {
 double AudioSource::time() const noexcept {
     const AudioClip* current = clip();
     if (!playing_ || !current) return 0.0;
-    return static_cast<double>(cursor_ >> FractionBits) / current->frequency() +
-           static_cast<double>(cursor_ & (OneFrame - 1)) / OneFrame / current->frequency();
+    return static_cast<double>(cursor_) / static_cast<double>(OneFrame) / current->frequency();
 }
 
 std::shared_ptr<Component> AudioSource::clone() const {

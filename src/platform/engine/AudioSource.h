@@ -29,8 +29,10 @@ public:
     bool loop() const noexcept { return loop_; }
     void setLoop(bool loop) noexcept { loop_ = loop; }
     float volume() const noexcept { return volume_; }
-    // Clamped to 0..1; NaN counts as 0.
+    // Clamped (clampedVolume).
     void setVolume(float volume) noexcept;
+    // 0..1, NaN counting as 0.
+    static float clampedVolume(float volume) noexcept;
     bool mute() const noexcept { return mute_; }
     void setMute(bool mute) noexcept { mute_ = mute; }
 

@@ -68,7 +68,10 @@ void MixThirtyTwoSources(benchmark::State& state) {
                     const std::size_t run = std::min(kBlock - i, length - at);
                     float* __restrict to = block.data() + 2 * i;
                     const float* __restrict from = data.data() + 2 * at;
-                    for (std::size_t k = 0; k < 2 * run; ++k) to[k] += gain * from[k];
+                    for (std::size_t k = 0; k < run; ++k) {
+                        to[2 * k] += gain * from[2 * k];
+                        to[2 * k + 1] += gain * from[2 * k + 1];
+                    }
                     i += run;
                     at += run;
                     if (at == length) at = 0;

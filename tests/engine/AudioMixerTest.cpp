@@ -88,6 +88,18 @@ TEST(AudioMixer, AnUnrecordedSilentFrameOfAnyLengthOnlyMovesTheTimeline) {
     EXPECT_EQ(engine.audioMixer().position(), std::uint64_t{365} * 24 * 3600 * Rate);
 }
 
+TEST(AudioMixer, WithNothingRecordedSourcesStillEndWithTheirClips) {
+    engine::Engine engine;
+    auto* speaker = engine.createObject("speaker")->addComponent<engine::AudioSource>();
+    speaker->setClip(sine(0.5));
+    speaker->play();
+    for (int i = 0; i < 14; ++i) engine.step(1.0 / 30);
+    EXPECT_TRUE(speaker->isPlaying());
+    EXPECT_NEAR(speaker->time(), 14.0 / 30, 1e-4);
+    engine.step(1.0 / 30);
+    EXPECT_FALSE(speaker->isPlaying());
+}
+
 TEST_F(AudioMixerTest, AToneAtHalfVolumeMeasuresHalfItsRms) {
     auto* speaker = source(sine(2.0));
     speaker->setVolume(0.5f);

@@ -10,6 +10,7 @@
 #include "net/Protocal.h"
 #include "resources/EngineBundles.h"
 #include "resources/ResMgr.h"
+#include "script/EngineComponent.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
@@ -24,6 +25,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
+    &RegisterEngineComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &LuaBehaviour::RegisterGlue,

@@ -30,7 +30,7 @@ TEST_F(AudioManagerGlue, EveryMemberWorksFromLua) {
     runFixture("audiomanager.lua");
     EXPECT_EQ(console.count("[error]"), 0u);
     EXPECT_EQ(KSFramework::AudioManager::audioPool->Count() + KSFramework::AudioManager::_playingMutexAudios->size(),
-              2u) << "two pooled plays";
+              3u) << "three pooled plays: blip0, given and the click the script loaded";
     EXPECT_FALSE(KSFramework::AudioManager::speechAudio->isPlaying());
 }
 

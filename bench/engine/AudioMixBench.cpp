@@ -3,11 +3,11 @@
 // same gains into the same 1024-frame blocks.  Counters: "ratio" = mixer
 // time / plain loop time; "realtime_fraction" = the mixer's time for one
 // second of sound as a fraction of a second.
-#include "engine/AudioClip.h"
-#include "engine/AudioMixer.h"
-#include "engine/AudioSource.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

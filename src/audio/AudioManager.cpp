@@ -4,9 +4,8 @@
 
 #include <stdexcept>
 
-#include "boot/KSGame.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "resources/ResMgr.h"
 
 namespace KSFramework {
@@ -26,6 +25,8 @@ void forPlayingPooled(Change change) {
 }  // namespace
 
 engine::Ref<AudioManager> AudioManager::getInstance() { return audioManager; }
+
+void AudioManager::SetRoutineRunner(engine::Component* runner) { routineRunner = runner; }
 
 void AudioManager::awake() {
     audioManager = engine::Ref<AudioManager>(this);
@@ -205,7 +206,7 @@ std::shared_ptr<engine::AudioClip> AudioManager::cached(const std::string& clipN
 }
 
 engine::Component& AudioManager::routineHost() {
-    if (KSGame* game = KSGame::Instance.get()) return *game;
+    if (engine::Component* runner = routineRunner.get()) return *runner;
     return *this;
 }
 

@@ -8,10 +8,11 @@
 // the boot scene; every public member is a script name.
 //
 // Loading by name and the waits of pooled sources run as stepped routines
-// on the game component (KSGame) once it exists; during the hot-update
-// phase, before it does, they run on the manager itself.  A pooled source
-// whose wait ends early with its component (a restart) goes back to the
-// pool then.
+// on the routine runner: the component handed over by SetRoutineRunner (the
+// game component hands itself over when it starts) while it lives; before
+// that, during the hot-update phase, and after it is destroyed, they run on
+// the manager itself.  A pooled source whose wait ends early with its
+// component (a restart) goes back to the pool then.
 // A clip name the "music" bundle lacks ends its loading routine with an
 // error naming the clip and the bundle (the console logs it), caches
 // nothing, and the next request tries again.  Main thread only.
@@ -24,11 +25,11 @@
 #include <unordered_map>
 
 #include "audio/AudioPool.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 
 namespace lua {
 class Env;
@@ -55,6 +56,9 @@ public:
 
     // Null before the component exists.
     static engine::Ref<AudioManager> getInstance();
+    // The component the manager's routines run on from now on, held by a
+    // handle that turns null when it is destroyed; null: the manager itself.
+    static void SetRoutineRunner(engine::Component* runner);
     // Empties the clip cache; what plays goes on.
     void CleanAudios();
 
@@ -120,8 +124,10 @@ private:
     // Stops the shared clip source when the last exclusive order is `order` or higher.
     void takeExclusiveOrder(std::int32_t order);
     static std::shared_ptr<engine::AudioClip> cached(const std::string& clipName);
-    // Where routines run: the game component, or this manager before it exists.
+    // Where routines run: the live routine runner, or else this manager.
     engine::Component& routineHost();
+
+    static inline engine::Ref<engine::Component> routineRunner;
 
     float _musicVolume = 1.0f;
     float _soundVolume = 1.0f;

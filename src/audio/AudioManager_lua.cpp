@@ -1,7 +1,7 @@
 // AudioManager_lua — the audio manager's script names.
 #include "audio/AudioManager.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

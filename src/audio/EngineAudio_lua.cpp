@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "lua/Class.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

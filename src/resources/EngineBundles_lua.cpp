@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetBundle.h"
-#include "lua/Class.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "lua/Class.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

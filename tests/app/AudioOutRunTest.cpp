@@ -23,8 +23,8 @@ TEST(AudioOutRun, TheWavHoldsWhatTheSampleGamePlayed) {
         {"run", KS_SAMPLE_GAME, "--frames", "60", "--fast", "--data", (dir.path() / "doc").string(), "--audio-out",
          wav.string()},
         60);
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 
     SF_INFO info{};
     SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
@@ -57,16 +57,16 @@ TEST(AudioOutRun, AnUnwritableFileIsAnErrorBeforeTheGameStarts) {
         {"run", KS_SAMPLE_GAME, "--frames", "5", "--fast", "--data", (dir.path() / "doc").string(), "--audio-out",
          wav.string()},
         60);
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("cannot write the audio file " + wav.string()), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("HotUpdate New"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("cannot write the audio file " + wav.string()), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("HotUpdate New"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(wav.parent_path()));
 }
 
 TEST(AudioOutRun, TheOptionIsInTheHelp) {
     const testing_support::ProgramResult help = testing_support::runProgram(KS_KSHOST, {"--help"}, 30);
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("--audio-out FILE.wav"), std::string::npos) << help.output;
+    EXPECT_NE(help.out.find("--audio-out FILE.wav"), std::string::npos) << help.out;
 }
 
 }  // namespace

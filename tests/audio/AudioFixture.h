@@ -15,13 +15,12 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "boot/KSGame.h"
-#include "engine/AssetBundleManifest.h"
+#include "base/Console.h"
 #include "engine/BundleTestFiles.h"
-#include "engine/BundleWriter.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "support/TempDir.h"
@@ -55,7 +54,7 @@ protected:
         using KSFramework::AudioManager;
         KSFramework::ResMgr::ResetForTests();
         KSFramework::KResourceModule::ResetForTests();
-        KSFramework::KSGame::Instance = nullptr;
+        AudioManager::SetRoutineRunner(nullptr);
         AudioManager::audioManager = nullptr;
         AudioManager::audios->clear();
         AudioManager::_playingMutexAudios->clear();
@@ -67,7 +66,7 @@ protected:
             samples.push_back(amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * i / Rate)));
         return samples;
     }
-    static engine::Bytes wav(const std::vector<float>& samples) {
+    static base::Bytes wav(const std::vector<float>& samples) {
         return bundle_test::sound(SF_FORMAT_WAV | SF_FORMAT_FLOAT, Rate, 1, samples);
     }
 
@@ -85,7 +84,7 @@ protected:
         writeBundle("MacOS", manifestBundle);
     }
     void writeBundle(const std::string& key, const engine::BundleWriter& bundle) const {
-        const engine::Bytes bytes = bundle.build();
+        const base::Bytes bytes = bundle.build();
         inApp.write("Bundles/MacOS/" + key, std::string(bytes.begin(), bytes.end()));
     }
     std::filesystem::path musicFile() const { return inApp.path() / "Bundles/MacOS" / musicKey(); }
@@ -116,7 +115,7 @@ protected:
     engine::Engine engine;
     testing_support::TempDir inApp;
     testing_support::TempDir doc;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     std::vector<float> mix;
     engine::SceneObject* managerObject = nullptr;
     KSFramework::AudioManager* manager = nullptr;

@@ -210,7 +210,7 @@ TEST_F(AudioManagerTest, AClipTheBundleLacksEndsItsRoutineWithAnErrorAndIsTriedA
         manager->PlayClip("nothing", 1000, false);
         const auto errors = console.matching("no audio clip \"nothing\"");
         ASSERT_EQ(errors.size(), static_cast<std::size_t>(attempt));
-        EXPECT_EQ(errors.back().severity, engine::Severity::Error);
+        EXPECT_EQ(errors.back().severity, base::Severity::Error);
         EXPECT_NE(errors.back().text.find("\"music\""), std::string::npos) << errors.back().text;
         EXPECT_EQ(AudioManager::audios->count("nothing"), 0u);
         EXPECT_EQ(AudioManager::_playingMutexAudios->count("nothing"), 0u);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "audio/AudioPool.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 
 using KSFramework::AudioPool;
 

@@ -12,11 +12,11 @@
 #include <span>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioMixer.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
-#include "engine/WavWriter.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/WavWriter.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // AudioMixer — the timeline and the block loop.
-#include "engine/AudioMixer.h"
+#include "platform/engine/AudioMixer.h"
 
-#include "engine/AudioSource.h"
-#include "engine/Clock.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Clock.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // AudioSource — playback state and the per-block mixing of one clip.
-#include "engine/AudioSource.h"
+#include "platform/engine/AudioSource.h"
 
-#include "engine/AudioMixer.h"
-#include "engine/Engine.h"
+#include "platform/engine/AudioMixer.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 // keeps its place and contributes silence.  Main thread only.
 #pragma once
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Component.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // WavWriter — libsndfile writing, under a temporary name until finished.
-#include "engine/WavWriter.h"
+#include "platform/engine/WavWriter.h"
 
-#include "engine/AudioMixer.h"
+#include "platform/engine/AudioMixer.h"
 
 #include <sndfile.h>
 

@@ -6,11 +6,16 @@
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
+#include "notify/NotifyMgr.h"
 #include "resources/ResMgr.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
+#include "script/EngineValues.h"
+#include "sdk/InitSdk.h"
+#include "sdk/SdkModel.h"
+#include "ui/CustomInput.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
 
@@ -33,6 +38,11 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &RegisterEngineValuesGlue,
+    &InitSdk::RegisterGlue,
+    &SdkModel::RegisterGlue,
+    &NotifyMgr::RegisterGlue,
+    &CustomInput::RegisterGlue,
 };
 
 }  // namespace

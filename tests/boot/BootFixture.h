@@ -20,6 +20,8 @@
 #include "engine/BundleWriter.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "java/CrashAgent.h"
+#include "java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "script/LuaBehaviour.h"
@@ -52,6 +54,7 @@ protected:
         game.write("app/Bundles/Android/Android", std::string(bundle.begin(), bundle.end()));
 
         resetStatics();
+        java::defineCrashAgent(KSFramework::BuildSettings::Get("CrashReportClass"));
         console.clear();
     }
     void TearDown() override {
@@ -66,6 +69,7 @@ protected:
         BuildSettings::Reset();
         ui::ObjectFactory::clear();
         ui::Root::resetForTests();
+        java::Registry::reset();
         Log::LogLevel = LogLevel::Info;
         Main::Instance = nullptr;
         Main::_dataCache = std::make_shared<Main::DataCache>();

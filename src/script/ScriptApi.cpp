@@ -1,6 +1,7 @@
 // ScriptApi — the list of glue registrations.
 #include "script/ScriptApi.h"
 
+#include "boot/GateConfig.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
@@ -28,6 +29,7 @@ using Registration = void (*)(lua::Env&);
 constexpr Registration kRegistrations[] = {
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
+    &GateConfig::RegisterGlue,
     &LuaBehaviour::RegisterGlue,
     &XLuaEvent::RegisterGlue,
     &RegisterXluaEventTypeGlue,

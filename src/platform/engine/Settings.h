@@ -4,6 +4,7 @@
 // this machine; the defaults describe a release build on an Android device.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,10 @@ struct Settings {
     int screenWidth = 1080;
     int screenHeight = 1920;
     int sleepTimeout = SystemSleepSetting;
+
+    // The largest HTTP response body the engine's client takes in; a larger
+    // one ends its request as a network error rather than filling memory.
+    std::size_t httpMaxResponseBytes = std::size_t{64} << 20;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ void InitSdk::RegisterGlue(lua::Env& env) {
         .staticMethod("ReportRoleLevel", &InitSdk::ReportRoleLevel)
         .staticMethod("ExitLogin", &InitSdk::ExitLogin)
         .staticMethod("RequestSDKUserProfile", &InitSdk::RequestSDKUserProfile)
+        .staticMethod("TrackGameEvent", &InitSdk::TrackGameEvent)
         .staticMethod("RequestSDKRcharge", &InitSdk::RequestSDKRcharge)
         .staticMethod("GetSkuDetail", &InitSdk::GetSkuDetail)
         .staticMethod("RequestSDKGMChat", &InitSdk::RequestSDKGMChat)

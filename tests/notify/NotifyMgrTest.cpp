@@ -23,7 +23,6 @@ using KSFramework::NotifyMgr;
 Value S(const char* text) { return Value::ofString(text); }
 Value I(std::int32_t number) { return Value::ofInt(number); }
 Value J(std::int64_t number) { return Value::ofLong(number); }
-Value nullString() { return Value::null(java::Type::String); }
 
 constexpr std::int32_t kRed = 255 * 65536;
 

@@ -6,7 +6,6 @@
 #include "java/Value.h"
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace java {

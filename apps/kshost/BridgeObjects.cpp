@@ -1,9 +1,9 @@
 // BridgeObjects — the bridge components on named persistent objects.
 #include "BridgeObjects.h"
 
-#include "boot/BuildSettings.h"
-#include "engine/Engine.h"
+#include "base/BuildSettings.h"
 #include "notify/NotifyMgr.h"
+#include "platform/engine/Engine.h"
 #include "sdk/InitSdk.h"
 #include "sdk/SdkModel.h"
 #include "ui/CustomInput.h"

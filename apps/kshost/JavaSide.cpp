@@ -4,17 +4,17 @@
 #include <stdexcept>
 #include <utility>
 
-#include "boot/BuildSettings.h"
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/CrashAgent.h"
-#include "java/GameActivity.h"
-#include "java/JavaScenario.h"
-#include "java/NotificationPlugin.h"
-#include "java/Registry.h"
-#include "java/SupportService.h"
-#include "java/TextInputPlugin.h"
+#include "base/BuildSettings.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/CrashAgent.h"
+#include "platform/java/GameActivity.h"
+#include "platform/java/JavaScenario.h"
+#include "platform/java/NotificationPlugin.h"
+#include "platform/java/Registry.h"
+#include "platform/java/SupportService.h"
+#include "platform/java/TextInputPlugin.h"
 
 namespace kshost {
 namespace {

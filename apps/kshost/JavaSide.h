@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "CommandLine.h"
-#include "java/JavaScenario.h"
+#include "platform/java/JavaScenario.h"
 
 namespace engine {
 class Engine;

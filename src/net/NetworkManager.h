@@ -28,15 +28,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bytes.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "lua/Function.h"
-#include "lua/Table.h"
+#include "base/Bytes.h"
 #include "net/ConcurrentQueue.h"
 #include "net/ConnEvent.h"
 #include "net/Message.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
 
 namespace lua {
 class Env;
@@ -61,7 +61,7 @@ public:
 
     // Any thread; never blocks for more than a queue step.
     static void AddConnEvent(ConnEvent evt);
-    static void AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, engine::Bytes data);
+    static void AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data);
     // Queues the messages of one socket read in order, in one step, and
     // leaves `messages` empty.
     static void AddEvents(std::vector<Message>& messages);
@@ -82,7 +82,7 @@ public:
     void ReConnect();
     bool IsConnected();
     // Frames `bytes` with its request id and name and sends it.
-    void SendMessage(const engine::Bytes& bytes, const std::string& msgName, std::int32_t reqId);
+    void SendMessage(const base::Bytes& bytes, const std::string& msgName, std::int32_t reqId);
     // Closes the connection (one Disconnected, if it was open) and logs it.
     void Close();
 
@@ -114,7 +114,7 @@ public:
     // replaces Head/<userId>.jpg (by rename).  Callback ("", text) for any
     // 200, ("httpError", text) otherwise.  A userId that is no plain file
     // name throws here, before any request.
-    engine::Routine doPostHeadBit(const std::string& url, const engine::Bytes& data, const std::string& userId,
+    engine::Routine doPostHeadBit(const std::string& url, const base::Bytes& data, const std::string& userId,
                                   const std::string& fileName, HttpCallback callback);
 
     // Publishes the class as KSFramework.NetworkManager.
@@ -137,7 +137,7 @@ private:
 
     engine::Routine doPost(std::string url, std::string data, HttpCallback callback);
     engine::Routine doPostJson(std::string url, std::optional<std::string> jsonParam, HttpCallback callback);
-    engine::Routine postHeadBit(std::string url, engine::Bytes data, std::string userId, std::string fileName,
+    engine::Routine postHeadBit(std::string url, base::Bytes data, std::string userId, std::string fileName,
                                 HttpCallback callback);
 
     std::shared_ptr<SocketClient> socket;

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Console.h"
-#include "engine/HttpRequest.h"
+#include "base/Console.h"
 #include "net/AvatarFile.h"
 #include "net/UploadHeadRequestData.h"
+#include "platform/engine/HttpRequest.h"
 #include "resources/KResourceModule.h"
 
 namespace KSFramework {
@@ -43,7 +43,7 @@ std::vector<engine::FormField> formFields(const std::string& data) {
 // A failed post logs the engine's error text and hands it on with the body.
 void reportPost(const engine::HttpRequest& request, const NetworkManager::HttpCallback& callback) {
     const bool failed = request.isNetworkError() || request.isHttpError();
-    if (failed) engine::Console::error(request.error());
+    if (failed) base::Console::error(request.error());
     if (callback) callback(failed ? request.error() : std::string(), request.text());
 }
 
@@ -77,7 +77,7 @@ void NetworkManager::StopConnectHttp() {
     coroutine = {};
 }
 
-engine::Routine NetworkManager::doPostHeadBit(const std::string& url, const engine::Bytes& data,
+engine::Routine NetworkManager::doPostHeadBit(const std::string& url, const base::Bytes& data,
                                               const std::string& userId, const std::string& fileName,
                                               HttpCallback callback) {
     AvatarFile::RequireFileName("userId", userId);
@@ -94,18 +94,18 @@ engine::Routine NetworkManager::doPost(std::string url, std::string data, HttpCa
 engine::Routine NetworkManager::doPostJson(std::string url, std::optional<std::string> jsonParam,
                                            HttpCallback callback) {
     if (!jsonParam) throw std::invalid_argument("NetworkManager.PostJson: jsonParam is null");
-    const auto request = engine::HttpRequest::postRaw(std::move(url), engine::Bytes(jsonParam->begin(), jsonParam->end()),
+    const auto request = engine::HttpRequest::postRaw(std::move(url), base::Bytes(jsonParam->begin(), jsonParam->end()),
                                                       {{"Content-Type", "application/json;charset=utf-8"}});
     request->setTimeout(timeout);
     co_await engine::HttpRequest::send(request);
     reportPost(*request, callback);
 }
 
-engine::Routine NetworkManager::postHeadBit(std::string url, engine::Bytes data, std::string userId,
+engine::Routine NetworkManager::postHeadBit(std::string url, base::Bytes data, std::string userId,
                                             std::string fileName, HttpCallback callback) {
     std::vector<engine::MultipartPart> parts;
     parts.push_back({"avatar", std::move(data), "avatar.dat", "application/octet-stream"});
-    parts.push_back({"player_id", engine::Bytes(userId.begin(), userId.end()), "", ""});
+    parts.push_back({"player_id", base::Bytes(userId.begin(), userId.end()), "", ""});
     const auto request = engine::HttpRequest::postMultipart(std::move(url), std::move(parts));
     request->setTimeout(timeout);
     co_await engine::HttpRequest::send(request);

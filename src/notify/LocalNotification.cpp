@@ -6,11 +6,11 @@
 #include <random>
 #include <stdexcept>
 
-#include "boot/BuildSettings.h"
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "java/Class.h"
+#include "base/BuildSettings.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/java/Class.h"
 
 namespace KSFramework {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Color.h"
+#include "platform/engine/Color.h"
 
 namespace engine {
 class Component;

@@ -1,9 +1,9 @@
 // NotifyMgr — scheduling and the plugin's callbacks.
 #include "notify/NotifyMgr.h"
 
-#include "engine/Console.h"
-#include "lua/Value.h"
+#include "base/Console.h"
 #include "notify/LocalNotification.h"
+#include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
 
 namespace KSFramework {
@@ -19,7 +19,7 @@ void NotifyMgr::SendNotify(std::int32_t id, std::int64_t delay, const std::strin
                            const std::string& subMsg, engine::Color bgColor, const std::string& bigIcon,
                            const std::string& minIcon, const std::string& soundName, const std::string& info) {
     const LocalNotification::Action action(info, "", this);
-    engine::Console::log("==============================SendNotify  delay " + std::to_string(delay) + "  info " +
+    base::Console::log("==============================SendNotify  delay " + std::to_string(delay) + "  info " +
                          info);
     const engine::Color32 color(bgColor);
     LocalNotification::SendNotification(id, delay, title, content, subMsg, "", color, true, false, false, bigIcon,
@@ -27,28 +27,28 @@ void NotifyMgr::SendNotify(std::int32_t id, std::int64_t delay, const std::strin
 }
 
 void NotifyMgr::StopNotify(std::int32_t id) {
-    engine::Console::log("==============================StopNotify");
+    base::Console::log("==============================StopNotify");
     LocalNotification::CancelNotification(id);
 }
 
 std::int32_t NotifyMgr::GetImgId(const std::string& img) {
     const std::int32_t id = LocalNotification::GetImgId(img);
-    engine::Console::log("==============================GetImgId " + img + "  " + std::to_string(id));
+    base::Console::log("==============================GetImgId " + img + "  " + std::to_string(id));
     return id;
 }
 
 void NotifyMgr::StartCall() {
-    engine::Console::log("==============================StartCall");
+    base::Console::log("==============================StartCall");
     LocalNotification::OpenPanelCallback();
 }
 
 void NotifyMgr::OnAction(const std::string& info) {
-    engine::Console::log("==============================OnAction  " + info);
+    base::Console::log("==============================OnAction  " + info);
     XLuaEvent::CallEvent("ClickNotify", {lua::Value(info)});
 }
 
 void NotifyMgr::SetToken(const std::string& token) {
-    engine::Console::log("==============================SetToken  ");
+    base::Console::log("==============================SetToken  ");
     XLuaEvent::CallEvent("SetToken", {lua::Value(token)});
 }
 

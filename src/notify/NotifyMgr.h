@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 
 namespace lua {
 class Env;

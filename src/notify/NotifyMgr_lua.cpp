@@ -1,7 +1,7 @@
 // NotifyMgr_lua — the notification manager's script names.
 #include "notify/NotifyMgr.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

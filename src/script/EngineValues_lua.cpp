@@ -1,8 +1,8 @@
 // EngineValues_lua — the engine's colour types for scripts.
 #include "script/EngineValues.h"
 
-#include "engine/Color.h"
-#include "lua/Class.h"
+#include "platform/engine/Color.h"
+#include "platform/lua/Class.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {

@@ -3,7 +3,7 @@
 // static "currentActivity" (build setting PlayerClass).
 #pragma once
 
-#include "java/Object.h"
+#include "platform/java/Object.h"
 #include "sdk/PlatformBase.h"
 
 namespace Velkarion::SDK {

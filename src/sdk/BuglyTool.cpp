@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "boot/BuildSettings.h"
-#include "java/Class.h"
+#include "base/BuildSettings.h"
+#include "platform/java/Class.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 java::Class agent() { return java::Class(KSFramework::BuildSettings::Get("CrashReportClass")); }
 
-std::string text(const engine::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const base::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 }  // namespace
 

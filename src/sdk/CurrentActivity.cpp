@@ -1,7 +1,7 @@
 // CurrentActivity — the player class and its activity.
 #include "sdk/CurrentActivity.h"
 
-#include "boot/BuildSettings.h"
+#include "base/BuildSettings.h"
 
 namespace Velkarion::SDK {
 

@@ -2,8 +2,8 @@
 // of the engine's player class (build setting PlayerClass).
 #pragma once
 
-#include "java/Class.h"
-#include "java/Object.h"
+#include "platform/java/Class.h"
+#include "platform/java/Object.h"
 
 namespace Velkarion::SDK {
 

@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "boot/BuildSettings.h"
-#include "engine/Console.h"
-#include "engine/SceneObject.h"
-#include "lua/Value.h"
+#include "base/BuildSettings.h"
+#include "base/Console.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
 #include "sdk/CurrentActivity.h"
 
@@ -42,7 +42,7 @@ const java::Object& InitSdk::facade() {
 }
 
 void InitSdk::banner(std::string_view operation, std::string_view details) {
-    engine::Console::log("====================" + std::string(operation) + "====================" +
+    base::Console::log("====================" + std::string(operation) + "====================" +
                          std::string(details));
 }
 
@@ -168,12 +168,12 @@ void InitSdk::GetUnreadMessageFetchUid(const std::string& playerUid) {
 // ---- Callbacks ----------------------------------------------------------------
 
 void InitSdk::OnAIHelpInitialized(const std::string& str) {
-    engine::Console::log("=======OnAIHelpInitialized=================  " + str);
+    base::Console::log("=======OnAIHelpInitialized=================  " + str);
     XLuaEvent::CallEvent("AIhelpInited", {lua::Value(str)});
 }
 
 void InitSdk::OnAIHelpMessageArrived(const std::string& str) {
-    engine::Console::log("=======OnAIHelpMessageArrived=================  " + str);
+    base::Console::log("=======OnAIHelpMessageArrived=================  " + str);
     XLuaEvent::CallEvent("GMOnMessage", {lua::Value(str)});
 }
 

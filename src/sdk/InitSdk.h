@@ -24,10 +24,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "java/Class.h"
-#include "java/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/java/Class.h"
+#include "platform/java/Object.h"
 
 namespace lua {
 class Env;

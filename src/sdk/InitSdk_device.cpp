@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "boot/BuildSettings.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/BuildSettings.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Root.h"
 #include "sdk/CurrentActivity.h"
-#include "ui/Root.h"
 
 namespace KSFramework {
 namespace {
@@ -51,7 +51,7 @@ std::int32_t InitSdk::GetKeyboardHeight() {
     const engine::Settings& settings = engine::Engine::current().settings();
     const double rootHeight = uiRootHeight(settings);
     const std::int32_t screen = settings.screenHeight;
-    engine::Console::log("======================== Rct height " + std::to_string(visible) + "  root height " +
+    base::Console::log("======================== Rct height " + std::to_string(visible) + "  root height " +
                          std::to_string(rootHeight) + "  display height " + std::to_string(screen) +
                          "  screen height " + std::to_string(screen));
     if (screen == 0) return 0;

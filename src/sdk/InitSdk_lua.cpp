@@ -1,7 +1,7 @@
 // InitSdk_lua — the SDK bridge's script names.
 #include "sdk/InitSdk.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

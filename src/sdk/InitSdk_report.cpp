@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/GateConfig.h"
-#include "engine/Console.h"
+#include "base/Console.h"
+#include "net/GateConfig.h"
 #include "net/NetworkManager.h"
 #include "util/Util.h"
 
@@ -39,7 +39,7 @@ void InitSdk::TrackGameEvent(const std::optional<std::string>& eventName, const 
     // The outcome is only logged: a failed report never reaches the scripts.
     NetworkManager::Instance->PostJson(url, report.dump(), [name = key.value_or("")](const std::string&,
                                                                                        const std::string&) {
-        engine::Console::log("Report Event: " + name);
+        base::Console::log("Report Event: " + name);
     });
     javaActivity.call("trackGameEvent", eventName, key, value);
 }

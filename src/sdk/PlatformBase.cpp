@@ -1,7 +1,7 @@
 // PlatformBase — request routing by name.
 #include "sdk/PlatformBase.h"
 
-#include "engine/Console.h"
+#include "base/Console.h"
 
 namespace Velkarion::SDK {
 
@@ -10,7 +10,7 @@ void PlatformBase::CallSDK(const std::string& funcName, const std::string& jsonD
         DoLogin(jsonData);
         return;
     }
-    engine::Console::error("找不到方法 " + funcName);
+    base::Console::error("找不到方法 " + funcName);
 }
 
 void PlatformBase::DoLogin(const std::string&) {}

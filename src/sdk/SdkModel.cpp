@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Console.h"
-#include "lua/Value.h"
+#include "base/Console.h"
+#include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
 #include "sdk/AndroidSdkPlatform.h"
 
@@ -18,17 +18,17 @@ void SdkModel::awake() {
 }
 
 void SdkModel::JavaCallLua(const std::string& jsonStr) {
-    engine::Console::log("==============JavaCallLua==============" + jsonStr);
+    base::Console::log("==============JavaCallLua==============" + jsonStr);
     const nlohmann::json parsed = nlohmann::json::parse(jsonStr, nullptr, false);
     // A malformed text is the Java side's fault; it must not cost the other
     // deliveries of the frame, so it ends here as an error line.
     if (!parsed.is_object()) {
-        engine::Console::error("JavaCallLua: the text from the Java side is not a JSON object");
+        base::Console::error("JavaCallLua: the text from the Java side is not a JSON object");
         return;
     }
     const auto luaFun = parsed.find("luaFun");
     if (luaFun == parsed.end()) {
-        engine::Console::error("========luaFun id not found ===============" + jsonStr);
+        base::Console::error("========luaFun id not found ===============" + jsonStr);
         return;
     }
     const std::string event = luaFun->is_string() ? luaFun->get<std::string>() : luaFun->dump();
@@ -37,7 +37,7 @@ void SdkModel::JavaCallLua(const std::string& jsonStr) {
 
 void SdkModel::CallSDK(const std::string& funcName, const std::string& jsonData) {
     if (jsonData.empty()) {
-        engine::Console::error("输入的参数是空");
+        base::Console::error("输入的参数是空");
         return;
     }
     if (_platformBase) _platformBase->CallSDK(funcName, jsonData);

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "sdk/PlatformBase.h"
 
 namespace lua {

@@ -1,7 +1,7 @@
 // SdkModel_lua — the SDK channel's script names.
 #include "sdk/SdkModel.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/BuildSettings.h"
-#include "engine/Console.h"
-#include "java/Class.h"
-#include "lua/Value.h"
+#include "base/BuildSettings.h"
+#include "base/Console.h"
+#include "platform/java/Class.h"
+#include "platform/lua/Value.h"
 
 namespace KSFramework {
 namespace {
@@ -68,23 +68,23 @@ void CustomInput::OnCustomInputAction(const std::string& jsonData) {
     const auto data = hasCode ? report.find("data") : report.end();
     const bool hasData = hasCode && data != report.end();
     // The code and the size of the data, not the data: it may be a password.
-    engine::Console::log("=================OnCustomInputAction   :  code " +
+    base::Console::log("=================OnCustomInputAction   :  code " +
                          (hasCode ? code->dump() : std::string("none")) + ", " +
                          std::to_string(hasData ? dataText(*data).size() : 0) + " characters of data");
     if (!hasCode) return;
     switch (code->get<std::int64_t>()) {
     case 2:
         if (!hasData) return;
-        engine::Console::log("text input = " + std::to_string(dataText(*data).size()) + " characters");
+        base::Console::log("text input = " + std::to_string(dataText(*data).size()) + " characters");
         callIfSet(_inputCB, {lua::Value(dataText(*data))});
         break;
     case 1:
         if (!hasData) return;
-        engine::Console::log("keyboard height = " + dataText(*data));
+        base::Console::log("keyboard height = " + dataText(*data));
         callIfSet(_keyboardHCB, {lua::Value(dataText(*data))});
         break;
     case 0:
-        engine::Console::log("close or return for singleline");
+        base::Console::log("close or return for singleline");
         callIfSet(_enterCb, {});
         break;
     default: break;

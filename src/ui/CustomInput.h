@@ -12,10 +12,10 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "java/Object.h"
-#include "lua/Function.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/java/Object.h"
+#include "platform/lua/Function.h"
 
 namespace lua {
 class Env;

@@ -1,7 +1,7 @@
 // CustomInput_lua — the native text input's script names.
 #include "ui/CustomInput.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

@@ -45,16 +45,16 @@ TEST_F(JavaScenarioRun, ALoginAnswerAtFrameFiveReachesTheScriptAndTheNotificatio
         "answers": {"canAccessCamera": false},
         "deliveries": [{"frame": 5, "object": "GameSdk", "method": "JavaCallLua",
                         "text": "{\"luaFun\":\"OnLogin\",\"uid\":\"p-42\"}"}]})");
-    ASSERT_EQ(result.status, 0) << result.output;
+    ASSERT_EQ(result.status, 0) << result.out;
 
-    const std::size_t fifth = result.output.find("frame 5\n");
-    const std::size_t login = result.output.find("login event for p-42");
-    const std::size_t sixth = result.output.find("frame 6\n");
-    ASSERT_NE(login, std::string::npos) << result.output;
+    const std::size_t fifth = result.out.find("frame 5\n");
+    const std::size_t login = result.out.find("login event for p-42");
+    const std::size_t sixth = result.out.find("frame 6\n");
+    ASSERT_NE(login, std::string::npos) << result.out;
     EXPECT_LT(fifth, login);
     EXPECT_LT(login, sixth);
-    EXPECT_NE(result.output.find("camera false"), std::string::npos) << result.output;
-    EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
+    EXPECT_NE(result.out.find("camera false"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("[error]"), std::string::npos) << result.out;
 
     const std::string calls = testing_support::TempDir::read(log());
     EXPECT_NE(calls.find("static com.kshost.notify.NotificationManager.SetNotification(IJLjava/lang/String;"
@@ -74,18 +74,18 @@ TEST_F(JavaScenarioRun, ALoginAnswerAtFrameFiveReachesTheScriptAndTheNotificatio
         << calls;
     for (const char* secret : {kAppKey, kCrashAppId}) {
         EXPECT_EQ(calls.find(secret), std::string::npos) << secret;
-        EXPECT_EQ(result.output.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(result.out.find(secret), std::string::npos) << secret;
     }
 }
 
 TEST_F(JavaScenarioRun, ABadScenarioStopsTheRunWithAnErrorNamingTheFile) {
     const auto result = run(R"({"deliveries": [{"frame": 0}]})");
-    EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_NE(result.output.find("java.json: delivery 1 needs a \"frame\""), std::string::npos) << result.output;
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("java.json: delivery 1 needs a \"frame\""), std::string::npos) << result.out;
 
     const auto unknown = run(R"({"answers": {"canAccesCamera": false}})");
-    EXPECT_EQ(unknown.status, 1) << unknown.output;
-    EXPECT_NE(unknown.output.find("canAccesCamera"), std::string::npos) << unknown.output;
+    EXPECT_EQ(unknown.status, 1) << unknown.out;
+    EXPECT_NE(unknown.out.find("canAccesCamera"), std::string::npos) << unknown.out;
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "BootFixture.h"
-#include "engine/BundleRegistry.h"
-#include "java/Registry.h"
-#include "lua/Error.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/java/Registry.h"
+#include "platform/lua/Error.h"
 #include "ui/CustomGLoader.h"
 
 namespace {
@@ -63,15 +63,15 @@ protected:
 
     // Boots while recording the effects at every console message.
     void bootRecording() {
-        const std::size_t token = engine::Console::subscribe([this](const engine::ConsoleMessage& message) {
+        const std::size_t token = base::Console::subscribe([this](const base::ConsoleMessage& message) {
             snapshots.push_back(effects());
         });
         boot();
-        engine::Console::unsubscribe(token);
+        base::Console::unsubscribe(token);
     }
     bool errorMentions(const std::string& fragment) const {
-        for (const engine::ConsoleMessage& message : console.matching(fragment))
-            if (message.severity == engine::Severity::Error) return true;
+        for (const base::ConsoleMessage& message : console.matching(fragment))
+            if (message.severity == base::Severity::Error) return true;
         return false;
     }
 
@@ -172,7 +172,7 @@ TEST_F(MainTest, TheDataCache) {
     EXPECT_EQ(main->GetData("server"), "s2");
     const auto warnings = console.matching("SetDataCache repeat key: server");
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings.front().severity, engine::Severity::Warning);
+    EXPECT_EQ(warnings.front().severity, base::Severity::Warning);
 
     console.clear();
     main->DelData("server");

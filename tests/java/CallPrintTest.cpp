@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FreshJavaSide.h"
-#include "java/Class.h"
-#include "java/JavaError.h"
-#include "java/Registry.h"
+#include "platform/java/Class.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/Registry.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FreshJavaSide.h"
-#include "java/Class.h"
-#include "java/JavaError.h"
-#include "java/JavaScenario.h"
-#include "java/Registry.h"
+#include "platform/java/Class.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaScenario.h"
+#include "platform/java/Registry.h"
 
 namespace {
 

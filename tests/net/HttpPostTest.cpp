@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "support/FrameWait.h"
 #include "support/LoopbackHttpServer.h"
@@ -150,7 +150,7 @@ TEST_F(HttpPostTest, FormPostEncodesUtf8Values) {
 TEST_F(HttpPostTest, FormDataWithAPieceWithoutEqualsSendsNothing) {
     for (const char* data : {"", "a=1&b", "&"}) {
         SCOPED_TRACE(data);
-        engine::ConsoleCapture console;
+        base::ConsoleCapture console;
         std::optional<Answer> answer;
         manager->Post(web.url("/ok"), data, into(answer));
         EXPECT_TRUE(manager->coroutine.finished());
@@ -176,7 +176,7 @@ TEST_F(HttpPostTest, JsonPostSetsTheContentTypeWithAndWithoutABody) {
 
 TEST_F(HttpPostTest, NullJsonSendsNothing) {
     std::optional<Answer> answer;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     manager->PostJson(web.url("/ok"), std::nullopt, into(answer));
     EXPECT_EQ(console.count("jsonParam is null"), 1u);
     for (int i = 0; i < 5; ++i) engine.step(1.0 / 30);
@@ -185,7 +185,7 @@ TEST_F(HttpPostTest, NullJsonSendsNothing) {
 }
 
 TEST_F(HttpPostTest, ServerErrorGivesTheErrorTextAndTheBody) {
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     std::optional<Answer> form;
     std::optional<Answer> json;
     manager->Post(web.url("/fail"), "a=1", into(form));
@@ -226,7 +226,7 @@ TEST_F(HttpPostTest, StopConnectHttpStopsOnlyTheLastPost) {
 
 TEST_F(HttpPostTest, UploadSendsTheTwoPartsAStandardParserReads) {
     std::optional<Answer> answer;
-    const engine::Bytes jpeg = {0xFF, 0xD8, 0x00, 0x01, 0xFF, 0xD9};
+    const base::Bytes jpeg = {0xFF, 0xD8, 0x00, 0x01, 0xFF, 0xD9};
     manager->startRoutine(manager->doPostHeadBit(web.url("/upload/40001"), jpeg, "77", "none.jpg", into(answer)));
     ASSERT_TRUE(runFramesUntil(engine, [&] { return answer.has_value(); }));
     const Seen request = requests().back();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
-#include "java/Instance.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/java/Instance.h"
 #include "support/JavaBridgeFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
-#include "java/Instance.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/java/Instance.h"
+#include "platform/ui/Root.h"
 #include "support/JavaBridgeFixture.h"
-#include "ui/Root.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 #include "sdk/IosSdkPlatform.h"
 #include "support/JavaBridgeFixture.h"
 
@@ -26,7 +26,7 @@ protected:
     void deliver(const std::string& text) { engine.postMessage(sdkObject->name(), "JavaCallLua", text); }
     std::size_t errors() const {
         std::size_t count = 0;
-        for (const auto& message : console.messages()) count += message.severity == engine::Severity::Error;
+        for (const auto& message : console.messages()) count += message.severity == base::Severity::Error;
         return count;
     }
     engine::SceneObject* sdkObject = nullptr;
@@ -48,7 +48,7 @@ TEST_F(SdkModelTest, WithoutLuaFunOneErrorLineEndsWithTheText) {
     EXPECT_EQ(events(), "");
     const auto lines = console.matching("========luaFun id not found ===============");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].severity, engine::Severity::Error);
+    EXPECT_EQ(lines[0].severity, base::Severity::Error);
     EXPECT_TRUE(lines[0].text.ends_with(R"({"uid":"42"})")) << lines[0].text;
     EXPECT_EQ(errors(), 1u);
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "boot/GateConfig.h"
-#include "engine/SceneObject.h"
+#include "net/GateConfig.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/SceneObject.h"
 #include "resources/KResourceModule.h"
 #include "support/FrameWait.h"
 #include "support/JavaBridgeFixture.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace testing_support {
 

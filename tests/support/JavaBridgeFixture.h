@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "boot/BuildSettings.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "java/CrashAgent.h"
-#include "java/GameActivity.h"
-#include "java/NotificationPlugin.h"
-#include "java/Registry.h"
-#include "java/SupportService.h"
-#include "java/TextInputPlugin.h"
-#include "lua/Env.h"
-#include "lua/Value.h"
+#include "base/BuildSettings.h"
+#include "base/Console.h"
 #include "notify/LocalNotification.h"
 #include "notify/NotifyMgr.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/CrashAgent.h"
+#include "platform/java/GameActivity.h"
+#include "platform/java/NotificationPlugin.h"
+#include "platform/java/Registry.h"
+#include "platform/java/SupportService.h"
+#include "platform/java/TextInputPlugin.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Value.h"
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "sdk/BuglyTool.h"
@@ -105,5 +105,5 @@ protected:
     void frame() { engine.step(1.0 / 30.0); }
 
     engine::Engine engine;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
 };

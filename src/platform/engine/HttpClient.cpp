@@ -1,8 +1,8 @@
 // HttpClient — the shared multi handle and its once-a-frame pump.
-#include "engine/HttpClient.h"
+#include "platform/engine/HttpClient.h"
 
-#include "engine/Engine.h"
-#include "engine/HttpRequest.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/HttpRequest.h"
 
 #include <cstdint>
 #include <limits>

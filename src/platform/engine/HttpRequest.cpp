@@ -1,10 +1,10 @@
 // HttpRequest — building a transfer for each kind of request, collecting the
 // response, and the routine that waits for it.
-#include "engine/HttpRequest.h"
+#include "platform/engine/HttpRequest.h"
 
-#include "engine/Engine.h"
-#include "engine/FormatError.h"
-#include "engine/HttpClient.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/HttpClient.h"
 
 #include <stdexcept>
 
@@ -66,7 +66,7 @@ std::shared_ptr<HttpRequest> HttpRequest::postMultipart(std::string url, std::ve
     return request;
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::postRaw(std::string url, Bytes body, HttpHeaders headers) {
+std::shared_ptr<HttpRequest> HttpRequest::postRaw(std::string url, base::Bytes body, HttpHeaders headers) {
     std::shared_ptr<HttpRequest> request(new HttpRequest(std::move(url), Kind::Post));
     request->requestBody_ = std::move(body);
     request->hasRequestBody_ = true;

@@ -11,9 +11,9 @@
 // Main thread only.
 #pragma once
 
-#include "engine/Bytes.h"
-#include "engine/Routine.h"
-#include "engine/Texture2D.h"
+#include "base/Bytes.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Texture2D.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,7 @@ struct FormField {
 // file part with that file name and content type.
 struct MultipartPart {
     std::string name;
-    Bytes data;
+    base::Bytes data;
     std::string fileName;
     std::string contentType;
 };
@@ -47,7 +47,7 @@ public:
     static std::shared_ptr<HttpRequest> postForm(std::string url, const std::vector<FormField>& fields);
     static std::shared_ptr<HttpRequest> postMultipart(std::string url, std::vector<MultipartPart> parts);
     // An empty body sends a POST without one.
-    static std::shared_ptr<HttpRequest> postRaw(std::string url, Bytes body, HttpHeaders headers);
+    static std::shared_ptr<HttpRequest> postRaw(std::string url, base::Bytes body, HttpHeaders headers);
     static std::shared_ptr<HttpRequest> get(std::string url);
     // A GET whose body goes through the texture decoder (PNG or JPEG).
     static std::shared_ptr<HttpRequest> getTexture(std::string url);
@@ -72,7 +72,7 @@ public:
     // Empty on success; else what went wrong, such as "HTTP/1.1 500 Internal
     // Server Error" or the transfer's own error text.
     const std::string& error() const noexcept { return error_; }
-    const Bytes& body() const noexcept { return body_; }
+    const base::Bytes& body() const noexcept { return body_; }
     std::string text() const { return std::string(body_.begin(), body_.end()); }
     // Texture GETs: the decoded picture, null when the body is no PNG or JPEG.
     const std::shared_ptr<Texture2D>& texture() const noexcept { return texture_; }
@@ -94,7 +94,7 @@ private:
     CURL* easy_ = nullptr;
     curl_slist* headers_ = nullptr;
     curl_mime* mime_ = nullptr;
-    Bytes requestBody_;
+    base::Bytes requestBody_;
     bool hasRequestBody_ = false;
     std::size_t maxBody_ = 0;
     bool bodyTooLarge_ = false;
@@ -105,7 +105,7 @@ private:
     std::string statusLine_;
     std::string error_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
-    Bytes body_;
+    base::Bytes body_;
     std::shared_ptr<Texture2D> texture_;
 };
 

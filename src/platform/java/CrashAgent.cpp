@@ -1,8 +1,8 @@
 // CrashAgent — the simulated crash-report agent's static methods.
-#include "java/CrashAgent.h"
+#include "platform/java/CrashAgent.h"
 
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 
 #include <memory>
 #include <vector>

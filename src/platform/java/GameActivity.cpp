@@ -1,9 +1,9 @@
 // GameActivity — the simulated activity, player, view and Rect classes.
-#include "java/GameActivity.h"
+#include "platform/java/GameActivity.h"
 
-#include "java/Instance.h"
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/Instance.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 // JavaScenario — reading the scenario file and playing it.
-#include "java/JavaScenario.h"
+#include "platform/java/JavaScenario.h"
 
-#include "java/Registry.h"
+#include "platform/java/Registry.h"
 
 #include <fstream>
 #include <limits>

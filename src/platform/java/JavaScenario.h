@@ -18,7 +18,7 @@
 // file and the entry.
 #pragma once
 
-#include "java/Value.h"
+#include "platform/java/Value.h"
 
 #include <cstdint>
 #include <filesystem>

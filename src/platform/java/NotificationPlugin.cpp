@@ -1,10 +1,10 @@
 // NotificationPlugin — the simulated notification manager and action classes.
-#include "java/NotificationPlugin.h"
+#include "platform/java/NotificationPlugin.h"
 
-#include "java/Instance.h"
-#include "java/JavaType.h"
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/Instance.h"
+#include "platform/java/JavaType.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // SupportService — the simulated customer-support facade and HashMap.
-#include "java/SupportService.h"
+#include "platform/java/SupportService.h"
 
-#include "java/Instance.h"
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/Instance.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 
 #include <cstdint>
 #include <map>

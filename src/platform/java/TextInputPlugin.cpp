@@ -1,8 +1,8 @@
 // TextInputPlugin — the simulated text-input plugin's methods.
-#include "java/TextInputPlugin.h"
+#include "platform/java/TextInputPlugin.h"
 
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 
 #include <memory>
 #include <vector>

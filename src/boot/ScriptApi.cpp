@@ -1,0 +1,58 @@
+// ScriptApi — the list of glue registrations, kept in the composition root
+// so that it may name every folder's classes; LuaModule runs it through
+// script/ScriptApi.h.
+#include "script/ScriptApi.h"
+
+#include "boot/KSGame.h"
+#include "boot/Main.h"
+#include "net/ByteBuffer.h"
+#include "net/GateConfig.h"
+#include "net/NetworkManager.h"
+#include "net/Protocal.h"
+#include "notify/NotifyMgr.h"
+#include "resources/ResMgr.h"
+#include "script/EngineValues.h"
+#include "script/KTool.h"
+#include "script/LuaBehaviour.h"
+#include "script/XLuaEvent.h"
+#include "script/XluaEventType.h"
+#include "sdk/InitSdk.h"
+#include "sdk/SdkModel.h"
+#include "ui/CustomInput.h"
+#include "util/ObjectUtil.h"
+#include "util/Util.h"
+
+namespace KSFramework {
+namespace {
+
+using Registration = void (*)(lua::Env&);
+
+// One line per class; a class's glue lives in its Foo_lua.cpp.
+constexpr Registration kRegistrations[] = {
+    &Main::RegisterGlue,
+    &KSGame::RegisterGlue,
+    &GateConfig::RegisterGlue,
+    &LuaBehaviour::RegisterGlue,
+    &XLuaEvent::RegisterGlue,
+    &RegisterXluaEventTypeGlue,
+    &Util::RegisterGlue,
+    &ObjectUtil::RegisterGlue,
+    &ResMgr::RegisterGlue,
+    &Base::KTool::RegisterGlue,
+    &ByteBuffer::RegisterGlue,
+    &NetworkManager::RegisterGlue,
+    &Protocal::RegisterGlue,
+    &RegisterEngineValuesGlue,
+    &InitSdk::RegisterGlue,
+    &SdkModel::RegisterGlue,
+    &NotifyMgr::RegisterGlue,
+    &CustomInput::RegisterGlue,
+};
+
+}  // namespace
+
+void ScriptApi::RegisterAll(lua::Env& env) {
+    for (Registration registration : kRegistrations) registration(env);
+}
+
+}  // namespace KSFramework

@@ -4,6 +4,7 @@
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
+#include "net/KCPClient.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
 #include "resources/ResMgr.h"
@@ -33,6 +34,7 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &KCPClient::RegisterGlue,
 };
 
 }  // namespace

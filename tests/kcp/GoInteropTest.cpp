@@ -1,0 +1,141 @@
+// GoInteropTest — our link against an echo peer built on an independent KCP
+// implementation, directly and through the lossy relay, with the client's
+// settings on both sides.  The peer may cut a large write into several
+// messages, so what comes back is compared as one byte stream.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <asio/ip/address.hpp>
+#include <asio/ip/udp.hpp>
+
+#include "UdpRelay.h"
+#include "kcp/Link.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+// The Go echo peer as a child process, stopped when this goes away.
+class GoEcho {
+public:
+    GoEcho() {
+        int out[2];
+        if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string program = KS_GO_ECHO;
+        std::string lifetime = "60";
+        char* argv[] = {program.data(), lifetime.data(), nullptr};
+        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (spawned != 0) {
+            ::close(out[0]);
+            throw std::runtime_error("cannot start " + program);
+        }
+        // "listening PORT\n", within ten seconds.
+        std::string line;
+        pollfd ready{out[0], POLLIN, 0};
+        while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) == 1) {
+            char chunk[64];
+            const ssize_t n = ::read(out[0], chunk, sizeof chunk);
+            if (n <= 0) break;
+            line.append(chunk, static_cast<std::size_t>(n));
+        }
+        ::close(out[0]);
+        if (line.rfind("listening ", 0) != 0) throw std::runtime_error("the Go peer did not start: " + line);
+        port_ = static_cast<std::uint16_t>(std::stoi(line.substr(10)));
+    }
+    ~GoEcho() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    std::uint16_t port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+class GoInterop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(KS_GO_ECHO).empty()) GTEST_SKIP() << "Go is not installed: the independent KCP peer cannot be built";
+    }
+
+    // Sends `messages` one by one as the window allows and reads the echo
+    // until it is as long as everything sent, or 20 seconds pass.
+    static Bytes roundTrip(kcp::Link& link, const std::vector<Bytes>& messages) {
+        std::size_t total = 0;
+        for (const Bytes& m : messages) total += m.size();
+        Bytes echoed;
+        std::size_t next = 0;
+        std::uint8_t buffer[8192];
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (echoed.size() < total && std::chrono::steady_clock::now() < deadline) {
+            link.update();
+            while (next < messages.size() && link.send(messages[next]) > 0) ++next;
+            const int n = link.receive(buffer);
+            if (n > 0) echoed.insert(echoed.end(), buffer, buffer + n);
+            else std::this_thread::sleep_for(1ms);
+        }
+        return echoed;
+    }
+
+    static std::vector<Bytes> sampleMessages() {
+        std::vector<Bytes> messages;
+        std::mt19937 random(5);
+        for (std::size_t size : {1, 10, 1375, 1376, 1377, 8192, 20000, 44032, 3})
+            messages.push_back([&] {
+                Bytes m(size);
+                for (auto& byte : m) byte = static_cast<std::uint8_t>(random());
+                return m;
+            }());
+        return messages;
+    }
+
+    static Bytes concatenated(const std::vector<Bytes>& messages) {
+        Bytes all;
+        for (const Bytes& m : messages) all.insert(all.end(), m.begin(), m.end());
+        return all;
+    }
+};
+
+TEST_F(GoInterop, TheIndependentPeerEchoesEveryByteInOrder) {
+    GoEcho peer;
+    kcp::Link link;
+    link.connect("127.0.0.1", peer.port());
+    const auto messages = sampleMessages();
+    EXPECT_EQ(roundTrip(link, messages), concatenated(messages));
+    EXPECT_EQ(link.droppedDatagrams(), 0u);
+}
+
+TEST_F(GoInterop, TheIndependentPeerEchoesThroughALossyPath) {
+    GoEcho peer;
+    gameserver::UdpRelay relay(asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), peer.port()),
+                               {.dropRate = 0.1, .duplicateRate = 0.05, .reorderRate = 0.05, .seed = 9});
+    kcp::Link link;
+    link.connect("127.0.0.1", relay.port());
+    const auto messages = sampleMessages();
+    EXPECT_EQ(roundTrip(link, messages), concatenated(messages));
+    EXPECT_GT(relay.dropped(), 0u);
+}
+
+}  // namespace

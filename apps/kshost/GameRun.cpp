@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "java/AndroidAssetHelper.h"
 #include "java/Registry.h"
+#include "net/NetworkManager.h"
 
 namespace kshost {
 namespace {
@@ -120,6 +121,7 @@ int runGame(const RunOptions& options) {
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
     boot->addComponent<KSFramework::Main>();
+    boot->addComponent<KSFramework::NetworkManager>();
 
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;

@@ -4,12 +4,6 @@
 // messages, so what comes back is compared as one byte stream.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -22,55 +16,25 @@
 
 #include "UdpRelay.h"
 #include "kcp/Link.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-// The Go echo peer as a child process, stopped when this goes away.
+// The Go echo peer, listening on the port it reports.
 class GoEcho {
 public:
-    GoEcho() {
-        int out[2];
-        if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string program = KS_GO_ECHO;
-        std::string lifetime = "60";
-        char* argv[] = {program.data(), lifetime.data(), nullptr};
-        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        if (spawned != 0) {
-            ::close(out[0]);
-            throw std::runtime_error("cannot start " + program);
-        }
-        // "listening PORT\n", within ten seconds.
-        std::string line;
-        pollfd ready{out[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&ready, 1, 10000) == 1) {
-            char chunk[64];
-            const ssize_t n = ::read(out[0], chunk, sizeof chunk);
-            if (n <= 0) break;
-            line.append(chunk, static_cast<std::size_t>(n));
-        }
-        ::close(out[0]);
+    GoEcho() : process_(KS_GO_ECHO, {"60"}) {
+        const std::string line = process_.ReadLine(10s);
         if (line.rfind("listening ", 0) != 0) throw std::runtime_error("the Go peer did not start: " + line);
         port_ = static_cast<std::uint16_t>(std::stoi(line.substr(10)));
-    }
-    ~GoEcho() {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
     }
     std::uint16_t port() const { return port_; }
 
 private:
-    pid_t pid_ = -1;
+    testing_support::ChildProcess process_;
     std::uint16_t port_ = 0;
 };
 

@@ -1,11 +1,5 @@
 // GameServerProgramTest — the kshost-server program: it reports the port it
 // took and echoes messages back to a real client until it is told to stop.
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,74 +7,20 @@
 #include <gtest/gtest.h>
 
 #include "NetTestSupport.h"
+#include "net/KCPClient.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace KSFramework {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The program running with `args`; its standard output is readable line by
-// line.  Stopped with SIGTERM when the object goes away.
-class ServerProcess {
+// The server program with `args`.
+class ServerProcess : public testing_support::ChildProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        args.insert(args.begin(), KS_SERVER_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, KS_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-        if (rc != 0) throw std::runtime_error("cannot start " KS_SERVER_PROGRAM);
-    }
-
-    ~ServerProcess() {
-        if (pid_ > 0) Stop();
-        close(out_);
-    }
-
-    // One line of output, or "" when none comes within `timeout`.
-    std::string ReadLine(std::chrono::milliseconds timeout) {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            char c;
-            if (read(out_, &c, 1) != 1) break;
-            if (c == '\n') return line;
-            line += c;
-        }
-        return "";
-    }
-
-    // Sends SIGTERM and returns the exit status, or -1 if it did not end in time.
-    int Stop() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        const bool ended = nettest::waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-        if (!ended) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
+    explicit ServerProcess(std::vector<std::string> args) : ChildProcess(KS_SERVER_PROGRAM, std::move(args)) {}
 };
 
 TEST(GameServerProgram, ReportsItsPortAndEchoes) {
@@ -105,6 +45,40 @@ TEST(GameServerProgram, ReportsItsPortAndEchoes) {
     client.Close(false);
     EXPECT_EQ(server.Stop(), 0);
     NetworkManager::CleanNetEvents();
+}
+
+TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
+    ServerProcess server({"--kcp", "--echo", "--packet-id", "45"});
+    const std::string line = server.ReadLine(nettest::kWait);
+    const std::string prefix = "listening on 127.0.0.1 ";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+
+    NetworkManager::CleanNetEvents();
+    KCPClient client;
+    client.OnRegister();
+    client.ConnectServer("127.0.0.1", std::stoi(line.substr(prefix.size())));
+    ASSERT_EQ(nettest::nextEvent(), ConnEvent::Connected);
+    client.WriteMessage(engine::Bytes{6}, "over kcp", 3);
+    std::vector<Message> messages;
+    ASSERT_TRUE(nettest::waitUntil([&] {
+        client.Update();
+        while (auto m = NetworkManager::mEvents.TryDequeue()) messages.push_back(std::move(*m));
+        return !messages.empty();
+    }));
+    EXPECT_EQ(messages[0].PacketId, 45);
+    EXPECT_EQ(messages[0].MsgName, "over kcp");
+    EXPECT_EQ(messages[0].Data, engine::Bytes{6});
+    client.OnRemove();
+    EXPECT_EQ(server.Stop(), 0);
+    NetworkManager::CleanNetEvents();
+}
+
+TEST(GameServerProgram, HelpListsTheKcpFlag) {
+    ServerProcess help({"--help"});
+    std::string text;
+    for (std::string line; !(line = help.ReadLine(2s)).empty();) text += line + "\n";
+    EXPECT_NE(text.find("--kcp"), std::string::npos) << text;
+    EXPECT_EQ(help.Stop(), 0);
 }
 
 TEST(GameServerProgram, RefusesAnAddressThatIsNotLoopback) {

@@ -239,6 +239,11 @@ std::size_t KcpGameServer::connectionCount() const {
     return sessions_.size();
 }
 
+std::size_t KcpGameServer::messageCount() const {
+    std::lock_guard lock(mutex_);
+    return sessions_.empty() ? 0 : sessions_.back()->messages.size();
+}
+
 std::vector<std::uint32_t> KcpGameServer::conversations() const {
     std::lock_guard lock(mutex_);
     std::vector<std::uint32_t> ids;

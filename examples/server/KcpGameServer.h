@@ -60,6 +60,8 @@ public:
     bool WaitForConnections(std::size_t count, std::chrono::milliseconds timeout);
     std::vector<Record> WaitForMessages(std::size_t count, std::chrono::milliseconds timeout);
     std::size_t connectionCount() const;
+    // Messages of the newest session so far.
+    std::size_t messageCount() const;
     // The conversation ids of every session so far, oldest first.
     std::vector<std::uint32_t> conversations() const;
     // Datagrams that were not well-formed segments of a session.

@@ -251,6 +251,33 @@ TEST(Control, TimeoutsBackOffUntilTheLinkCountsAsDead) {
     EXPECT_GE(times[1] - times[0], 200u) << "the first resend waits for the initial time-out";
 }
 
+TEST(Control, AnAcknowledgementWithAnAbsurdTimestampKeepsTheTimeoutBounded) {
+    std::vector<std::uint32_t> sends;
+    std::uint32_t now = 5000;
+    Control a(3, {}, [&](std::span<const std::uint8_t> d) {
+        if (!pushes(Bytes(d.begin(), d.end())).empty()) sends.push_back(now);
+    });
+    a.update(now);
+    a.send(Bytes{1});
+    a.send(Bytes{2});
+    a.flush();
+    // An acknowledgement of the second segment echoing a timestamp 2^31 - 1
+    // ms old: the largest round trip the clock can express.
+    kcp::SegmentHeader ack;
+    ack.conv = 3;
+    ack.cmd = Command::Ack;
+    ack.sn = 1;
+    ack.wnd = 32;
+    ack.ts = now - 0x7FFFFFFFu;
+    Bytes datagram;
+    kcp::appendSegment(datagram, ack, {});
+    ASSERT_EQ(a.input(datagram, now), InputResult::Accepted);
+    EXPECT_EQ(a.waitingSegments(), 1u);
+    while (sends.size() < 2 && now < 5000 + 200000) a.update(now += 10);
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_LE(sends[1] - sends[0], 60000u + 60000u / 8 + 30) << "the timeout exceeded the largest RTO";
+}
+
 TEST(Control, AFullReceiverStopsTheSenderAndReopensItsWindow) {
     Path path;
     for (int i = 0; i < 40; ++i) path.a.send(Bytes(10, static_cast<std::uint8_t>(i)));

@@ -3,7 +3,6 @@
 #include "kcp/Control.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -136,18 +135,20 @@ void Control::countFastAcks(std::uint32_t maxAck) {
     }
 }
 
-void Control::measureRtt(std::int32_t rtt) {
+void Control::measureRtt(std::int32_t measured) {
+    // The echoed timestamp is the peer's word: an absurd one must not
+    // overflow the estimate, so a sample counts at most as the largest RTO.
+    const std::int64_t rtt = std::min<std::int64_t>(measured, kMaxRto);
     if (srtt_ == 0) {
         srtt_ = rtt;
         rttVar_ = rtt / 2;
     } else {
-        const std::int32_t delta = std::abs(rtt - srtt_);
+        const std::int64_t delta = rtt > srtt_ ? rtt - srtt_ : srtt_ - rtt;
         rttVar_ = (3 * rttVar_ + delta) / 4;
-        srtt_ = std::max((7 * srtt_ + rtt) / 8, 1);
+        srtt_ = std::max<std::int64_t>((7 * srtt_ + rtt) / 8, 1);
     }
-    const std::uint32_t rto =
-        static_cast<std::uint32_t>(srtt_) + std::max(settings_.interval, static_cast<std::uint32_t>(4 * rttVar_));
-    rto_ = std::clamp(rto, settings_.minRto, kMaxRto);
+    const std::int64_t rto = srtt_ + std::max<std::int64_t>(settings_.interval, 4 * rttVar_);
+    rto_ = static_cast<std::uint32_t>(std::clamp<std::int64_t>(rto, settings_.minRto, kMaxRto));
 }
 
 void Control::acceptData(Pending segment) {

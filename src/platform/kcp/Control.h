@@ -89,8 +89,8 @@ private:
     std::uint32_t sendNext_ = 0;
     std::uint32_t receiveNext_ = 0;
     std::uint32_t remoteWindow_;
-    std::int32_t srtt_ = 0;
-    std::int32_t rttVar_ = 0;
+    std::int64_t srtt_ = 0;
+    std::int64_t rttVar_ = 0;
     std::uint32_t rto_;
 
     std::uint32_t current_ = 0;

@@ -11,6 +11,7 @@
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
 #include "support/ChildProcess.h"
+#include "support/ProgramRun.h"
 
 namespace KSFramework {
 namespace {
@@ -74,11 +75,9 @@ TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
 }
 
 TEST(GameServerProgram, HelpListsTheKcpFlag) {
-    ServerProcess help({"--help"});
-    std::string text;
-    for (std::string line; !(line = help.ReadLine(2s)).empty();) text += line + "\n";
-    EXPECT_NE(text.find("--kcp"), std::string::npos) << text;
-    EXPECT_EQ(help.Stop(), 0);
+    const auto help = testing_support::runProgram(KS_SERVER_PROGRAM, {"--help"}, 10);
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_NE(help.output.find("--kcp"), std::string::npos) << help.output;
 }
 
 TEST(GameServerProgram, RefusesAnAddressThatIsNotLoopback) {

@@ -88,7 +88,12 @@ void KcpGameServer::onDatagram(std::size_t size) {
     {
         std::lock_guard lock(mutex_);
         for (auto it = sessions_.rbegin(); it != sessions_.rend() && !session; ++it)
-            if (!(*it)->forgotten && (*it)->peer == sender_) session = *it;
+            if ((*it)->peer == sender_) session = *it;
+        // A closed session's peer is not answered any more.
+        if (session && session->forgotten) {
+            ++dropped_;
+            return;
+        }
     }
     if (!session) {
         std::size_t offset = 0;

@@ -4,7 +4,7 @@
 // becomes a session with that segment's conversation id.  Client frames
 // arrive as a stream of KCP messages; with echo on, every client message is
 // answered with a KCP server frame carrying it back.  Scripted actions (send
-// bytes as one message, several messages with pauses, forget the session)
+// bytes as one message, several messages with pauses, end the session)
 // run in order on the server's own thread, against the newest session.  It
 // listens on a loopback address only.
 #pragma once
@@ -53,7 +53,8 @@ public:
     // Bytes as several KCP messages: the first `pieces` sizes, then whatever
     // is left, with `pause` before every message after the first.
     void SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause);
-    // Forgets the session: its later datagrams start a new one.
+    // Ends the session: its peer's later datagrams are dropped unanswered,
+    // as from a server that went away (KCP tells the client nothing).
     void CloseConnection();
 
     // Observations, each waiting at most `timeout`.
@@ -64,7 +65,8 @@ public:
     std::size_t messageCount() const;
     // The conversation ids of every session so far, oldest first.
     std::vector<std::uint32_t> conversations() const;
-    // Datagrams that were not well-formed segments of a session.
+    // Datagrams that were not well-formed segments of a session, or came
+    // from the peer of an ended one.
     std::size_t droppedDatagrams() const;
 
 private:

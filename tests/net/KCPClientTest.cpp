@@ -249,6 +249,23 @@ TEST_F(KCPClientTest, OneConnectedPerConnectAndOneDisconnectedPerClose) {
     EXPECT_EQ(drainEvents(), std::vector<ConnEvent>{ConnEvent::Disconnected});
 }
 
+TEST_F(KCPClientTest, AServerThatFallsSilentIsNeverReported) {
+    KcpGameServer server({"127.0.0.1", 0, true, 1});
+    client.ConnectServer("127.0.0.1", server.port());
+    client.WriteMessage(Bytes{1}, "first", 1);
+    ASSERT_EQ(updateUntil(1).size(), 1u);
+    server.CloseConnection();
+    ASSERT_TRUE(nettest::waitUntil([&] {
+        client.WriteMessage(Bytes{2}, "unanswered", 2);
+        client.Update();
+        return server.droppedDatagrams() > 0;
+    }));
+    EXPECT_TRUE(updateUntil(1, 500ms).empty());
+    EXPECT_EQ(drainEvents(), std::vector<ConnEvent>{ConnEvent::Connected});
+    EXPECT_TRUE(client.conn()->connected());
+    EXPECT_EQ(server.messageCount(), 1u);
+}
+
 TEST_F(KCPClientTest, AHostNameConnectsToTheLastAddressItResolvesTo) {
     for (const auto& [addresses, listen] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"::1", "127.0.0.1"}, "127.0.0.1"}, {{"127.0.0.1", "::1"}, "::1"}}) {

@@ -40,14 +40,6 @@ int usage(const std::string& problem) {
     return 2;
 }
 
-// Runs until SIGINT or SIGTERM.
-void waitForSignal() {
-    asio::io_context signals;
-    asio::signal_set stop(signals, SIGINT, SIGTERM);
-    stop.async_wait([](const asio::error_code&, int) {});
-    signals.run();
-}
-
 long number(const std::string& text, long low, long high) {
     std::size_t used = 0;
     const long value = std::stol(text, &used);
@@ -82,9 +74,14 @@ int main(int argc, char** argv) {
     }
 
     try {
-        const auto serve = [](auto& server) {
+        // The stop signals are caught from before the port is announced, so
+        // that whoever read the announcement can stop the server at once.
+        asio::io_context signals;
+        asio::signal_set stop(signals, SIGINT, SIGTERM);
+        stop.async_wait([](const asio::error_code&, int) {});
+        const auto serve = [&signals](auto& server) {
             std::cout << "listening on " << server.address().to_string() << " " << server.port() << std::endl;
-            waitForSignal();
+            signals.run();
             server.Stop();
         };
         if (kcp) {

@@ -92,6 +92,8 @@ void KCPClient::WriteMessage(std::span<const std::uint8_t> message, const std::s
             return;
         }
         engine::Console::log("WriteMessage: " + std::to_string(frame.size()));
+        // A frame the link could never take fails now, not when its turn comes.
+        conn_->checkSize(frame.size());
         // Frames held back go first, so that the peer sees them in call order.
         if (pending_.empty() && conn_->send(frame) != 0) return;
         if (pending_.size() >= MaxPendingFrames.load()) {

@@ -217,6 +217,12 @@ TEST_F(KCPClientTest, BeyondTheBoundAFrameIsDroppedWithAnErrorNamingIt) {
     EXPECT_EQ(errors[0].severity, engine::Severity::Error);
     EXPECT_EQ(client.pendingFrames(), 3u);
     KCPClient::MaxPendingFrames = saved;
+
+    // Too large for the receive window: refused at once, even behind a queue.
+    client.WriteMessage(Bytes(50000, 1), "huge", 100);
+    EXPECT_EQ(console.count("needs 37 segments"), 1u);
+    EXPECT_EQ(client.pendingFrames(), 3u);
+    EXPECT_NO_THROW(client.Update());
 }
 
 TEST_F(KCPClientTest, OneConnectedPerConnectAndOneDisconnectedPerClose) {

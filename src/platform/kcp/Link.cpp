@@ -74,6 +74,10 @@ int Link::send(std::span<const std::uint8_t> data) {
     return static_cast<int>(std::min<std::size_t>(data.size(), INT32_MAX));
 }
 
+void Link::checkSize(std::size_t size) const {
+    if (control_) control_->checkSize(size);
+}
+
 bool Link::pollDatagram(int& error) {
     asio::error_code code;
     const std::size_t size = socket_->receive(asio::buffer(datagram_), 0, code);

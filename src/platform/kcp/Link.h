@@ -47,6 +47,9 @@ public:
     // without a socket.  A message too large for the receive window throws
     // std::length_error.
     int send(std::span<const std::uint8_t> data);
+    // Throws as send() would for a message of `size` bytes; nothing without
+    // a socket.
+    void checkSize(std::size_t size) const;
     // Up to out.size() bytes of received messages, in order: while none are
     // stored, feeds waiting datagrams to the control block (acknowledging at
     // once).  0 when nothing has arrived, negative on a socket error.

@@ -9,6 +9,9 @@
 // against the same transfer without loss (ratio = lossy rate / lossless).
 // The client is polled continuously, so the figures are the protocol's; a
 // game that updates once per frame adds up to one frame to each.
+// There is no TCP row: loss has to hit TCP's own segments, which a relay in
+// user space cannot do (it would end the connection on each side), and the
+// kernel here offers no packet-loss queueing discipline.
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>

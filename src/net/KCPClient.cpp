@@ -21,8 +21,11 @@ namespace KSFramework {
 std::vector<std::string> KCPClient::SystemResolver(const std::string& host) {
     asio::io_context io;
     asio::ip::udp::resolver resolver(io);
+    asio::error_code error;
+    const auto results = resolver.resolve(host, "", error);
+    if (error) throw std::runtime_error("ConnectServer: cannot resolve \"" + host + "\": " + error.message());
     std::vector<std::string> addresses;
-    for (const auto& entry : resolver.resolve(host, "")) addresses.push_back(entry.endpoint().address().to_string());
+    for (const auto& entry : results) addresses.push_back(entry.endpoint().address().to_string());
     return addresses;
 }
 
@@ -31,7 +34,8 @@ KCPClient::KCPClient(HostResolver resolver) : resolver_(std::move(resolver)), by
 void KCPClient::OnRegister() { receiveBuffer = std::make_unique<ByteBuffer>(); }
 
 void KCPClient::ConnectServer(const std::string& host, std::int32_t port) {
-    if (port < 0 || port > 65535) throw std::out_of_range("ConnectServer: port " + std::to_string(port) + " is outside 0 to 65535");
+    if (port < 0 || port > 65535)
+        throw std::out_of_range("ConnectServer: port " + std::to_string(port) + " is outside 0 to 65535");
     this->host = host;
     this->port = port;
 

@@ -298,12 +298,24 @@ TEST_F(KCPClientTest, AHostNameConnectsToTheLastAddressItResolvesTo) {
     }
 }
 
+TEST_F(KCPClientTest, TheSystemResolverAnswersFromTheHostsFile) {
+    const std::vector<std::string> addresses = KCPClient::SystemResolver("localhost");
+    ASSERT_FALSE(addresses.empty());
+    KcpGameServer server({addresses.back(), 0, true, 1});
+    client.ConnectServer("localhost", server.port());
+    client.WriteMessage(Bytes{1}, "local", 1);
+    EXPECT_EQ(updateUntil(1).size(), 1u);
+}
+
 TEST_F(KCPClientTest, ANameWithoutAddressesFailsAndChangesNothing) {
     KCPClient unresolved([](const std::string&) { return std::vector<std::string>{}; });
     EXPECT_THROW(unresolved.ConnectServer("nowhere.test", 1000), std::runtime_error);
     EXPECT_EQ(unresolved.conn(), nullptr);
-    EXPECT_THROW(client.ConnectServer("host.invalid", 1000), std::exception);
-    EXPECT_EQ(client.conn(), nullptr);
+    KCPClient failing([](const std::string& host) -> std::vector<std::string> {
+        throw std::runtime_error("cannot resolve " + host);
+    });
+    EXPECT_THROW(failing.ConnectServer("nowhere.test", 1000), std::runtime_error);
+    EXPECT_EQ(failing.conn(), nullptr);
     EXPECT_THROW(client.ConnectServer("127.0.0.1", 70000), std::out_of_range);
     EXPECT_TRUE(drainEvents().empty());
 }

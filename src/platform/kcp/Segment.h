@@ -39,12 +39,13 @@ struct SegmentView {
 
 enum class ParseError { TruncatedHeader, LengthBeyondDatagram, UnknownCommand };
 
-// Reads the segment at `offset` of `datagram` and moves `offset` past it.
-// On failure `offset` is left where it was.
+// A parsed segment, or why there is none (`error` means nothing otherwise).
 struct ParseResult {
     std::optional<SegmentView> segment;
     ParseError error = ParseError::TruncatedHeader;
 };
+// Reads the segment at `offset` of `datagram` and moves `offset` past it.
+// On failure `offset` is left where it was.
 ParseResult parseSegment(std::span<const std::uint8_t> datagram, std::size_t& offset);
 
 // Appends the header and `data` (whose size must equal header.len).

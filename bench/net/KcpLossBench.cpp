@@ -30,7 +30,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using engine::Bytes;
+using base::Bytes;
 using gameserver::KcpGameServer;
 using gameserver::UdpRelay;
 using KSFramework::KCPClient;

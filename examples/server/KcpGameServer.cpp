@@ -7,8 +7,8 @@
 
 #include <asio/post.hpp>
 
-#include "kcp/Control.h"
-#include "kcp/Segment.h"
+#include "platform/kcp/Control.h"
+#include "platform/kcp/Segment.h"
 
 namespace gameserver {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "kcp/Control.h"
+#include "platform/kcp/Control.h"
 
 namespace netfuzz {
 

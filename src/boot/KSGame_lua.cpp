@@ -1,7 +1,7 @@
 // KSGame_lua — the game component's script names.
 #include "boot/KSGame.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {
@@ -12,7 +12,9 @@ void setInstance(engine::Ref<KSGame> game) { KSGame::Instance = std::move(game);
 }  // namespace
 
 void KSGame::RegisterGlue(lua::Env& env) {
-    lua::Class<KSGame>(env, "KSFramework.KSGame").staticProperty("Instance", &instance, &setInstance);
+    lua::Class<KSGame>(env, "KSFramework.KSGame")
+        .base<engine::Component>()
+        .staticProperty("Instance", &instance, &setInstance);
 }
 
 }  // namespace KSFramework

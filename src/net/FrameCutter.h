@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/BigEndian.h"
 #include "net/ByteBuffer.h"
 #include "net/MemoryStream.h"
 
@@ -35,9 +36,7 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
     std::size_t position = 0;
     std::size_t incomplete = 0;
     while (size - position > 4) {
-        const std::int32_t frameLength = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(data[position]) << 24 | static_cast<std::uint32_t>(data[position + 1]) << 16 |
-            static_cast<std::uint32_t>(data[position + 2]) << 8 | data[position + 3]);
+        const std::int32_t frameLength = base::loadBigEndian<std::int32_t>(data + position);
         if (frameLength < 0) throw std::invalid_argument("negative frame length " + std::to_string(frameLength));
         if (size - position - 4 < static_cast<std::size_t>(frameLength)) {
             incomplete = 4 + static_cast<std::size_t>(frameLength);

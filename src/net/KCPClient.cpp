@@ -11,7 +11,7 @@
 #include <asio/ip/address.hpp>
 #include <asio/ip/udp.hpp>
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "net/FrameCutter.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
@@ -90,24 +90,24 @@ void KCPClient::sendPending() {
 
 void KCPClient::WriteMessage(std::span<const std::uint8_t> message, const std::string& msgName, std::int32_t reqId) {
     try {
-        engine::Bytes frame = SocketClient::BuildFrame(message, msgName, reqId);
+        base::Bytes frame = SocketClient::BuildFrame(message, msgName, reqId);
         if (!linkConnected()) {
-            engine::Console::error("client.connected----->>false");
+            base::Console::error("client.connected----->>false");
             return;
         }
-        engine::Console::log("WriteMessage: " + std::to_string(frame.size()));
+        base::Console::log("WriteMessage: " + std::to_string(frame.size()));
         // A frame the link could never take fails now, not when its turn comes.
         conn_->checkSize(frame.size());
         // Frames held back go first, so that the peer sees them in call order.
         if (pending_.empty() && conn_->send(frame) != 0) return;
         if (pending_.size() >= MaxPendingFrames.load()) {
-            engine::Console::error("WriteMessage: send window full and " + std::to_string(pending_.size()) +
+            base::Console::error("WriteMessage: send window full and " + std::to_string(pending_.size()) +
                                    " frames waiting, message \"" + msgName + "\" dropped");
             return;
         }
         pending_.emplace_back(std::move(frame), msgName);
     } catch (const std::exception& e) {
-        engine::Console::error(e.what());
+        base::Console::error(e.what());
     }
 }
 
@@ -132,7 +132,7 @@ void KCPClient::OnReceive(const std::uint8_t* bytes, std::size_t length) {
 }
 
 void KCPClient::OnReceivedMessage(std::span<const std::uint8_t> frame) {
-    engine::Bytes body(frame.begin(), frame.end());
+    base::Bytes body(frame.begin(), frame.end());
     ByteBuffer reader{std::span<std::uint8_t>(body)};
     const std::int32_t packetId = reader.ReadInt32();
     const std::int32_t reqId = reader.ReadInt32();

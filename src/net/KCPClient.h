@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bytes.h"
-#include "kcp/Link.h"
+#include "base/Bytes.h"
 #include "net/ByteBuffer.h"
+#include "platform/kcp/Link.h"
 
 namespace lua {
 class Env;
@@ -97,7 +97,7 @@ private:
     std::unique_ptr<ByteBuffer> receiveBuffer;
     bool connected = false;
     // Frames of the current link waiting for room, each with its message name.
-    std::deque<std::pair<engine::Bytes, std::string>> pending_;
+    std::deque<std::pair<base::Bytes, std::string>> pending_;
 };
 
 }  // namespace KSFramework

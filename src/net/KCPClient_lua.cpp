@@ -2,12 +2,12 @@
 // one owns it and drives it.
 #include "net/KCPClient.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {
 
-void writeMessage(KCPClient& self, const engine::Bytes& message, const std::string& msgName, std::int32_t reqId) {
+void writeMessage(KCPClient& self, const base::Bytes& message, const std::string& msgName, std::int32_t reqId) {
     self.WriteMessage(message, msgName, reqId);
 }
 

@@ -20,7 +20,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "net/NetworkManager.h"
 
 namespace KSFramework {
@@ -213,7 +213,7 @@ bool SocketClient::IsConnected() const {
     return state && state->connected;
 }
 
-engine::Bytes SocketClient::BuildFrame(std::span<const std::uint8_t> message, const std::string& msgName,
+base::Bytes SocketClient::BuildFrame(std::span<const std::uint8_t> message, const std::string& msgName,
                                       std::int32_t reqId) {
     if (msgName.size() > ByteBuffer::MaxStringBytes || message.size() > INT32_MAX - 6 - msgName.size())
         throw std::length_error("message \"" + msgName.substr(0, 64) + "\" is too large for one frame");
@@ -229,7 +229,7 @@ engine::Bytes SocketClient::BuildFrame(std::span<const std::uint8_t> message, co
 void SocketClient::WriteMessage(std::span<const std::uint8_t> message, const std::string& msgName,
                                 std::int32_t reqId) {
     try {
-        engine::Bytes frame = BuildFrame(message, msgName, reqId);
+        base::Bytes frame = BuildFrame(message, msgName, reqId);
         const auto state = current();
         if (!state || !state->connected) {
             Log::Warning("WriteMessage failed, workSocket is disconnected!");
@@ -249,7 +249,7 @@ void SocketClient::WriteMessage(std::span<const std::uint8_t> message, const std
 
 void SocketClient::startSend(const std::shared_ptr<StateObject>& state) {
     state->sending = true;
-    const engine::Bytes& frame = state->sendQueue.front();
+    const base::Bytes& frame = state->sendQueue.front();
     state->workSocket.async_write_some(
         asio::buffer(frame.data() + state->sendOffset, frame.size() - state->sendOffset),
         [state](const asio::error_code& error, std::size_t bytesSent) { SendCallback(state, error, bytesSent); });

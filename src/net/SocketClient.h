@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "net/ByteBuffer.h"
 #include "net/Message.h"
 #include "net/ResolveState.h"
@@ -51,7 +51,7 @@ public:
     void Close(bool dispatchEvent);
     // The client frame of one message; a name or payload too large for the
     // frame's length fields throws std::length_error.
-    static engine::Bytes BuildFrame(std::span<const std::uint8_t> message, const std::string& msgName,
+    static base::Bytes BuildFrame(std::span<const std::uint8_t> message, const std::string& msgName,
                                     std::int32_t reqId);
     // Closes `current` once; queues Disconnected when asked and no connect is
     // under way.

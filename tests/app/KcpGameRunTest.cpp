@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -22,7 +21,7 @@ std::size_t expectAfter(const std::string& output, const std::string& text, std:
 }
 
 TEST(KcpGameRun, TheScriptsExchangeMessagesOverKcp) {
-    testing_support::ChildProcess server(KS_SERVER_PROGRAM, {"--kcp", "--echo", "--packet-id", "7"});
+    testing_support::RunningProgram server(KS_SERVER_PROGRAM, {"--kcp", "--echo", "--packet-id", "7"});
     const std::string line = server.ReadLine(5s);
     const std::string prefix = "listening on 127.0.0.1 ";
     ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
@@ -33,19 +32,19 @@ TEST(KcpGameRun, TheScriptsExchangeMessagesOverKcp) {
     game.write("Product/Lua/net/endpoint.lua", "return { host = \"127.0.0.1\", port = " + port + " }\n");
     const auto pack = testing_support::runProgram(
         KS_KSHOST, {"pack", (game.path() / "Product").string(), (game.path() / "app").string()}, 60);
-    ASSERT_EQ(pack.status, 0) << pack.output;
+    ASSERT_EQ(pack.status, 0) << pack.out;
 
     testing_support::TempDir documents;
     // Wall-clock frames: KCP's timers run on real time.
     const auto run = testing_support::runProgram(
         KS_KSHOST, {"run", game.path().string(), "--editor", "--frames", "90", "--data", documents.path().string()}, 60);
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::size_t at = expectAfter(run.output, "kcp connected", 0);
-    at = expectAfter(run.output, "WriteMessage: 32", at);
-    at = expectAfter(run.output, "kcp echo 7 greet 1 h\xc3\xa9llo over kcp", at);
-    at = expectAfter(run.output, "kcp echo 7 bulk 2 20000 bytes", at);
-    expectAfter(run.output, "kcp disconnected", at);
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::size_t at = expectAfter(run.out, "kcp connected", 0);
+    at = expectAfter(run.out, "WriteMessage: 32", at);
+    at = expectAfter(run.out, "kcp echo 7 greet 1 h\xc3\xa9llo over kcp", at);
+    at = expectAfter(run.out, "kcp echo 7 bulk 2 20000 bytes", at);
+    expectAfter(run.out, "kcp disconnected", at);
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     EXPECT_EQ(server.Stop(), 0);
 }
 

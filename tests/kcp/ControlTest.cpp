@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "kcp/Control.h"
-#include "kcp/Segment.h"
+#include "platform/kcp/Control.h"
+#include "platform/kcp/Segment.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kcp/Segment.h"
+#include "platform/kcp/Segment.h"
 
 namespace netfuzz {
 namespace {

@@ -15,8 +15,8 @@
 #include <asio/ip/udp.hpp>
 
 #include "UdpRelay.h"
-#include "kcp/Link.h"
-#include "support/ChildProcess.h"
+#include "platform/kcp/Link.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ public:
     std::uint16_t port() const { return port_; }
 
 private:
-    testing_support::ChildProcess process_;
+    testing_support::RunningProgram process_;
     std::uint16_t port_ = 0;
 };
 

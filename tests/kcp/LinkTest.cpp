@@ -15,8 +15,8 @@
 
 #include "KcpGameServer.h"
 #include "WireFormat.h"
-#include "kcp/Link.h"
-#include "kcp/Segment.h"
+#include "platform/kcp/Link.h"
+#include "platform/kcp/Segment.h"
 
 namespace {
 

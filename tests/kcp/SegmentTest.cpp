@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kcp/Segment.h"
+#include "platform/kcp/Segment.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "net/KCPClient.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
-#include "support/ChildProcess.h"
 #include "support/ProgramRun.h"
 
 namespace KSFramework {
@@ -19,9 +18,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // The server program with `args`.
-class ServerProcess : public testing_support::ChildProcess {
+class ServerProcess : public testing_support::RunningProgram {
 public:
-    explicit ServerProcess(std::vector<std::string> args) : ChildProcess(KS_SERVER_PROGRAM, std::move(args)) {}
+    explicit ServerProcess(const std::vector<std::string>& args) : RunningProgram(KS_SERVER_PROGRAM, args) {}
 };
 
 TEST(GameServerProgram, ReportsItsPortAndEchoes) {
@@ -36,13 +35,13 @@ TEST(GameServerProgram, ReportsItsPortAndEchoes) {
     SocketClient client;
     client.ConnectServer("127.0.0.1", port);
     ASSERT_EQ(nettest::nextEvent(), ConnEvent::Connected);
-    client.WriteMessage(engine::Bytes{4, 5}, "echo me", 9);
+    client.WriteMessage(base::Bytes{4, 5}, "echo me", 9);
     const auto messages = nettest::nextMessages(1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].PacketId, 44);
     EXPECT_EQ(messages[0].MsgName, "echo me");
     EXPECT_EQ(messages[0].ReqId, 9);
-    EXPECT_EQ(messages[0].Data, (engine::Bytes{4, 5}));
+    EXPECT_EQ(messages[0].Data, (base::Bytes{4, 5}));
     client.Close(false);
     EXPECT_EQ(server.Stop(), 0);
     NetworkManager::CleanNetEvents();
@@ -59,7 +58,7 @@ TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
     client.OnRegister();
     client.ConnectServer("127.0.0.1", std::stoi(line.substr(prefix.size())));
     ASSERT_EQ(nettest::nextEvent(), ConnEvent::Connected);
-    client.WriteMessage(engine::Bytes{6}, "over kcp", 3);
+    client.WriteMessage(base::Bytes{6}, "over kcp", 3);
     std::vector<Message> messages;
     ASSERT_TRUE(nettest::waitUntil([&] {
         client.Update();
@@ -68,7 +67,7 @@ TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
     }));
     EXPECT_EQ(messages[0].PacketId, 45);
     EXPECT_EQ(messages[0].MsgName, "over kcp");
-    EXPECT_EQ(messages[0].Data, engine::Bytes{6});
+    EXPECT_EQ(messages[0].Data, base::Bytes{6});
     client.OnRemove();
     EXPECT_EQ(server.Stop(), 0);
     NetworkManager::CleanNetEvents();
@@ -76,8 +75,8 @@ TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
 
 TEST(GameServerProgram, HelpListsTheKcpFlag) {
     const auto help = testing_support::runProgram(KS_SERVER_PROGRAM, {"--help"}, 10);
-    EXPECT_EQ(help.status, 0) << help.output;
-    EXPECT_NE(help.output.find("--kcp"), std::string::npos) << help.output;
+    EXPECT_EQ(help.status, 0) << help.out;
+    EXPECT_NE(help.out.find("--kcp"), std::string::npos) << help.out;
 }
 
 TEST(GameServerProgram, RefusesAnAddressThatIsNotLoopback) {

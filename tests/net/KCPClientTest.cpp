@@ -20,14 +20,14 @@
 #include "NetTestSupport.h"
 #include "UdpRelay.h"
 #include "WireFormat.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "net/NetworkManager.h"
 
 namespace KSFramework {
 namespace {
 
 using namespace std::chrono_literals;
-using engine::Bytes;
+using base::Bytes;
 using gameserver::KcpGameServer;
 using gameserver::Record;
 using gameserver::UdpRelay;
@@ -106,7 +106,9 @@ TEST_P(KCPClientUnderLoss, EveryMessageArrivesOnceCompleteAndInOrder) {
     EXPECT_EQ(server.WaitForMessages(kCount, 1s), sent);
     for (int i = 0; i < 300; ++i) client.Update();
     EXPECT_TRUE(drainMessages().empty()) << "a message arrived twice";
-    if (GetParam() > 0) EXPECT_GT(relay.dropped(), 0u);
+    if (GetParam() > 0) {
+        EXPECT_GT(relay.dropped(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LossRates, KCPClientUnderLoss, ::testing::Values(0.0, 0.1, 0.3));
@@ -174,10 +176,10 @@ TEST_F(KCPClientTest, AMalformedFrameFailsTheUpdateAndLosesNothingBeforeIt) {
 
 TEST_F(KCPClientTest, WritingWithoutALiveLinkLogsAndSendsNothing) {
     KcpGameServer server({"127.0.0.1", 0, true, 1});
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client.WriteMessage(Bytes{1, 2}, "early", 1);
     ASSERT_EQ(console.count("client.connected----->>false"), 1u);
-    EXPECT_EQ(console.matching("client.connected----->>false")[0].severity, engine::Severity::Error);
+    EXPECT_EQ(console.matching("client.connected----->>false")[0].severity, base::Severity::Error);
 
     client.ConnectServer("127.0.0.1", server.port());
     client.WriteMessage(Bytes{1, 2, 3}, "live", 2);
@@ -206,7 +208,7 @@ TEST_F(KCPClientTest, BeyondTheBoundAFrameIsDroppedWithAnErrorNamingIt) {
     const std::size_t saved = KCPClient::MaxPendingFrames.exchange(3);
     asio::io_context io;
     asio::ip::udp::socket silent(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client.ConnectServer("127.0.0.1", silent.local_endpoint().port());
     for (int i = 0; i < 35; ++i) client.WriteMessage(Bytes{1}, "fill" + std::to_string(i), i);
     EXPECT_EQ(client.pendingFrames(), 3u);
@@ -214,7 +216,7 @@ TEST_F(KCPClientTest, BeyondTheBoundAFrameIsDroppedWithAnErrorNamingIt) {
     client.WriteMessage(Bytes{1}, "overflow", 99);
     const auto errors = console.matching("message \"overflow\" dropped");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].severity, engine::Severity::Error);
+    EXPECT_EQ(errors[0].severity, base::Severity::Error);
     EXPECT_EQ(client.pendingFrames(), 3u);
     KCPClient::MaxPendingFrames = saved;
 

@@ -1,6 +1,6 @@
 // Control — the KCP protocol machine: sending, acknowledgement,
 // retransmission, reassembly and window probing.
-#include "kcp/Control.h"
+#include "platform/kcp/Control.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "kcp/Segment.h"
-#include "kcp/Settings.h"
+#include "platform/kcp/Segment.h"
+#include "platform/kcp/Settings.h"
 
 namespace kcp {
 

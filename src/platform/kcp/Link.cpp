@@ -1,6 +1,6 @@
 // Link — the UDP socket side of a KCP conversation: connect, polling reads,
 // timed updates and close.
-#include "kcp/Link.h"
+#include "platform/kcp/Link.h"
 
 #include <algorithm>
 #include <chrono>

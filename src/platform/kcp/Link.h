@@ -20,8 +20,8 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 
-#include "kcp/Control.h"
-#include "kcp/Settings.h"
+#include "platform/kcp/Control.h"
+#include "platform/kcp/Settings.h"
 
 namespace kcp {
 

@@ -1,5 +1,5 @@
 // Segment — encoding and bounds-checked parsing of KCP segments.
-#include "kcp/Segment.h"
+#include "platform/kcp/Segment.h"
 
 namespace kcp {
 

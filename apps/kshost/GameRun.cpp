@@ -18,6 +18,7 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/Main.h"
+#include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WavWriter.h"
 
@@ -130,6 +131,7 @@ int runGame(const RunOptions& given) {
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
     boot->addComponent<KSFramework::Main>();
+    boot->addComponent<KSFramework::NetworkManager>();
     javaSide.startScenario(engine);
 
     engine::RunOptions run;

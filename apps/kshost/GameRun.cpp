@@ -1,18 +1,23 @@
 // GameRun — platform facts from the options, console to standard output,
-// the boot scene, then the frame loop.
+// the Java side, the bridge objects, the boot scene, the optional WAV
+// capture of the mix, then the frame loop.
 #include "GameRun.h"
+
+#include "BridgeObjects.h"
+#include "JavaSide.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/BootScene.h"
 #include "platform/engine/Engine.h"
-#include "platform/java/AndroidAssetHelper.h"
-#include "platform/java/Registry.h"
+#include "platform/engine/WavWriter.h"
 
 namespace kshost {
 namespace {
@@ -85,44 +90,46 @@ private:
     std::size_t token_;
 };
 
-// The Java side reaches the host the way it does on a device: by name, on
-// the main thread.
-class JavaToEngine {
-public:
-    explicit JavaToEngine(engine::Engine& engine) {
-        java::Registry::setMessenger([&engine](const std::string& object, const std::string& method,
-                                               const std::string& arg) { engine.postMessage(object, method, arg); });
-    }
-    ~JavaToEngine() { java::Registry::setMessenger(nullptr); }
-    JavaToEngine(const JavaToEngine&) = delete;
-    JavaToEngine& operator=(const JavaToEngine&) = delete;
-};
-
 }  // namespace
 
-int runGame(const RunOptions& options) {
+int runGame(const RunOptions& given) {
+    // The game directory becomes the working directory: the option paths
+    // keep meaning what they meant where the user typed them.
+    RunOptions options = given;
+    if (options.java) options.java = fs::absolute(*options.java).string();
+    if (options.javaLog) options.javaLog = fs::absolute(*options.javaLog).string();
     const fs::path game = fs::weakly_canonical(fs::absolute(options.game));
+    // Taken relative to where the user started us, before we move into the game.
+    const std::optional<fs::path> audioTarget =
+        options.audioOut ? std::optional<fs::path>(fs::absolute(*options.audioOut)) : std::nullopt;
     if (!fs::is_directory(game)) throw std::invalid_argument("no game directory at " + game.string());
     if (!fs::is_directory(game / "app"))
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
 
     KSFramework::BuildSettings::Load(game / "settings.json");
-    // On Android the in-app files live inside the package and are read
-    // through the Java side's asset helper.
-    java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), game / "app");
     fs::current_path(game);
 
     ConsoleEcho echo;
     engine::Engine engine;
     describeGame(engine.settings(), options, game);
-    JavaToEngine javaCalls(engine);
+    JavaSide javaSide(engine, options, game);
+    addBridgeObjects(engine);
+    std::optional<engine::WavWriter> audioOut;
+    if (audioTarget) {
+        audioOut.emplace(*audioTarget);
+        engine.audioMixer().setOutput([&audioOut](std::span<const float> frames) { audioOut->write(frames); });
+    }
+
 
     KSFramework::BootScene::Build(engine);
+    javaSide.startScenario(engine);
 
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
     run.frameLimit = options.frames;
     engine.run(run);
+    engine.audioMixer().setOutput(nullptr);
+    if (audioOut) audioOut->finish();
     return 0;
 }
 

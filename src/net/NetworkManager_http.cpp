@@ -9,9 +9,10 @@
 
 #include "base/Console.h"
 #include "base/Split.h"
-#include "net/AvatarFile.h"
 #include "net/UploadHeadRequestData.h"
 #include "platform/engine/HttpRequest.h"
+#include "resources/AvatarFile.h"
+#include "resources/AvatarUpload.h"
 
 namespace KSFramework {
 namespace {
@@ -71,6 +72,16 @@ engine::Routine NetworkManager::doPostHeadBit(const std::string& url, const base
                                               HttpCallback callback) {
     AvatarFile::RequireFileName("userId", userId);
     return postHeadBit(url, data, userId, fileName, std::move(callback));
+}
+
+void NetworkManager::registerAvatarUpload() {
+    AvatarUpload::Register([self = engine::Ref<NetworkManager>(this)](
+                               const std::string& url, const base::Bytes& data, const std::string& userId,
+                               const std::string& fileName, AvatarUpload::Callback callback) {
+        NetworkManager* manager = self.get();
+        if (!manager) throw std::logic_error("ResMgr.UploadHead: the network manager is gone");
+        return manager->startRoutine(manager->doPostHeadBit(url, data, userId, fileName, std::move(callback)));
+    });
 }
 
 engine::Routine NetworkManager::doPost(std::string url, std::string data, HttpCallback callback) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/Split.h"
-#include "net/AvatarFile.h"
-#include "net/GetHeadData.h"
-#include "net/NetworkManager.h"
 #include "platform/engine/HttpRequest.h"
+#include "resources/AvatarFile.h"
+#include "resources/AvatarUpload.h"
+#include "resources/GetHeadData.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
 
@@ -79,7 +79,7 @@ engine::Routine ResMgr::downloadImage(std::string avatar, std::string fileId, st
 engine::Routine ResMgr::UploadHead(const std::string& fileName, const std::string& url, const std::string& userId,
                                    HttpCallback callback) {
     AvatarFile::RequireFileName("userId", userId);
-    if (!NetworkManager::Instance) throw std::logic_error("ResMgr.UploadHead: no network manager exists");
+    if (!AvatarUpload::Available()) throw std::logic_error("ResMgr.UploadHead: no network manager exists");
     return uploadHead(fileName, url, userId, std::move(callback));
 }
 
@@ -88,11 +88,9 @@ engine::Routine ResMgr::uploadHead(std::string fileName, std::string url, std::s
     const auto source = engine::HttpRequest::getTexture(KResourceModule::DocumentPathWithProtocol() + fileName);
     co_await engine::HttpRequest::send(source);
     if (!source->texture()) co_return;
-    NetworkManager* manager = NetworkManager::Instance.get();
-    if (!manager) throw std::logic_error("ResMgr.UploadHead: the network manager is gone");
     // Run on the manager, so that the post ends with it rather than outliving it.
-    co_await manager->startRoutine(manager->doPostHeadBit(url, source->texture()->encodeToJpeg(kAvatarJpegQuality),
-                                                          userId, fileName, std::move(callback)));
+    co_await AvatarUpload::Start(url, source->texture()->encodeToJpeg(kAvatarJpegQuality), userId, fileName,
+                                 std::move(callback));
 }
 
 }  // namespace KSFramework

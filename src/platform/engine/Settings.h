@@ -36,6 +36,7 @@ struct Settings {
     std::string persistentDataDirectory;   // per-user, writable, kept across runs
     std::string temporaryCacheDirectory;   // per-user, writable, may be purged
 
+    std::string applicationIdentifier = "com.kshost.game";  // the application's package name
     std::string engineVersion = "1.0.0";
     std::string engineName = "Headless";  // as the program reports itself, e.g. in platform names
     std::string deviceModel = "Headless Device";

@@ -1,5 +1,5 @@
 // GateConfig — loading "stage" and "config.json" and the lookups.
-#include "boot/GateConfig.h"
+#include "net/GateConfig.h"
 
 #include "base/Utf8.h"
 #include "resources/KResourceModule.h"

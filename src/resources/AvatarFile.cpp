@@ -1,5 +1,5 @@
 // AvatarFile — the avatar file names and their check.
-#include "net/AvatarFile.h"
+#include "resources/AvatarFile.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // GateConfigTest — the stage and config.json lookups against real in-app
 // files, from C++ and from a script.
-#include "boot/GateConfig.h"
+#include "net/GateConfig.h"
 
 #include <gtest/gtest.h>
 

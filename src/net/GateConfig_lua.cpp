@@ -1,6 +1,6 @@
 // GateConfig_lua — the gate configuration's script names.  JSON nodes reach
 // scripts as their JSON text (nil for a missing stage), which "CJson" reads.
-#include "boot/GateConfig.h"
+#include "net/GateConfig.h"
 
 #include "platform/lua/Class.h"
 

@@ -11,6 +11,8 @@
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
+#include "ui/FUIController.h"
+#include "ui/Glue.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
 
@@ -33,6 +35,8 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &ui::RegisterGlue,
+    &FUIController::RegisterGlue,
 };
 
 }  // namespace

@@ -36,7 +36,7 @@ lua::detail::Created<engine::Material> getNewMat(engine::Material* mat) { return
 // cross to Lua yet, so the slot cannot be called; the host never calls it.
 struct StoredClick {
     lua::Function function;
-    void operator()(ui::UIObject*, ui::DisplayObject*) const {
+    void operator()(ui::Object*, ui::Object*) const {
         throw std::logic_error("Util.Click cannot be called: UI objects do not cross to Lua");
     }
 };

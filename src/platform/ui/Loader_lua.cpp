@@ -1,0 +1,31 @@
+// Loader_lua — UI.Loader and UI.LoaderState.
+#include "ui/Loader.h"
+
+#include "lua/Class.h"
+#include "lua/Enum.h"
+#include "ui/Glue.h"
+
+namespace ui {
+namespace {
+
+std::string urlOf(const Loader& loader) { return loader.url(); }
+LoaderState stateOf(const Loader& loader) { return loader.state(); }
+std::shared_ptr<Texture> textureOf(const Loader& loader) { return loader.texture(); }
+Object* contentOf(const Loader& loader) { return loader.content(); }
+
+}  // namespace
+
+void registerLoaderGlue(lua::Env& env) {
+    lua::Enum<LoaderState>(env, "UI.LoaderState")
+        .value("Empty", LoaderState::Empty)
+        .value("Loaded", LoaderState::Loaded)
+        .value("Failed", LoaderState::Failed);
+    lua::Class<Loader>(env, "UI.Loader")
+        .base<Component>()
+        .property("url", &urlOf, &Loader::setUrl)
+        .property("state", &stateOf)
+        .property("texture", &textureOf)
+        .property("content", &contentOf);
+}
+
+}  // namespace ui

@@ -120,7 +120,7 @@ void FUIController::OnHide() {
 
 void FUIController::Dispose() {
     if (isDisposed()) return;
-    const std::shared_ptr<engine::Object> keep = shared_from_this();
+    const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     if (hasTable()) callFunc(true, onDispose, instanceOnly());
     if (ui::Object* background = _bgUI.get()) background->dispose();
     _key.reset();

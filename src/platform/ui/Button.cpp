@@ -12,7 +12,7 @@
 namespace ui {
 
 void Button::click() {
-    const std::shared_ptr<engine::Object> keep = shared_from_this();
+    const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     if (sound && PlayPackageSound) PlayPackageSound(sound, soundVolumeScale);
     if (!_soundName.empty() && PlayNamedSound) PlayNamedSound(_soundName);
     if (mode == ButtonMode::Check) selected = !selected;

@@ -111,7 +111,7 @@ void Component::CallLua(const std::string& funcName, const std::vector<lua::Valu
 
 void Component::dispose() {
     if (isDisposed()) return;
-    const std::shared_ptr<engine::Object> keep = shared_from_this();
+    const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     if (_peerTable.valid())
         if (const lua::Function disposeRegister = peerFunction(_peerTable, "DisposeRegister"))
             disposeRegister.call({lua::Value(_peerTable)});

@@ -25,7 +25,7 @@ void Object::dispose() { disposeSelf(); }
 void Object::disposeSelf() {
     if (destroyed()) return;
     // Leaving the parent may drop the last owner; stay alive until done.
-    const std::shared_ptr<engine::Object> keep = shared_from_this();
+    const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     removeFromParent();
     clickListeners_.clear();
     markDestroyed();

@@ -19,10 +19,11 @@ void removePackage(const std::string& name) { Package::removePackage(name); }
 std::optional<std::string> itemURL(const std::string& package, const std::string& resource) {
     return Package::getItemURL(package, resource);
 }
-std::shared_ptr<Object> createObject(const std::string& package, const std::string& resource) {
-    return Package::createObject(package, resource);
+// A new object belongs to the script's handle until something adopts it.
+lua::detail::Created<Object> createObject(const std::string& package, const std::string& resource) {
+    return {Package::createObject(package, resource)};
 }
-std::shared_ptr<Object> createObjectFromURL(const std::string& url) { return Package::createObjectFromURL(url); }
+lua::detail::Created<Object> createObjectFromURL(const std::string& url) { return {Package::createObjectFromURL(url)}; }
 bool hasExtension(const std::string& url) { return ObjectFactory::hasPackageItemExtension(url); }
 
 }  // namespace

@@ -59,7 +59,7 @@ void Root::showWindow(const std::shared_ptr<Window>& window) {
 
 void Root::hideWindowImmediately(Window& window) {
     if (window.parent() != this) return;
-    const std::shared_ptr<engine::Object> keep = window.shared_from_this();
+    const std::shared_ptr<engine::Object> keep = window.weak_from_this().lock();
     removeChild(&window);
     window.OnHide();
 }

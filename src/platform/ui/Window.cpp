@@ -51,7 +51,7 @@ void Window::MakeFullScreen() {
 
 void Window::Dispose() {
     if (isDisposed()) return;
-    const std::shared_ptr<engine::Object> keep = shared_from_this();
+    const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     HideImmediately();
     contentPane_.reset();
     Component::dispose();

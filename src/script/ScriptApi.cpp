@@ -11,7 +11,10 @@
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
+#include "ui/CustomGLoader.h"
+#include "ui/EmojiesMgr.h"
 #include "ui/FUIController.h"
+#include "ui/FUIUtils.h"
 #include "ui/Glue.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
@@ -37,6 +40,9 @@ constexpr Registration kRegistrations[] = {
     &Protocal::RegisterGlue,
     &ui::RegisterGlue,
     &FUIController::RegisterGlue,
+    &FUIUtils::RegisterGlue,
+    &CustomGLoader::RegisterGlue,
+    &EmojiesMgr::RegisterGlue,
 };
 
 }  // namespace

@@ -9,6 +9,12 @@
 
 namespace kshost {
 
+// A screenshot of the UI stage taken at the end of a frame.
+struct Screenshot {
+    std::uint64_t frame = 0;
+    std::string file;
+};
+
 struct RunOptions {
     std::string game;                 // the game directory
     std::string platform = "Android"; // the platform the host believes it runs on
@@ -17,6 +23,9 @@ struct RunOptions {
     std::optional<std::string> data;  // the document directory
     std::uint64_t frames = 0;         // 0: until a quit request
     bool fast = false;                // frames as fast as possible instead of paced
+    std::optional<std::string> input; // a file of timed clicks and typing
+    bool uiDump = false;              // print the UI tree after the last frame
+    std::vector<Screenshot> screenshots;
 };
 
 struct PackOptions {

@@ -2,6 +2,9 @@
 // the persistent boot object carrying Main, then the frame loop.
 #include "GameRun.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +16,9 @@
 #include "engine/Engine.h"
 #include "java/AndroidAssetHelper.h"
 #include "java/Registry.h"
+#include "ui/InputPlayer.h"
+#include "ui/InputScript.h"
+#include "UiCapture.h"
 
 namespace kshost {
 namespace {
@@ -98,6 +104,18 @@ public:
     JavaToEngine& operator=(const JavaToEngine&) = delete;
 };
 
+ui::InputScript readInputScript(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read the input file " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return ui::InputScript::parse(text.str());
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument(file.string() + ": " + error.what());
+    }
+}
+
 }  // namespace
 
 int runGame(const RunOptions& options) {
@@ -105,6 +123,12 @@ int runGame(const RunOptions& options) {
     if (!fs::is_directory(game)) throw std::invalid_argument("no game directory at " + game.string());
     if (!fs::is_directory(game / "app"))
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
+
+    // Read before the working directory moves to the game.
+    std::optional<ui::InputScript> input;
+    if (options.input) input = readInputScript(fs::absolute(*options.input));
+    std::vector<Screenshot> screenshots = options.screenshots;
+    for (Screenshot& shot : screenshots) shot.file = fs::absolute(shot.file).string();
 
     KSFramework::BuildSettings::Load(game / "settings.json");
     // On Android the in-app files live inside the package and are read
@@ -121,11 +145,17 @@ int runGame(const RunOptions& options) {
     boot->markSurvivesSceneLoad();
     boot->addComponent<KSFramework::Main>();
 
+    auto* tools = engine.createObject("kshost.UiTools");
+    tools->markSurvivesSceneLoad();
+    ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input)) : nullptr;
+    if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
+
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
     run.frameLimit = options.frames;
     engine.run(run);
-    return 0;
+    if (options.uiDump) UiCapture::printTree();
+    return player && player->failures() > 0 ? 1 : 0;
 }
 
 }  // namespace kshost

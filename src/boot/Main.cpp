@@ -10,6 +10,7 @@
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "sdk/SdkController.h"
+#include "ui/ButtonSounds.h"
 #include "ui/CustomGLoader.h"
 #include "ui/ObjectFactory.h"
 #include "ui/Root.h"
@@ -29,6 +30,7 @@ void Main::start() {
     ResMgr::SetFileSearchStrategy();
     ResMgr::PreloadManifest();
     ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
+    InstallButtonSounds();
     setScreenMatch();
     checkUpdate();
 }

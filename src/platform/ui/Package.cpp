@@ -113,8 +113,8 @@ std::unique_ptr<Package> Package::parse(std::string_view description, const Asse
     return package;
 }
 
-void Package::check(std::string_view description, const std::vector<std::string>& assetNames) {
-    parse(description, nullptr, &assetNames);
+std::string Package::check(std::string_view description, const std::vector<std::string>& assetNames) {
+    return parse(description, nullptr, &assetNames)->name_;
 }
 
 Package* Package::addPackage(std::string_view description, Assets assets) {

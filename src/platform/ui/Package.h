@@ -57,8 +57,9 @@ public:
 
     // Checks a description without adding it: well-formed XML, one
     // <package> with a name, items with distinct names, images and sounds
-    // naming assets in `assetNames`.  Throws std::invalid_argument.
-    static void check(std::string_view description, const std::vector<std::string>& assetNames);
+    // naming assets in `assetNames`.  Returns the package's name; throws
+    // std::invalid_argument.
+    static std::string check(std::string_view description, const std::vector<std::string>& assetNames);
 
     // Adds every UI package asset of the bundle, with the bundle's textures
     // and clips; returns the packages.  A package of the same name is

@@ -2,6 +2,8 @@
 #include "ui/Tweens.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <stdexcept>
 
 namespace ui {
@@ -11,6 +13,8 @@ std::vector<std::shared_ptr<Tweener>>& active() {
     static std::vector<std::shared_ptr<Tweener>> tweeners;
     return tweeners;
 }
+// Counts clean() calls, so that an update notices one made by a listener.
+std::uint64_t cleanings = 0;
 
 }  // namespace
 
@@ -42,10 +46,10 @@ void Tweener::finish() {
 bool Tweener::step(double delta) {
     if (!running()) return false;
     elapsed_ += delta;
-    const double progress = duration_ <= 0 || elapsed_ >= duration_ ? 1.0 : elapsed_ / duration_;
-    value_ = static_cast<float>(from_ + (to_ - from_) * progress);
+    const bool done = duration_ <= 0 || elapsed_ >= duration_;
+    value_ = done ? to_ : static_cast<float>(from_ + (to_ - from_) * (elapsed_ / duration_));
     if (onUpdate_) onUpdate_(value_);
-    if (progress >= 1.0 && running()) finish();
+    if (done && running()) finish();
     return running();
 }
 
@@ -59,18 +63,28 @@ std::shared_ptr<Tweener> Tweens::to(float from, float to, float duration) {
 }
 
 void Tweens::update(double delta) {
-    // Listeners may start tweens: those wait for the next update.
-    auto& tweeners = active();
-    const std::size_t count = tweeners.size();
+    // The running tweeners step from a list of their own: listeners may
+    // start tweens (they wait for the next update) or clean the scheduler.
+    std::vector<std::shared_ptr<Tweener>> running = std::move(active());
+    active().clear();
+    const std::uint64_t cleaningsBefore = cleanings;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Tweener> tweener = tweeners[i];
-        if (tweener->step(delta)) tweeners[kept++] = std::move(tweener);
-    }
-    tweeners.erase(tweeners.begin() + static_cast<std::ptrdiff_t>(kept), tweeners.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < running.size(); ++i)
+        if (running[i]->step(delta)) {
+            if (kept != i) running[kept] = std::move(running[i]);
+            ++kept;
+        }
+    running.resize(kept);
+    if (cleanings != cleaningsBefore) return;
+    std::vector<std::shared_ptr<Tweener>>& started = active();
+    running.insert(running.end(), std::make_move_iterator(started.begin()), std::make_move_iterator(started.end()));
+    started = std::move(running);
 }
 
-void Tweens::clean() { active().clear(); }
+void Tweens::clean() {
+    active().clear();
+    ++cleanings;
+}
 
 std::size_t Tweens::running() { return active().size(); }
 

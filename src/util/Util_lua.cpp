@@ -11,6 +11,7 @@
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
 #include "lua/Class.h"
+#include "ui/Object.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {
@@ -31,24 +32,6 @@ lua::detail::Created<engine::Sprite> spriteCreate(engine::Texture2D* texture, en
 }
 
 lua::detail::Created<engine::Material> getNewMat(engine::Material* mat) { return {Util::GetNewMat(mat)}; }
-
-// The click slot keeps a script's function as it came.  UI objects do not
-// cross to Lua yet, so the slot cannot be called; the host never calls it.
-struct StoredClick {
-    lua::Function function;
-    void operator()(ui::Object*, ui::Object*) const {
-        throw std::logic_error("Util.Click cannot be called: UI objects do not cross to Lua");
-    }
-};
-
-lua::Function getClick() {
-    const auto* stored = Util::Click.target<StoredClick>();
-    return stored ? stored->function : lua::Function();
-}
-
-void setClick(lua::Function function) {
-    Util::Click = function.empty() ? Util::ClickEvent() : Util::ClickEvent(StoredClick{std::move(function)});
-}
 
 }  // namespace
 
@@ -144,7 +127,7 @@ void Util::RegisterGlue(lua::Env& env) {
         .staticMethod("SetMultiTouchEnabled", &Util::SetMultiTouchEnabled)
         .staticMethod("SpriteCreate", &spriteCreate)
         .staticMethod("GetNewMat", &getNewMat)
-        .staticProperty("Click", &getClick, &setClick);
+        .staticField("Click", &Util::Click);
     Base::HostTypes::add<Util>("KSFramework.Util", Base::HostTypes::HostAssembly);
 }
 

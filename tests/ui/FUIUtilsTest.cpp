@@ -4,6 +4,8 @@
 #include "UiFixture.h"
 #include "ui/Fonts.h"
 #include "ui/FUIUtils.h"
+#include "ui/TextField.h"
+#include "util/Util.h"
 
 namespace {
 
@@ -71,6 +73,16 @@ TEST_F(FUIUtilsTest, ReplaceFontServesTheNewFontUnderTheOldName) {
 TEST_F(FUIUtilsTest, QuitGameAsksTheEngineToQuit) {
     eval("KSFramework.FUIUtils.QuitGame()");
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(FUIUtilsTest, UtilClickHandsUIObjectsToTheScriptsFunction) {
+    eval("KSFramework.Util.Click = function(sender, target) calls[#calls+1] = sender.name .. '>' .. target.kind end");
+    const auto button = std::make_shared<ui::Button>();
+    button->setName("ok");
+    const auto text = std::make_shared<ui::TextField>();
+    KSFramework::Util::Click(button.get(), text.get());
+    EXPECT_EQ(calls(), std::vector<std::string>{"ok>text"});
+    KSFramework::Util::Click = nullptr;
 }
 
 }  // namespace

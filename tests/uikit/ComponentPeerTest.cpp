@@ -54,12 +54,12 @@ TEST_F(ComponentPeerTest, DisposalCallsDisposeRegisterFirstAndReleasesThePeerAft
         child->SetLuaPeer(peer(name));
         parent->addChild(child);
     }
-    const ui::Object* first = parent->getChildAt(0);
+    const std::shared_ptr<engine::Object> first = parent->getChildAt(0)->shared_from_this();
     const lua::Table parentPeer = parent->luaPeer();
     parent->dispose();
     EXPECT_EQ(calls(), (std::vector<std::string>{"parent:dispose:true", "second:dispose:true", "first:dispose:true"}))
         << "the parent's peer first, then the children from the last to the first";
-    EXPECT_TRUE(first->isDisposed());
+    EXPECT_TRUE(first->destroyed());
     EXPECT_TRUE(parent->luaPeer().empty());
     EXPECT_FALSE(parentPeer.valid()) << "the peer's reference was released";
     EXPECT_EQ(parent->numChildren(), 0u);

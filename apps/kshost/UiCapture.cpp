@@ -5,11 +5,11 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "ui/Dump.h"
-#include "ui/Painter.h"
-#include "ui/Stage.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Dump.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Stage.h"
 
 namespace kshost {
 
@@ -17,11 +17,11 @@ void UiCapture::lateUpdate() {
     const std::uint64_t frame = engine().frameCount();
     for (const Screenshot& shot : screenshots_) {
         if (shot.frame != frame) continue;
-        const engine::Bytes png = ui::Painter::renderPng(ui::Stage::instance().root());
+        const base::Bytes png = ui::Painter::renderPng(ui::Stage::instance().root());
         std::ofstream out(shot.file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out) throw std::runtime_error("cannot write the screenshot " + shot.file);
-        engine::Console::log("screenshot of frame " + std::to_string(frame) + " written to " + shot.file);
+        base::Console::log("screenshot of frame " + std::to_string(frame) + " written to " + shot.file);
     }
 }
 

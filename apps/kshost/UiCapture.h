@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 namespace kshost {
 

@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "ui/Glue.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Package.h"
-#include "ui/Stage.h"
-#include "ui/TextField.h"
-#include "ui/Tweens.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Tweens.h"
 
 namespace {
 

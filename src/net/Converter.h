@@ -24,14 +24,6 @@ public:
     static std::uint32_t GetLittleEndian(std::uint32_t value);
     static std::uint16_t GetLittleEndian(std::uint16_t value);
     static double GetLittleEndian(double value);
-
-private:
-    static std::int32_t swapByteOrder(std::int32_t value);
-    static std::int64_t swapByteOrder(std::int64_t value);
-    static std::uint16_t swapByteOrder(std::uint16_t value);
-    static std::uint32_t swapByteOrder(std::uint32_t value);
-    static double swapByteOrder(double value);
-    static float swapByteOrder(float value);
 };
 
 }  // namespace KSFramework

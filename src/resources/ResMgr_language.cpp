@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
-#include "engine/TextAsset.h"
-#include "ui/Translations.h"
+#include "base/Log.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/ui/Translations.h"
 
 namespace KSFramework {
 namespace {

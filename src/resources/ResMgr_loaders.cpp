@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
-#include "engine/MaterialFormat.h"
+#include "base/Log.h"
+#include "platform/engine/MaterialFormat.h"
 
 namespace KSFramework {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {

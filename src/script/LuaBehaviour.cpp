@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "boot/Log.h"
-#include "engine/Engine.h"
-#include "engine/SceneTemplate.h"
-#include "lua/Callback.h"
-#include "lua/Value.h"
+#include "base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/lua/Callback.h"
+#include "platform/lua/Value.h"
 #include "resources/ResMgr.h"
 #include "script/LuaModule.h"
 

@@ -15,7 +15,7 @@
 #include "ui/EmojiesMgr.h"
 #include "ui/FUIController.h"
 #include "ui/FUIUtils.h"
-#include "ui/Glue.h"
+#include "platform/ui/Glue.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
 

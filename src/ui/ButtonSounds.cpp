@@ -3,8 +3,8 @@
 // takes it, so runs show what a click would play.
 #include "ui/ButtonSounds.h"
 
-#include "boot/Log.h"
-#include "ui/Button.h"
+#include "base/Log.h"
+#include "platform/ui/Button.h"
 
 namespace KSFramework {
 

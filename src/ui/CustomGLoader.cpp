@@ -1,7 +1,7 @@
 // CustomGLoader — the waiting lists, the cache and the Lua module.
 #include "ui/CustomGLoader.h"
 
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "script/LuaModule.h"
 
 namespace KSFramework {
@@ -22,7 +22,7 @@ lua::Table ownHandle(const lua::Table& table) {
 void CustomGLoader::LoadExternal() {
     const std::string& u = url();
     if (u.empty() || u == "null") {
-        engine::Console::log("url is null");
+        base::Console::log("url is null");
         return;
     }
     if (const auto found = cached.find(u); found != cached.end()) {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Texture2D.h"
-#include "lua/Env.h"
-#include "lua/Function.h"
-#include "lua/Table.h"
-#include "ui/Loader.h"
-#include "ui/Texture.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
+#include "platform/ui/Loader.h"
+#include "platform/ui/Texture.h"
 
 namespace KSFramework {
 

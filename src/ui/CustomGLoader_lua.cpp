@@ -1,7 +1,7 @@
 // CustomGLoader_lua — the loader class's script names.
 #include "ui/CustomGLoader.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

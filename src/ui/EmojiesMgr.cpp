@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "ui/Package.h"
-#include "ui/Utf8.h"
+#include "base/Utf8.h"
+#include "platform/ui/Package.h"
 
 namespace KSFramework {
 namespace {
@@ -34,19 +34,19 @@ void EmojiesMgr::TextInputAddEmojie(ui::TextInput& input, const std::string& res
     std::uint32_t codePoint = 0;
     const char* end = resName.data() + resName.size();
     const auto [stop, error] = std::from_chars(resName.data(), end, codePoint, 16);
-    std::string character;
-    if (resName.empty() || error != std::errc() || stop != end || !ui::utf8::append(character, codePoint))
+    if (resName.empty() || error != std::errc() || stop != end || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         throw std::invalid_argument("TextInputAddEmojie: \"" + resName + "\" is no hexadecimal code point");
+    std::string character;
+    base::Utf8::append(character, static_cast<char32_t>(codePoint));
     input.replaceSelection(character);
 }
 
 std::string EmojiesMgr::EmojieTo16String(const std::string& emojie) {
     if (emojie.empty()) throw std::invalid_argument("EmojieTo16String: the text is empty");
-    std::size_t size = 0;
-    const std::uint32_t codePoint = ui::utf8::decode(emojie, 0, size);
-    if (!ui::utf8::valid(std::string_view(emojie).substr(0, size)))
-        throw std::invalid_argument("EmojieTo16String: the text does not start with a whole character");
-    return hex(codePoint);
+    const base::Utf8::Sequence first = base::Utf8::at(emojie, 0);
+    if (!first.valid) throw std::invalid_argument("EmojieTo16String: the text does not start with a whole character");
+    return hex(static_cast<std::uint32_t>(first.point));
 }
 
 }  // namespace KSFramework

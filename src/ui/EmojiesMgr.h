@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "lua/Env.h"
-#include "ui/Emoji.h"
-#include "ui/TextInput.h"
+#include "platform/lua/Env.h"
+#include "platform/ui/Emoji.h"
+#include "platform/ui/TextInput.h"
 
 namespace KSFramework {
 

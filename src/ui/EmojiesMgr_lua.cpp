@@ -1,7 +1,7 @@
 // EmojiesMgr_lua — the emoji registry's script names.
 #include "ui/EmojiesMgr.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

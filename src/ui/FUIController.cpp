@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "script/LuaModule.h"
-#include "ui/Component.h"
-#include "ui/Package.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Package.h"
 
 namespace KSFramework {
 namespace {

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "lua/Env.h"
-#include "lua/Table.h"
-#include "lua/Value.h"
-#include "ui/Window.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Table.h"
+#include "platform/lua/Value.h"
+#include "platform/ui/Window.h"
 
 namespace KSFramework {
 

@@ -1,7 +1,7 @@
 // FUIController_lua — the window class's script names.
 #include "ui/FUIController.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

@@ -3,13 +3,13 @@
 
 #include <stdexcept>
 
-#include "engine/Engine.h"
-#include "lua/Function.h"
-#include "lua/Value.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Value.h"
 #include "script/LuaModule.h"
-#include "ui/Component.h"
-#include "ui/Fonts.h"
-#include "ui/ObjectFactory.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ObjectFactory.h"
 
 namespace KSFramework {
 namespace {
@@ -50,11 +50,11 @@ void FUIUtils::ReplaceFont(const std::string& oldname, const std::string& newnam
 }
 
 void FUIUtils::StartLogConsole() {
-    engine::Console::subscribe(
-        [](const engine::ConsoleMessage& message) { HandleLog(message.text, std::string(), message.severity); });
+    base::Console::subscribe(
+        [](const base::ConsoleMessage& message) { HandleLog(message.text, std::string(), message.severity); });
 }
 
-void FUIUtils::HandleLog(const std::string& logString, const std::string&, engine::Severity) {
+void FUIUtils::HandleLog(const std::string& logString, const std::string&, base::Severity) {
     if (!linkList) linkList = std::make_shared<std::vector<std::string>>();
     linkList->insert(linkList->begin(), logString);
     if (linkList->size() > static_cast<std::size_t>(logMaxCount)) linkList->pop_back();

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Console.h"
-#include "lua/Env.h"
-#include "lua/Table.h"
+#include "base/Console.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Table.h"
 
 namespace KSFramework {
 
@@ -33,7 +33,7 @@ public:
     static void ReplaceFont(const std::string& oldname, const std::string& newname);
     // One more subscription of HandleLog to the console on every call.
     static void StartLogConsole();
-    static void HandleLog(const std::string& logString, const std::string& stackTrace, engine::Severity type);
+    static void HandleLog(const std::string& logString, const std::string& stackTrace, base::Severity type);
     static std::vector<std::string> GetConsole();
     static void QuitGame();
 };

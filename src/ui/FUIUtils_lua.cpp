@@ -1,7 +1,7 @@
 // FUIUtils_lua — the UI helpers' script names.
 #include "ui/FUIUtils.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

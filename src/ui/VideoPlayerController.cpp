@@ -1,7 +1,7 @@
 // VideoPlayerController — the controls and the frame hand-over.
 #include "ui/VideoPlayerController.h"
 
-#include "engine/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace KSFramework {
 namespace {

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ImageDisplay.h"
-#include "engine/PushButton.h"
-#include "engine/TextLabel.h"
-#include "engine/VideoClip.h"
-#include "engine/VideoPlayer.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ImageDisplay.h"
+#include "platform/engine/PushButton.h"
+#include "platform/engine/TextLabel.h"
+#include "platform/engine/VideoClip.h"
+#include "platform/engine/VideoPlayer.h"
 
 namespace KSFramework {
 

@@ -6,12 +6,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Material.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/Transform.h"
-#include "lua/Class.h"
-#include "ui/Object.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/Class.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {
@@ -19,7 +18,7 @@ namespace {
 
 // A script's number is signed: a negative cap is refused rather than read
 // modulo 2^64 as no cap at all.
-engine::Bytes unzipBytesAtMost(const engine::Bytes& data, std::int64_t maxSize) {
+base::Bytes unzipBytesAtMost(const base::Bytes& data, std::int64_t maxSize) {
     if (maxSize < 0)
         throw std::invalid_argument("UnzipBytes: the size limit must not be negative, got " + std::to_string(maxSize));
     return Util::UnzipBytes(data, static_cast<std::size_t>(maxSize));
@@ -33,10 +32,29 @@ lua::detail::Created<engine::Sprite> spriteCreate(engine::Texture2D* texture, en
 
 lua::detail::Created<engine::Material> getNewMat(engine::Material* mat) { return {Util::GetNewMat(mat)}; }
 
+// The click slot keeps a script's function as it came.  Util sits below
+// the UI toolkit and cannot hand its objects to a script, so the slot
+// cannot be called; the host never calls it.
+struct StoredClick {
+    lua::Function function;
+    void operator()(ui::Object*, ui::Object*) const {
+        throw std::logic_error("Util.Click cannot be called from the host");
+    }
+};
+
+lua::Function getClick() {
+    const auto* stored = Util::Click.target<StoredClick>();
+    return stored ? stored->function : lua::Function();
+}
+
+void setClick(lua::Function function) {
+    Util::Click = function.empty() ? Util::ClickEvent() : Util::ClickEvent(StoredClick{std::move(function)});
+}
+
 }  // namespace
 
 void Util::RegisterGlue(lua::Env& env) {
-    using BytesToBytes = engine::Bytes (*)(const engine::Bytes&);
+    using BytesToBytes = base::Bytes (*)(const base::Bytes&);
     using FromObject = engine::SceneObject* (*)(engine::SceneObject*, const std::string&);
     using FromTransform = engine::SceneObject* (*)(engine::Transform*, const std::string&);
     using RandomInt = std::int32_t (*)(std::int32_t, std::int32_t);
@@ -127,7 +145,7 @@ void Util::RegisterGlue(lua::Env& env) {
         .staticMethod("SetMultiTouchEnabled", &Util::SetMultiTouchEnabled)
         .staticMethod("SpriteCreate", &spriteCreate)
         .staticMethod("GetNewMat", &getNewMat)
-        .staticField("Click", &Util::Click);
+        .staticProperty("Click", &getClick, &setClick);
     Base::HostTypes::add<Util>("KSFramework.Util", Base::HostTypes::HostAssembly);
 }
 

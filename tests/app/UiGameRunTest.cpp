@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/ImageCodec.h"
+#include "platform/engine/ImageCodec.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         const auto pack = testing_support::runProgram(
             KS_KSHOST, {"pack", KS_SAMPLE_SOURCE, (game.path() / "app").string()}, 60);
-        ASSERT_EQ(pack.status, 0) << pack.output;
+        ASSERT_EQ(pack.status, 0) << pack.out;
     }
     testing_support::ProgramResult run(const std::vector<std::string>& extra) {
         std::vector<std::string> arguments = {"run", game.path().string(), "--fast", "--frames", "8", "--data",
@@ -43,38 +43,38 @@ protected:
 TEST_F(UiGameRun, AScriptedWindowOpensAndAClickFromTheInputFileReachesItsButton) {
     work.write("input.txt", "# the start button, once the window is up\nframe 6 click MainWin/_btnStart\n");
     const auto result = run({"--input", (work.path() / "input.txt").string(), "--ui-dump"});
-    ASSERT_EQ(result.status, 0) << result.output;
-    std::size_t at = expectAfter(result.output, "MainWin OnInit", 0);
-    at = expectAfter(result.output, "MainWin OnOpen", at);
-    at = expectAfter(result.output, "PlayClip(common_button, 1000, false)", at);
-    at = expectAfter(result.output, "MainWin start clicked", at);
-    at = expectAfter(result.output, "input line 2: clicked MainWin/_btnStart", at);
-    at = expectAfter(result.output, "UI tree:", at);
-    at = expectAfter(result.output, "window \"MainWin\"", at);
-    expectAfter(result.output, "text \"_status\" 0,1120 750x60 text=\"Started!\"", at);
-    EXPECT_EQ(result.output.find("MainWin OnInit", result.output.find("MainWin OnInit") + 1), std::string::npos)
+    ASSERT_EQ(result.status, 0) << result.out;
+    std::size_t at = expectAfter(result.out, "MainWin OnInit", 0);
+    at = expectAfter(result.out, "MainWin OnOpen", at);
+    at = expectAfter(result.out, "PlayClip(common_button, 1000, false)", at);
+    at = expectAfter(result.out, "MainWin start clicked", at);
+    at = expectAfter(result.out, "input line 2: clicked MainWin/_btnStart", at);
+    at = expectAfter(result.out, "UI tree:", at);
+    at = expectAfter(result.out, "window \"MainWin\"", at);
+    expectAfter(result.out, "text \"_status\" 0,1120 750x60 text=\"Started!\"", at);
+    EXPECT_EQ(result.out.find("MainWin OnInit", result.out.find("MainWin OnInit") + 1), std::string::npos)
         << "OnInit runs once";
-    EXPECT_EQ(result.output.find("[error]"), std::string::npos) << result.output;
+    EXPECT_EQ(result.out.find("[error]"), std::string::npos) << result.out;
 }
 
 TEST_F(UiGameRun, AnInputStepWithoutATargetFailsTheRun) {
     work.write("input.txt", "frame 6 click MainWin/_nothing\n");
     const auto result = run({"--input", (work.path() / "input.txt").string()});
-    EXPECT_EQ(result.status, 1) << result.output;
-    EXPECT_NE(result.output.find("[error] input line 1: no UI object at \"MainWin/_nothing\""), std::string::npos)
-        << result.output;
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("[error] input line 1: no UI object at \"MainWin/_nothing\""), std::string::npos)
+        << result.out;
     work.write("bad.txt", "frame six click X\n");
     const auto bad = run({"--input", (work.path() / "bad.txt").string()});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.output.find("bad.txt: input line 1: \"six\" is not a frame number"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.out.find("bad.txt: input line 1: \"six\" is not a frame number"), std::string::npos) << bad.out;
 }
 
 TEST_F(UiGameRun, TheScreenshotShowsTheWindowAsDrawn) {
     const std::string file = (work.path() / "shot.png").string();
     const auto result = run({"--screenshot", "6:" + file});
-    ASSERT_EQ(result.status, 0) << result.output;
+    ASSERT_EQ(result.status, 0) << result.out;
     std::ifstream in(file, std::ios::binary);
-    const engine::Bytes png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const base::Bytes png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto image = engine::image_codec::decode(png);
     ASSERT_EQ(image.width, 1080);
     ASSERT_EQ(image.height, 1920);

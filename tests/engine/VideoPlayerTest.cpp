@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/SharedBytes.h"
-#include "engine/VideoPlayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SharedBytes.h"
+#include "platform/engine/VideoPlayer.h"
 #include "support/Mp4File.h"
 
 namespace {
 
 std::string movie(std::uint32_t frames) { return testing_support::mp4WithFrames(frames); }
 std::shared_ptr<engine::VideoClip> clip(const std::string& name, double length, const std::string& file) {
-    return std::make_shared<engine::VideoClip>(name, length, engine::SharedBytes(engine::Bytes(file.begin(), file.end())));
+    return std::make_shared<engine::VideoClip>(name, length, engine::SharedBytes(base::Bytes(file.begin(), file.end())));
 }
 
 TEST(VideoClipFrames, ComeFromTheVideoTracksSampleTable) {

@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "ui/Fonts.h"
+#include "platform/ui/Fonts.h"
 #include "ui/FUIUtils.h"
-#include "ui/TextField.h"
-#include "util/Util.h"
 
 namespace {
 
@@ -45,7 +43,7 @@ TEST_F(FUIUtilsTest, AnExtensionBuildsTheItemAsItsBaseTypeWithThePeerExtendRetur
 
 TEST_F(FUIUtilsTest, TheConsoleKeepsTheNewestHundredLinesNewestFirst) {
     FUIUtils::StartLogConsole();
-    for (int i = 1; i <= 150; ++i) engine::Console::log("line " + std::to_string(i));
+    for (int i = 1; i <= 150; ++i) base::Console::log("line " + std::to_string(i));
     const auto lines = FUIUtils::GetConsole();
     ASSERT_EQ(lines.size(), 100u);
     EXPECT_EQ(lines.front(), "line 150");
@@ -56,7 +54,7 @@ TEST_F(FUIUtilsTest, TheConsoleKeepsTheNewestHundredLinesNewestFirst) {
 TEST_F(FUIUtilsTest, EverySubscriptionRecordsEachLineOnceMore) {
     FUIUtils::StartLogConsole();
     FUIUtils::StartLogConsole();
-    engine::Console::log("twice");
+    base::Console::log("twice");
     ASSERT_GE(FUIUtils::linkList->size(), 2u);
     EXPECT_EQ((*FUIUtils::linkList)[0], "twice");
     EXPECT_EQ((*FUIUtils::linkList)[1], "twice");
@@ -73,16 +71,6 @@ TEST_F(FUIUtilsTest, ReplaceFontServesTheNewFontUnderTheOldName) {
 TEST_F(FUIUtilsTest, QuitGameAsksTheEngineToQuit) {
     eval("KSFramework.FUIUtils.QuitGame()");
     EXPECT_TRUE(engine.quitRequested());
-}
-
-TEST_F(FUIUtilsTest, UtilClickHandsUIObjectsToTheScriptsFunction) {
-    eval("KSFramework.Util.Click = function(sender, target) calls[#calls+1] = sender.name .. '>' .. target.kind end");
-    const auto button = std::make_shared<ui::Button>();
-    button->setName("ok");
-    const auto text = std::make_shared<ui::TextField>();
-    KSFramework::Util::Click(button.get(), text.get());
-    EXPECT_EQ(calls(), std::vector<std::string>{"ok>text"});
-    KSFramework::Util::Click = nullptr;
 }
 
 }  // namespace

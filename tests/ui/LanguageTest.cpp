@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"
 
@@ -22,8 +22,8 @@ protected:
         engine.settings().persistentDataDirectory = (game.path() / "docs").string();
         engine::BundleWriter writer;
         const std::string table = "<resources><string name=\"ab-cd-ef\">Hello</string></resources>";
-        writer.addText("i18n_en", engine::Bytes(table.begin(), table.end()));
-        const engine::Bytes bundle = writer.build();
+        writer.addText("i18n_en", base::Bytes(table.begin(), table.end()));
+        const base::Bytes bundle = writer.build();
         engine.settings().platform = engine::Platform::WindowsPlayer;
         KSFramework::KResourceModule::ResetForTests();
         KSFramework::KResourceModule::Instance(false);
@@ -32,7 +32,7 @@ protected:
         game.write("app/" + bundles + name, std::string(bundle.begin(), bundle.end()));
         engine::BundleWriter manifestWriter;
         manifestWriter.addManifest(engine::AssetBundleManifest());
-        const engine::Bytes manifest = manifestWriter.build();
+        const base::Bytes manifest = manifestWriter.build();
         const std::string platformName = std::filesystem::path(bundles).parent_path().filename().string();
         game.write("app/" + bundles + platformName, std::string(manifest.begin(), manifest.end()));
         ResMgr::PreloadManifest();

@@ -13,22 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "boot/Log.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
+#include "base/Log.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaModule.h"
 #include "support/TempDir.h"
-#include "ui/Button.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Package.h"
-#include "ui/Root.h"
-#include "ui/Stage.h"
-#include "ui/TextInput.h"
-#include "ui/Timers.h"
-#include "ui/Translations.h"
-#include "ui/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Timers.h"
+#include "platform/ui/Translations.h"
+#include "platform/ui/Tweens.h"
 
 class UiFixture : public ::testing::Test {
 protected:
@@ -71,7 +71,7 @@ protected:
     }
     static ui::Package::Assets mainAssets() {
         ui::Package::Assets assets;
-        engine::Bytes red;
+        base::Bytes red;
         for (int i = 0; i < 64; ++i) red.insert(red.end(), {255, 0, 0, 255});
         assets.textures.emplace("logo", std::make_shared<engine::Texture2D>("logo", 8, 8, red));
         assets.clips.emplace("click", std::make_shared<engine::AudioClip>("click", 8000, 1, std::vector<float>(80, 0.f)));
@@ -93,6 +93,6 @@ protected:
 
     engine::Engine engine;
     testing_support::TempDir game;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     std::filesystem::path previousDirectory;
 };

@@ -2,8 +2,8 @@
 // the frame hand-over to the image display.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/SharedBytes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SharedBytes.h"
 #include "support/Mp4File.h"
 #include "ui/VideoPlayerController.h"
 
@@ -24,8 +24,8 @@ protected:
         const std::string movie = testing_support::mp4WithFrames(10);
         for (const char* name : {"a", "b", "c"})
             panel->videoClips.push_back(std::make_shared<engine::VideoClip>(
-                name, 1.0, engine::SharedBytes(name == std::string("b") ? engine::Bytes(movie.begin(), movie.end())
-                                                                          : engine::Bytes{1, 2, 3})));
+                name, 1.0, engine::SharedBytes(name == std::string("b") ? base::Bytes(movie.begin(), movie.end())
+                                                                          : base::Bytes{1, 2, 3})));
         engine.step(0.01);  // starts the panel
     }
     engine::Engine engine;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
-#include "ui/Controller.h"
+#include "platform/ui/Controller.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
-#include "ui/Input.h"
-#include "ui/InputPlayer.h"
-#include "ui/InputScript.h"
-#include "ui/Window.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/InputPlayer.h"
+#include "platform/ui/InputScript.h"
+#include "platform/ui/Window.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/List.h"
-#include "ui/Loader.h"
-#include "ui/Translations.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/List.h"
+#include "platform/ui/Loader.h"
+#include "platform/ui/Translations.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
-#include "ui/Transition.h"
+#include "platform/ui/Transition.h"
 
 namespace {
 

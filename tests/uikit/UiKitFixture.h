@@ -12,18 +12,18 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "ui/Button.h"
-#include "ui/Glue.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Package.h"
-#include "ui/Root.h"
-#include "ui/Stage.h"
-#include "ui/TextInput.h"
-#include "ui/Timers.h"
-#include "ui/Translations.h"
-#include "ui/Tweens.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Timers.h"
+#include "platform/ui/Translations.h"
+#include "platform/ui/Tweens.h"
 
 class UiKitFixture : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
 
     static ui::Package::Assets mainAssets() {
         ui::Package::Assets assets;
-        engine::Bytes red;
+        base::Bytes red;
         for (int i = 0; i < 64; ++i) red.insert(red.end(), {255, 0, 0, 255});
         assets.textures.emplace("logo", std::make_shared<engine::Texture2D>("logo", 8, 8, red));
         assets.clips.emplace("click", std::make_shared<engine::AudioClip>("click", 8000, 1, std::vector<float>(80, 0.f)));

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
-#include "ui/StageDriver.h"
-#include "ui/Window.h"
+#include "platform/ui/StageDriver.h"
+#include "platform/ui/Window.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // ImageCodec — the stb glue.
-#include "engine/ImageCodec.h"
+#include "platform/engine/ImageCodec.h"
 
-#include "engine/FormatError.h"
+#include "platform/engine/FormatError.h"
 
 #include <limits>
 #include <stdexcept>
@@ -63,7 +63,7 @@ DecodedImage decode(std::span<const std::uint8_t> file) {
         stbi_load_from_memory(file.data(), lengthOf(file), &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) throw FormatError("cannot decode the image (" + reason() + ")");
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    return {width, height, Bytes(pixels.get(), pixels.get() + size)};
+    return {width, height, base::Bytes(pixels.get(), pixels.get() + size)};
 }
 
 namespace {
@@ -75,25 +75,25 @@ void checkPixels(int width, int height, std::span<const std::uint8_t> rgba) {
 }
 
 void append(void* context, void* data, int size) {
-    auto* bytes = static_cast<Bytes*>(context);
+    auto* bytes = static_cast<base::Bytes*>(context);
     const auto* begin = static_cast<const std::uint8_t*>(data);
     bytes->insert(bytes->end(), begin, begin + size);
 }
 
 }  // namespace
 
-Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality) {
+base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality) {
     checkPixels(width, height, rgba);
-    Bytes out;
+    base::Bytes out;
     const int clamped = quality < 1 ? 1 : quality > 100 ? 100 : quality;
     if (!stbi_write_jpg_to_func(append, &out, width, height, 4, rgba.data(), clamped))
         throw std::runtime_error("JPEG encoding failed");
     return out;
 }
 
-Bytes encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
+base::Bytes encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
     checkPixels(width, height, rgba);
-    Bytes out;
+    base::Bytes out;
     if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba.data(), width * 4))
         throw std::runtime_error("PNG encoding failed");
     return out;

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Texture2D.h"
 
 namespace engine {
 

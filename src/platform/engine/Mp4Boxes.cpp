@@ -1,5 +1,5 @@
 // Mp4Boxes — the walk, and the video track's sample table.
-#include "engine/Mp4Boxes.h"
+#include "platform/engine/Mp4Boxes.h"
 
 #include <stdexcept>
 #include <string>

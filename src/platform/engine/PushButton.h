@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 

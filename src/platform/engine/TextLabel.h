@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 namespace engine {
 

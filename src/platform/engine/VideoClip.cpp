@@ -1,10 +1,10 @@
 // VideoClip — its payload layout.
-#include "engine/VideoClip.h"
+#include "platform/engine/VideoClip.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
-#include "engine/Mp4Boxes.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/Mp4Boxes.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -28,7 +28,7 @@ VideoClip::VideoClip(std::string name, double length, SharedBytes file)
     }
 }
 
-Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
+base::Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
     if (!validLength(length)) throw std::invalid_argument("a video clip needs a length of 0 seconds or more");
     BinaryWriter out;
     out.f64(length);

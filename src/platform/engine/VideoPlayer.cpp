@@ -1,10 +1,10 @@
 // VideoPlayer — time and frame on the virtual clock.
-#include "engine/VideoPlayer.h"
+#include "platform/engine/VideoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 

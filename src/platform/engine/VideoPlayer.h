@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Texture2D.h"
-#include "engine/VideoClip.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/VideoClip.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Attributes — strict conversions: a misspelt value never reads as a default.
-#include "ui/Attributes.h"
+#include "platform/ui/Attributes.h"
 
 #include <cmath>
 #include <cstdlib>

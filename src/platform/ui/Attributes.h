@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/Color.h"
+#include "platform/ui/Color.h"
 
 namespace ui::attributes {
 

@@ -1,13 +1,13 @@
 // Button — click handling and its description attributes.
-#include "ui/Button.h"
+#include "platform/ui/Button.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
-#include "ui/Controller.h"
-#include "ui/Package.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/Package.h"
 
 namespace ui {
 

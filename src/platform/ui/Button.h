@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioClip.h"
-#include "engine/Object.h"
-#include "ui/Label.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Label.h"
 
 namespace ui {
 

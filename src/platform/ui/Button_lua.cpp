@@ -1,10 +1,10 @@
 // Button_lua — UI.Label, UI.Button and UI.ButtonMode.
-#include "ui/Button.h"
+#include "platform/ui/Button.h"
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "ui/Controller.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

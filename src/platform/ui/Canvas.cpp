@@ -1,5 +1,5 @@
 // Canvas — blending.
-#include "ui/Canvas.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/Bytes.h"
-#include "ui/Color.h"
+#include "base/Bytes.h"
+#include "platform/ui/Color.h"
 
 namespace ui {
 
@@ -14,7 +14,7 @@ struct Canvas {
 
     int width;
     int height;
-    engine::Bytes rgba;
+    base::Bytes rgba;
 
     // Blends `color` with its alpha times `coverage` (0..1) over the pixel;
     // points outside the canvas are ignored.

@@ -1,5 +1,5 @@
 // Color — the hexadecimal text form.
-#include "ui/Color.h"
+#include "platform/ui/Color.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/Color.h"
+#include "platform/ui/Color.h"
 
 namespace ui {
 

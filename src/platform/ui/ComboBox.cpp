@@ -1,11 +1,11 @@
 // ComboBox — selection and its description attributes.
-#include "ui/ComboBox.h"
+#include "platform/ui/ComboBox.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
+#include "platform/ui/Attributes.h"
 
 namespace ui {
 namespace {

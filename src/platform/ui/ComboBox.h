@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Label.h"
+#include "platform/ui/Label.h"
 
 namespace ui {
 

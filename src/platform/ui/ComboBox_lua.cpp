@@ -1,8 +1,8 @@
 // ComboBox_lua — UI.ComboBox.
-#include "ui/ComboBox.h"
+#include "platform/ui/ComboBox.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

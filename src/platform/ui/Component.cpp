@@ -1,17 +1,17 @@
 // Component — children, peer calls, construction from a package item and
 // the disposal order.
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
-#include "ui/Controller.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Package.h"
-#include "ui/Transition.h"
-#include "ui/Translations.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/Transition.h"
+#include "platform/ui/Translations.h"
 
 namespace ui {
 namespace {

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lua/Table.h"
-#include "lua/Value.h"
-#include "ui/Object.h"
+#include "platform/lua/Table.h"
+#include "platform/lua/Value.h"
+#include "platform/ui/Object.h"
 
 namespace ui {
 

@@ -1,10 +1,10 @@
 // Component_lua — UI.Component, UI.Controller and UI.Transition.
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
-#include "lua/Class.h"
-#include "ui/Controller.h"
-#include "ui/Glue.h"
-#include "ui/Transition.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Controller.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/Transition.h"
 
 namespace ui {
 namespace {

@@ -1,11 +1,11 @@
 // Controller — page selection.
-#include "ui/Controller.h"
+#include "platform/ui/Controller.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
+#include "platform/ui/Attributes.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "platform/engine/Object.h"
 
 namespace pugi {
 class xml_node;

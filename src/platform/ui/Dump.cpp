@@ -1,9 +1,9 @@
 // Dump — the text form of a tree.
-#include "ui/Dump.h"
+#include "platform/ui/Dump.h"
 
 #include <cstdio>
 
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 namespace {

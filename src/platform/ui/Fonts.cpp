@@ -1,5 +1,5 @@
 // Fonts — the registry and the file look-up.
-#include "ui/Fonts.h"
+#include "platform/ui/Fonts.h"
 
 #include <filesystem>
 #include <map>

@@ -1,8 +1,8 @@
 // Fonts_lua — UI.Font and UI.Fonts.
-#include "ui/Fonts.h"
+#include "platform/ui/Fonts.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

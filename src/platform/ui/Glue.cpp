@@ -1,6 +1,6 @@
 // Glue — the toolkit's registrations in order: bases before the classes
 // that derive from them.
-#include "ui/Glue.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 

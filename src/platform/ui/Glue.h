@@ -2,7 +2,7 @@
 // class, each in the class's Foo_lua.cpp, and RegisterGlue running them all.
 #pragma once
 
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 // Graph — its description attributes.
-#include "ui/Graph.h"
+#include "platform/ui/Graph.h"
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
+#include "platform/ui/Attributes.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 // Graph — a filled shape: a rectangle or an ellipse filling its size.
 #pragma once
 
-#include "ui/Color.h"
-#include "ui/Object.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Object.h"
 
 namespace ui {
 

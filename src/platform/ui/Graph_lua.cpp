@@ -1,11 +1,11 @@
 // Graph_lua — UI.Graph, UI.GraphShape and UI.Group.
-#include "ui/Graph.h"
+#include "platform/ui/Graph.h"
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "ui/ColorText.h"
-#include "ui/Glue.h"
-#include "ui/Group.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/ui/ColorText.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/Group.h"
 
 namespace ui {
 namespace {

@@ -2,7 +2,7 @@
 // layout; it shows nothing itself.
 #pragma once
 
-#include "ui/Object.h"
+#include "platform/ui/Object.h"
 
 namespace ui {
 

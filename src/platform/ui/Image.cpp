@@ -1,8 +1,8 @@
 // Image — texture or sprite, sized by it when no size is given.
-#include "ui/Image.h"
+#include "platform/ui/Image.h"
 
-#include "ui/Attributes.h"
-#include "ui/Package.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Package.h"
 
 namespace ui {
 

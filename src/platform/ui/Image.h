@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "ui/Color.h"
-#include "ui/Object.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Object.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 // Image_lua — UI.Image.
-#include "ui/Image.h"
+#include "platform/ui/Image.h"
 
-#include "lua/Class.h"
-#include "ui/ColorText.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/ColorText.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

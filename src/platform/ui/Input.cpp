@@ -1,10 +1,10 @@
 // Input — path resolution and the reachability check.
-#include "ui/Input.h"
+#include "platform/ui/Input.h"
 
 #include <stdexcept>
 
-#include "ui/Stage.h"
-#include "ui/TextInput.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
 
 namespace ui {
 namespace {

@@ -1,11 +1,11 @@
 // InputPlayer — the frame step.
-#include "ui/InputPlayer.h"
+#include "platform/ui/InputPlayer.h"
 
 #include <stdexcept>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "ui/Input.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
 
 namespace ui {
 
@@ -16,11 +16,11 @@ void InputPlayer::update() {
         try {
             if (step.action == InputStep::Action::Click) Input::click(step.path);
             else Input::type(step.path, step.text);
-            engine::Console::log("input line " + std::to_string(step.line) + ": " +
+            base::Console::log("input line " + std::to_string(step.line) + ": " +
                                  (step.action == InputStep::Action::Click ? "clicked " : "typed into ") + step.path);
         } catch (const std::invalid_argument& error) {
             ++failures_;
-            engine::Console::error("input line " + std::to_string(step.line) + ": " + error.what());
+            base::Console::error("input line " + std::to_string(step.line) + ": " + error.what());
         }
     }
 }

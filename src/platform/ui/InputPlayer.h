@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "engine/Component.h"
-#include "ui/InputScript.h"
+#include "platform/engine/Component.h"
+#include "platform/ui/InputScript.h"
 
 namespace ui {
 

@@ -1,5 +1,5 @@
 // InputScript — the line parser.
-#include "ui/InputScript.h"
+#include "platform/ui/InputScript.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // Input_lua — UI.Input.
-#include "ui/Input.h"
+#include "platform/ui/Input.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
-#include "ui/Object.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/Object.h"
 
 namespace ui {
 namespace {

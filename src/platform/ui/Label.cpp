@@ -1,9 +1,9 @@
 // Label — title and icon mirrored into the children that show them.
-#include "ui/Label.h"
+#include "platform/ui/Label.h"
 
 #include <pugixml.hpp>
 
-#include "ui/Loader.h"
+#include "platform/ui/Loader.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 

@@ -1,10 +1,10 @@
 // List — building and laying out its items.
-#include "ui/List.h"
+#include "platform/ui/List.h"
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
-#include "ui/Package.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Package.h"
 
 namespace ui {
 

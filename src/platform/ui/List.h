@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 // List_lua — UI.List with its item renderer and item provider.
-#include "ui/List.h"
+#include "platform/ui/List.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

@@ -1,8 +1,8 @@
 // Loader — package content and the external-load paths.
-#include "ui/Loader.h"
+#include "platform/ui/Loader.h"
 
-#include "ui/Attributes.h"
-#include "ui/Package.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Package.h"
 
 namespace ui {
 

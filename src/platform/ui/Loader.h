@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/Component.h"
-#include "ui/Texture.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Texture.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 // Loader_lua — UI.Loader and UI.LoaderState.
-#include "ui/Loader.h"
+#include "platform/ui/Loader.h"
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

@@ -1,10 +1,10 @@
 // MovieClip — a timer per playing clip.
-#include "ui/MovieClip.h"
+#include "platform/ui/MovieClip.h"
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
-#include "ui/Timers.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Timers.h"
 
 namespace ui {
 

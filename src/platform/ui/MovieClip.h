@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/Object.h"
+#include "platform/ui/Object.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 // MovieClip_lua — UI.MovieClip.
-#include "ui/MovieClip.h"
+#include "platform/ui/MovieClip.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

@@ -1,8 +1,8 @@
 // Object — placement, click event and disposal.
-#include "ui/Object.h"
+#include "platform/ui/Object.h"
 
-#include "ui/Attributes.h"
-#include "ui/Component.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 

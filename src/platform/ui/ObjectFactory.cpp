@@ -1,6 +1,6 @@
 // ObjectFactory — the registered extensions and the kinds of description
 // elements.
-#include "ui/ObjectFactory.h"
+#include "platform/ui/ObjectFactory.h"
 
 #include <pugixml.hpp>
 
@@ -8,19 +8,19 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ui/Button.h"
-#include "ui/ComboBox.h"
-#include "ui/Graph.h"
-#include "ui/Group.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/List.h"
-#include "ui/MovieClip.h"
-#include "ui/Package.h"
-#include "ui/ProgressBar.h"
-#include "ui/RichText.h"
-#include "ui/Slider.h"
-#include "ui/TextInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Graph.h"
+#include "platform/ui/Group.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/List.h"
+#include "platform/ui/MovieClip.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextInput.h"
 
 namespace ui {
 namespace {

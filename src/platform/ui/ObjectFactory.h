@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <typeindex>
 
-#include "ui/Loader.h"
+#include "platform/ui/Loader.h"
 
 namespace pugi {
 class xml_node;

@@ -1,9 +1,9 @@
 // Object_lua — UI.Object: placement, text, click event, disposal.
-#include "ui/Object.h"
+#include "platform/ui/Object.h"
 
-#include "lua/Class.h"
-#include "ui/Component.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

@@ -1,15 +1,15 @@
 // Package — parsing descriptions and the registry of added packages.
-#include "ui/Package.h"
+#include "platform/ui/Package.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/AssetBundle.h"
-#include "engine/UIPackageAsset.h"
-#include "ui/Attributes.h"
-#include "ui/Component.h"
-#include "ui/Image.h"
-#include "ui/ObjectFactory.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/UIPackageAsset.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ObjectFactory.h"
 
 namespace ui {
 namespace {

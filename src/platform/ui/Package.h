@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Texture2D.h"
 
 namespace engine {
 class AssetBundle;

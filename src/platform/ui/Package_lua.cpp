@@ -1,11 +1,11 @@
 // Package_lua — UI.Package and UI.ObjectFactory.
-#include "ui/Package.h"
+#include "platform/ui/Package.h"
 
-#include "engine/AssetBundle.h"
-#include "lua/Class.h"
-#include "ui/Glue.h"
-#include "ui/Object.h"
-#include "ui/ObjectFactory.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/Object.h"
+#include "platform/ui/ObjectFactory.h"
 
 namespace ui {
 namespace {

@@ -1,17 +1,17 @@
 // Painter — a walk of the tree with the placement of each object.
-#include "ui/Painter.h"
+#include "platform/ui/Painter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ImageCodec.h"
-#include "ui/Fonts.h"
-#include "ui/Graph.h"
-#include "ui/Image.h"
-#include "ui/Loader.h"
-#include "ui/Root.h"
-#include "ui/TextInput.h"
-#include "ui/TextRaster.h"
+#include "platform/engine/ImageCodec.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Graph.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Loader.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextRaster.h"
 
 namespace ui {
 namespace {
@@ -111,7 +111,7 @@ Canvas Painter::render(const Root& root) {
     return canvas;
 }
 
-engine::Bytes Painter::renderPng(const Root& root) {
+base::Bytes Painter::renderPng(const Root& root) {
     const Canvas canvas = render(root);
     return engine::image_codec::encodePng(canvas.width, canvas.height, canvas.rgba);
 }

@@ -5,8 +5,8 @@
 // font (the default font when theirs is missing).
 #pragma once
 
-#include "engine/Bytes.h"
-#include "ui/Canvas.h"
+#include "base/Bytes.h"
+#include "platform/ui/Canvas.h"
 
 namespace ui {
 
@@ -18,7 +18,7 @@ public:
 
     // On a black background.
     static Canvas render(const Root& root);
-    static engine::Bytes renderPng(const Root& root);
+    static base::Bytes renderPng(const Root& root);
 };
 
 }  // namespace ui

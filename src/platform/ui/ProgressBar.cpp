@@ -1,10 +1,10 @@
 // ProgressBar — clamping and the bar's width.
-#include "ui/ProgressBar.h"
+#include "platform/ui/ProgressBar.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "ui/Attributes.h"
+#include "platform/ui/Attributes.h"
 
 namespace ui {
 

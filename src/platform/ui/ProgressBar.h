@@ -2,7 +2,7 @@
 // "bar" is sized to the filled part.
 #pragma once
 
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 // ProgressBar_lua — UI.ProgressBar and UI.Slider.
-#include "ui/ProgressBar.h"
+#include "platform/ui/ProgressBar.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
-#include "ui/Slider.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/Slider.h"
 
 namespace ui {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "ui/Emoji.h"
-#include "ui/TextField.h"
+#include "platform/ui/Emoji.h"
+#include "platform/ui/TextField.h"
 
 namespace ui {
 

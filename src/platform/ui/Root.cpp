@@ -1,11 +1,11 @@
 // Root — content scale and window order.
-#include "ui/Root.h"
+#include "platform/ui/Root.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "ui/Window.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {

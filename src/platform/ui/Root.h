@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 

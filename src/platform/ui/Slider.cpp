@@ -1,5 +1,5 @@
 // Slider — change listeners on top of the bar.
-#include "ui/Slider.h"
+#include "platform/ui/Slider.h"
 
 namespace ui {
 

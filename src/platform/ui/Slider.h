@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/ProgressBar.h"
+#include "platform/ui/ProgressBar.h"
 
 namespace ui {
 

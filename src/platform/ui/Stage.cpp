@@ -1,10 +1,10 @@
 // Stage — the one stage and its driver object.
-#include "ui/Stage.h"
+#include "platform/ui/Stage.h"
 
-#include "engine/Engine.h"
-#include "ui/StageDriver.h"
-#include "ui/Timers.h"
-#include "ui/Tweens.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/StageDriver.h"
+#include "platform/ui/Timers.h"
+#include "platform/ui/Tweens.h"
 
 namespace ui {
 namespace {

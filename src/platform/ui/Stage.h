@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "ui/Root.h"
+#include "platform/ui/Root.h"
 
 namespace ui {
 

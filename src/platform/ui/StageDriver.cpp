@@ -1,8 +1,8 @@
 // StageDriver — the frame step.
-#include "ui/StageDriver.h"
+#include "platform/ui/StageDriver.h"
 
-#include "engine/Engine.h"
-#include "ui/Stage.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Stage.h"
 
 namespace ui {
 

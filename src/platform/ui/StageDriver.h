@@ -2,7 +2,7 @@
 // frame; it lives on the scene object Stage::DriverObjectName.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 namespace ui {
 

@@ -1,10 +1,10 @@
 // Stage_lua — UI.Stage, UI.Root and UI.ScreenMatchMode.
-#include "ui/Stage.h"
+#include "platform/ui/Stage.h"
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "ui/Glue.h"
-#include "ui/Window.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {

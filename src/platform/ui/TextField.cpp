@@ -1,9 +1,9 @@
 // TextField — its description attributes.
-#include "ui/TextField.h"
+#include "platform/ui/TextField.h"
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
+#include "platform/ui/Attributes.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ui/Color.h"
-#include "ui/Object.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Object.h"
 
 namespace ui {
 

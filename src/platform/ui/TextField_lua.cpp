@@ -1,11 +1,11 @@
 // TextField_lua — UI.TextField, UI.RichText, UI.Emoji and UI.Align.
-#include "ui/TextField.h"
+#include "platform/ui/TextField.h"
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "ui/ColorText.h"
-#include "ui/Glue.h"
-#include "ui/RichText.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/ui/ColorText.h"
+#include "platform/ui/Glue.h"
+#include "platform/ui/RichText.h"
 
 namespace ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/TextField.h"
+#include "platform/ui/TextField.h"
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 // TextInput_lua — UI.TextInput.
-#include "ui/TextInput.h"
+#include "platform/ui/TextInput.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

@@ -1,5 +1,5 @@
 // TextRaster — glyphs from stb_truetype, blended by their coverage.
-#include "ui/TextRaster.h"
+#include "platform/ui/TextRaster.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Utf8.h"
+#include "base/Utf8.h"
 
 namespace ui {
 namespace {
@@ -37,7 +37,7 @@ const LoadedFont& fontAt(const std::string& file) {
 
 std::vector<std::uint32_t> codePoints(const std::string& text) {
     std::vector<std::uint32_t> out;
-    for (std::size_t at = 0, size = 0; at < text.size(); at += size) out.push_back(utf8::decode(text, at, size));
+    for (char32_t c : base::Utf8::decode(base::Utf8::lenient(text))) out.push_back(c);
     return out;
 }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "ui/Canvas.h"
-#include "ui/Color.h"
-#include "ui/TextField.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/TextField.h"
 
 namespace ui {
 

@@ -1,5 +1,5 @@
 // Texture — release by mode.
-#include "ui/Texture.h"
+#include "platform/ui/Texture.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/Object.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Texture2D.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 // Texture_lua — UI.Texture and UI.ReleaseMode.
-#include "ui/Texture.h"
+#include "platform/ui/Texture.h"
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

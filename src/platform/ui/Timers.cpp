@@ -1,5 +1,5 @@
 // Timers — a list in order of addition; a removed timer is skipped at once.
-#include "ui/Timers.h"
+#include "platform/ui/Timers.h"
 
 #include <cmath>
 #include <stdexcept>

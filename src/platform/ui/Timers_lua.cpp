@@ -1,8 +1,8 @@
 // Timers_lua — UI.Timers.
-#include "ui/Timers.h"
+#include "platform/ui/Timers.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 

@@ -1,13 +1,13 @@
 // Transition — one tweened property.
-#include "ui/Transition.h"
+#include "platform/ui/Transition.h"
 
 #include <pugixml.hpp>
 
 #include <stdexcept>
 
-#include "ui/Attributes.h"
-#include "ui/Component.h"
-#include "ui/Tweens.h"
+#include "platform/ui/Attributes.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Tweens.h"
 
 namespace ui {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Object.h"
-#include "ui/Object.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Object.h"
 
 namespace pugi {
 class xml_node;

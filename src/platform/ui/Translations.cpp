@@ -1,5 +1,5 @@
 // Translations — the parsed table, grouped by component.
-#include "ui/Translations.h"
+#include "platform/ui/Translations.h"
 
 #include <pugixml.hpp>
 

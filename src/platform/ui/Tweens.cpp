@@ -1,5 +1,5 @@
 // Tweens — linear tweening, stepped in creation order.
-#include "ui/Tweens.h"
+#include "platform/ui/Tweens.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Tweens_lua — UI.Tweens and UI.Tweener.
-#include "ui/Tweens.h"
+#include "platform/ui/Tweens.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

@@ -1,8 +1,8 @@
 // Window — showing, hiding and disposal on the stage's root.
-#include "ui/Window.h"
+#include "platform/ui/Window.h"
 
-#include "ui/Root.h"
-#include "ui/Stage.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
 
 namespace ui {
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "ui/Component.h"
+#include "platform/ui/Component.h"
 
 namespace ui {
 

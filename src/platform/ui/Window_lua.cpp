@@ -1,8 +1,8 @@
 // Window_lua — UI.Window.
-#include "ui/Window.h"
+#include "platform/ui/Window.h"
 
-#include "lua/Class.h"
-#include "ui/Glue.h"
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
 
 namespace ui {
 namespace {

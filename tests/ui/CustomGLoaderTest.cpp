@@ -93,6 +93,12 @@ TEST_F(CustomGLoaderTest, DisposeLuaTableUnloadsTheCacheAndReimportsTheModuleOnT
     EXPECT_TRUE(CustomGLoader::_luaTable.valid());
 }
 
+TEST_F(CustomGLoaderTest, ScriptsMakeLoadersOfTheRegisteredClass) {
+    eval("loader = UI.Loader(); loader.url = 'http://img/s.png'");
+    EXPECT_EQ(requests(), 1);
+    EXPECT_NE(eval("return loader").asObject<CustomGLoader>(), nullptr);
+}
+
 TEST_F(CustomGLoaderTest, ScriptsAnswerByTheMisspeltName) {
     const auto loader = loaderAt("http://img/a.png");
     env().globals().set("picture", lua::Value(picture.get()));

@@ -63,6 +63,7 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--input") run.input = args.value();
         else if (arg == "--ui-dump") run.uiDump = true;
         else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(args.value()));
+        else if (arg == "--audio-out") run.audioOut = args.value();
         else if (arg.starts_with("-")) unknownOption(arg);
         else if (run.game.empty()) run.game = arg;
         else throw std::invalid_argument("run takes one game directory, got another: \"" + arg + "\"");
@@ -102,7 +103,7 @@ InspectOptions parseInspect(Arguments args) {
 
 const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
-           "                  [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
+           "                  [--audio-out FILE.wav] [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
            "       kshost --help\n"
@@ -118,6 +119,9 @@ const char* usage() {
            "                 data directory)\n"
            "  --frames N     stop after N frames\n"
            "  --fast         run frames as fast as possible instead of at the target frame rate\n"
+           "  --audio-out FILE.wav\n"
+           "                 write everything the game played, mixed, as a 16-bit PCM stereo 44,100 Hz\n"
+           "                 WAV file (complete when the run ends)\n"
            "  --input FILE   deliver the clicks and typing of FILE to the UI (docs/ui-input.md);\n"
            "                 a step that finds no target is an error and the exit code is 1\n"
            "  --ui-dump      print the UI tree (windows, objects, places, sizes, texts) after the last frame\n"

@@ -23,6 +23,7 @@ struct RunOptions {
     std::optional<std::string> data;  // the document directory
     std::uint64_t frames = 0;         // 0: until a quit request
     bool fast = false;                // frames as fast as possible instead of paced
+    std::optional<std::string> audioOut;  // the WAV file the run's mixed sound goes to
     std::optional<std::string> input; // a file of timed clicks and typing
     bool uiDump = false;              // print the UI tree after the last frame
     std::vector<Screenshot> screenshots;

@@ -5,7 +5,8 @@
 namespace KSFramework {
 
 // The named click sound is the audio manager's PlayClip(name, order 1000,
-// not exclusive); the package's own click sound is played at its volume.
+// not exclusive), when there is an audio manager; the package's own click
+// sound plays at its volume scale on a persistent source "UI.ClickSound".
 void InstallButtonSounds();
 
 }  // namespace KSFramework

@@ -42,11 +42,11 @@ protected:
 
 TEST_F(UiGameRun, AScriptedWindowOpensAndAClickFromTheInputFileReachesItsButton) {
     work.write("input.txt", "# the start button, once the window is up\nframe 6 click MainWin/_btnStart\n");
-    const auto result = run({"--input", (work.path() / "input.txt").string(), "--ui-dump"});
+    const auto result = run({"--dev", "--input", (work.path() / "input.txt").string(), "--ui-dump"});
     ASSERT_EQ(result.status, 0) << result.out;
     std::size_t at = expectAfter(result.out, "MainWin OnInit", 0);
     at = expectAfter(result.out, "MainWin OnOpen", at);
-    at = expectAfter(result.out, "PlayClip(common_button, 1000, false)", at);
+    at = expectAfter(result.out, "button click: PlayClip(common_button, 1000, false)", at);
     at = expectAfter(result.out, "MainWin start clicked", at);
     at = expectAfter(result.out, "input line 2: clicked MainWin/_btnStart", at);
     at = expectAfter(result.out, "UI tree:", at);

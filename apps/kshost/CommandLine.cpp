@@ -64,6 +64,8 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--ui-dump") run.uiDump = true;
         else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(args.value()));
         else if (arg == "--audio-out") run.audioOut = args.value();
+        else if (arg == "--java") run.java = args.value();
+        else if (arg == "--java-log") run.javaLog = args.value();
         else if (arg.starts_with("-")) unknownOption(arg);
         else if (run.game.empty()) run.game = arg;
         else throw std::invalid_argument("run takes one game directory, got another: \"" + arg + "\"");
@@ -103,7 +105,9 @@ InspectOptions parseInspect(Arguments args) {
 
 const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
-           "                  [--audio-out FILE.wav] [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
+           "                  [--audio-out FILE.wav]\n"
+           "                      [--java FILE] [--java-log FILE]\n"
+           "                      [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
            "       kshost --help\n"
@@ -122,6 +126,11 @@ const char* usage() {
            "  --audio-out FILE.wav\n"
            "                 write everything the game played, mixed, as a 16-bit PCM stereo 44,100 Hz\n"
            "                 WAV file (complete when the run ends)\n"
+           "  --java FILE    script the platform's Java side from FILE (docs/java-scenario.md): what\n"
+           "                 Java methods answer, and which calls Java makes into the game at which frame\n"
+           "  --java-log FILE  write every call the game makes on the Java side to FILE, one per line:\n"
+           "                 class, method, Java signature and each argument's Java type and value\n"
+           "                 (credentials masked)\n"
            "  --input FILE   deliver the clicks and typing of FILE to the UI (docs/ui-input.md);\n"
            "                 a step that finds no target is an error and the exit code is 1\n"
            "  --ui-dump      print the UI tree (windows, objects, places, sizes, texts) after the last frame\n"

@@ -11,6 +11,7 @@
 #include "platform/ui/Root.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "sdk/InitSdk.h"
 #include "sdk/SdkController.h"
 #include "ui/ButtonSounds.h"
 #include "ui/CustomGLoader.h"
@@ -25,10 +26,13 @@ void Main::start() {
     Instance = this;
     engine.setTargetFrameRate(30);
     settings.sleepTimeout = engine::Settings::NeverSleep;
-    Velkarion::SDK::SdkController::InitSdk();
     KResourceModule::Instance(EditorEnableHotUpdate);
     ResMgr::SetFileSearchStrategy();
+    // The crash-report start reads the game-files version through the
+    // resource paths and the search strategy, so it follows them.
+    Velkarion::SDK::SdkController::InitSdk();
     ResMgr::PreloadManifest();
+    ResMgr::LanguageToSdk = &InitSdk::SetLocalLanguage;
     ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
     InstallButtonSounds();
     setScreenMatch();

@@ -13,6 +13,7 @@
 // replaced whole through Util's atomic write.  Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -182,6 +183,9 @@ public:
     // the host only reads it.
     using I18nMap = std::unordered_map<std::string, std::string>;
     static inline std::shared_ptr<I18nMap> I18nList = std::make_shared<I18nMap>();
+    // How the platform SDK learns the language: the SDK bridge sits above
+    // the resources, so the boot installs it (InitSdk.SetLocalLanguage).
+    static inline std::function<void(const std::string& language)> LanguageToSdk;
     // A new empty I18nList, the language to the SDK, then the table
     // "i18n/i18n_" + language.
     void SetLanguage(const std::string& language);

@@ -4,23 +4,14 @@
 
 #include <stdexcept>
 
-#include "base/Log.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/ui/Translations.h"
 
 namespace KSFramework {
-namespace {
-
-// The SDK learns the language here.  The SDK bridge's Java call
-// ("setLocalLanguage") is built with the SDK classes; until then the
-// language is only logged.
-void tellSdkTheLanguage(const std::string& language) { Log::Debug("SDK language: {0}", language); }
-
-}  // namespace
 
 void ResMgr::SetLanguage(const std::string& language) {
     I18nList = std::make_shared<I18nMap>();
-    tellSdkTheLanguage(language);
+    if (LanguageToSdk) LanguageToSdk(language);
     ChangeLanguage("i18n/i18n_" + language);
 }
 

@@ -38,6 +38,7 @@ protected:
         ResMgr::PreloadManifest();
     }
     void TearDown() override {
+        ResMgr::LanguageToSdk = nullptr;
         ResMgr::ResetForTests();
         UiFixture::TearDown();
     }
@@ -51,6 +52,16 @@ TEST_F(LanguageTest, SetLanguageLoadsTheTableFromTheI18nBundleEveryTime) {
     EXPECT_TRUE(ResMgr::I18nList->empty());
     const auto bag = ui::Package::createObject("Main", "BagWin");
     EXPECT_EQ(dynamic_cast<ui::Component&>(*bag).getChild("note")->text(), "Hello");
+}
+
+TEST_F(LanguageTest, TheSdkHearsTheLanguageBeforeTheTableLoads) {
+    std::vector<std::string> heard;
+    ResMgr::LanguageToSdk = [&](const std::string& language) {
+        heard.push_back(language + (ui::Translations::lookup("ab", "cd-ef") ? " after" : " before"));
+    };
+    ResMgr::Instance.SetLanguage("en");
+    ResMgr::LanguageToSdk = nullptr;
+    EXPECT_EQ(heard, std::vector<std::string>{"en before"});
 }
 
 TEST_F(LanguageTest, ChangeLanguagePrefersATextInI18nList) {

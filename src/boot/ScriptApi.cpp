@@ -9,6 +9,7 @@
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
 #include "net/GateConfig.h"
+#include "net/KCPClient.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
 #include "notify/NotifyMgr.h"
@@ -52,6 +53,7 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &KCPClient::RegisterGlue,
     &RegisterEngineBundlesGlue,
     &RegisterEngineAudioGlue,
     &AudioManager::RegisterGlue,

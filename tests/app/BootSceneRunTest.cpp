@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 fs::path makeGame(const testing_support::TempDir& dir, int gamePort, int httpPort) {
     const fs::path game = dir.path() / "bootgame";
     fs::create_directories(game);
-    fs::copy(KS_SAMPLE_SOURCE "/Product", game / "Product", fs::copy_options::recursive);
+    fs::copy(KS_SAMPLE_SOURCE, game / "Product", fs::copy_options::recursive);
     fs::copy(KS_FIXTURES "/app/bootscene", game / "Product",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(game / "ports.lua") << "return { game = " << gamePort << ", http = " << httpPort << " }\n";

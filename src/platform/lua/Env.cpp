@@ -6,6 +6,7 @@
 
 #include "base/Console.h"
 #include "platform/lua/Error.h"
+#include "platform/lua/Finalizers.h"
 #include "platform/lua/Guard.h"
 #include "platform/lua/Namespace.h"
 #include "platform/lua/Protected.h"
@@ -83,6 +84,7 @@ void insertSearcher(lua_State* L) {
 
 void setUp(lua_State* L, detail::Core& core) {
     luaL_openlibs(L);
+    detail::protectFinalizers(L);
     lua_getglobal(L, "package");
     lua_pushliteral(L, "");
     lua_setfield(L, -2, "path");

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Console.h"
+#include "base/Log.h"
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
@@ -117,6 +118,8 @@ void NetworkManager::awake() {
 }
 
 void NetworkManager::update() {
+    // Errors the socket worker logged reach their subscribers here, on the main thread.
+    Log::DeliverPendingErrors();
     dispatchEvents();
     dispatchMessages();
 }

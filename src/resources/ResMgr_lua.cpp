@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/lua/Class.h"
-#include "script/HostTypes.h"
 
 namespace KSFramework {
 namespace {
@@ -65,7 +64,6 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .method("LoadSpriteAtlasSync", &ResMgr::LoadSpriteAtlasSync)
         .method("LoadSpriteAtlas", &ResMgr::LoadSpriteAtlas)
         .method("LoadTextureSync", &ResMgr::LoadTextureSync);
-    Base::HostTypes::add<ResMgr>("KSFramework.ResMgr", Base::HostTypes::HostAssembly);
 }
 
 }  // namespace KSFramework

@@ -14,10 +14,12 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/Main.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WavWriter.h"
 #include "platform/java/AndroidAssetHelper.h"
 #include "platform/java/Registry.h"
+#include "script/LuaModule.h"
 
 namespace kshost {
 namespace {
@@ -119,6 +121,8 @@ int runGame(const RunOptions& options) {
     // through the Java side's asset helper.
     java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), game / "app");
     fs::current_path(game);
+    // Every Lua environment of the run gets the script-facing classes.
+    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
     ConsoleEcho echo;
     engine::Engine engine;

@@ -13,9 +13,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/lua/BoundMethod.h"
 #include "platform/lua/Callback.h"
+#include "platform/lua/Env.h"
 #include "platform/lua/StackGuard.h"
 #include "platform/lua/Value.h"
-#include "script/LuaModule.h"
+#include "util/Util.h"
 
 namespace KSFramework {
 namespace {
@@ -72,7 +73,7 @@ void NetworkManager::DisposeLuaTable() {
 
 void NetworkManager::ConnectServer(const std::string& host, std::int32_t port) {
     unbind();
-    const lua::Value module = LuaModule::Instance().Import(LuaModulePath);
+    const lua::Value module = Util::RequireScriptEnvironment("NetworkManager.ConnectServer").import(LuaModulePath);
     if (module.type() != lua::Value::Type::Table)
         throw std::runtime_error(std::string("NetworkManager.ConnectServer: the module \"") + LuaModulePath +
                                  "\" returned " + module.typeName() + ", not a table; nothing is connected");

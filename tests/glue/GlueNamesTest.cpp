@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "boot/ScriptApi.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Error.h"
-#include "script/ScriptApi.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ScriptApi — the list of glue registrations.
-#include "script/ScriptApi.h"
+#include "boot/ScriptApi.h"
 
 #include "audio/AudioManager.h"
 #include "audio/EngineAudio.h"

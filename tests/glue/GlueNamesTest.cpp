@@ -1,4 +1,5 @@
-// GlueNamesTest — the script names of Util, ObjectUtil, KTool and ResMgr as
+// GlueNamesTest — the script names of Util, ObjectUtil, KTool, ResMgr and the
+// SDK, notification and text-input bridges as
 // every new environment gets them: exactly the listed static functions on
 // each class table, the static fields and properties readable and (but for
 // Instance) writable, each write read back, and the instance methods on
@@ -9,11 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "base/BuildSettings.h"
 #include "boot/ScriptApi.h"
+#include "notify/NotifyMgr.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/BundleWriter.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Error.h"
+#include "sdk/InitSdk.h"
+#include "sdk/SdkModel.h"
+#include "support/JavaBridgeFixture.h"
 
 namespace {
 
@@ -94,20 +101,47 @@ const Surface kSurfaces[] = {
      {"GetPrefab", "GetMaterial", "GetSprite", "LoadSpriteAtlas", "LoadSpriteAtlasSync", "SetCacheBundles",
       "GetCacheBundle", "UnLoadCacheBundles", "LoadPrefabSync", "LoadPrefab", "LoadMaterial", "LoadMaterialSync",
       "LoadBytesFromBundle", "LoadBundleSync", "LoadTextureSync", "LoadBundle", "GetBundleName"}},
+    {"KSFramework.InitSdk",
+     {"AutoLogin", "GusetLogin", "RoVODLogin", "StartSDKLoginView", "ReportServerCode", "ReportRoleLevel",
+      "ExitLogin", "RequestSDKUserProfile", "TrackGameEvent", "RequestSDKRcharge", "GetSkuDetail",
+      "RequestSDKGMChat", "OpenAppStore", "OpenBrowser", "SetLocalLanguage", "RequestOpenGallery",
+      "RequestOpenCamera", "RequestGM", "RequestSDKFAQView", "BindPlatform", "UnbindPlatform", "GetToken",
+      "CanAccessCamera", "GetAndroidVersion", "CanAccessGallery", "CanAccessGM", "AiHelpSetName",
+      "AiHelpSetUserName", "AiHelpSetUserId", "AiHelpSetServerId", "AiHelpSetSDKLanguage", "AiHelpShowElva",
+      "AiHelpShowConversation", "AiHelpShowFAQSection", "AiHelpShowFAQs", "AiHelpShowSingleFAQ",
+      "GetUnreadMessageFetchUid", "InitBuglyInfo", "CustomCatchedException", "GetKeyboardHeight"},
+     {{"Instance", "nil"}, {"LocalVersion", "'probe local'"}, {"PkgVersion", "'probe package'"}},
+     {},
+     {}},
+    {"KSFramework.SdkModel",
+     {"CallSDK"},
+     {{"Instance", "nil"}, {"IsReLogin", "not KSFramework.SdkModel.IsReLogin"}, {"LoginInfo", "'probe login'"}},
+     {},
+     {}},
+    {"KSFramework.NotifyMgr", {}, {{"Instance", "nil"}}, {}, {}},
+    {"KSFramework.CustomInput", {"Show", "Close"}, {}, {}, {}},
 };
 
-class GlueNames : public ::testing::Test {
+// The simulated Java side lets the SDK singletons be made for real.
+class GlueNames : public JavaBridgeFixture {
 protected:
     void SetUp() override {
+        JavaBridgeFixture::SetUp();
         KSFramework::ScriptApi::RegisterAll(env);
         engine::BundleWriter writer;
         writer.addText("probe", "x");
         probeBundle = engine::AssetBundle::createFromMemory(writer.build());
         ASSERT_NE(probeBundle, nullptr);
         env.globals().set("probeBundle", lua::Value(probeBundle));
+        // Singletons to replace.
+        engine::SceneObject* holder = engine.createObject(KSFramework::BuildSettings::Get("SdkObjectName"));
+        KSFramework::InitSdk::Instance = holder->addComponent<KSFramework::InitSdk>();
+        KSFramework::SdkModel::Instance = holder->addComponent<KSFramework::SdkModel>();
+        KSFramework::NotifyMgr::Instance = holder->addComponent<KSFramework::NotifyMgr>();
     }
     void TearDown() override {
         if (probeBundle) probeBundle->unload(true);
+        JavaBridgeFixture::TearDown();
     }
 
     lua::Value eval(const std::string& chunk) {

@@ -13,6 +13,7 @@
 
 #include "base/BuildSettings.h"
 #include "base/Console.h"
+#include "boot/ScriptApi.h"
 #include "notify/LocalNotification.h"
 #include "notify/NotifyMgr.h"
 #include "platform/engine/Engine.h"
@@ -57,6 +58,7 @@ protected:
         java::Registry::setMessenger([this](const std::string& object, const std::string& method,
                                             const std::string& arg) { engine.postMessage(object, method, arg); });
         KSFramework::XLuaEvent::Clear();
+        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::ReCreate();
         run("events = ''");
         console.clear();

@@ -15,6 +15,7 @@
 
 #include "base/Log.h"
 #include "base/Console.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
 #include "resources/KResourceModule.h"
@@ -39,6 +40,7 @@ protected:
         engine.settings().platform = engine::Platform::MacEditor;
         KSFramework::KResourceModule::ResetForTests();
         resetToolkit();
+        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::ReCreate();
         ui::Package::addPackage(readFixture("uikit/Main.uipackage"), mainAssets());
         eval("calls = {}");

@@ -2,6 +2,7 @@
 #include "net/JsonRecord.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "net/GetHeadData.h"
 #include "net/UploadHeadRequestData.h"
@@ -16,20 +17,14 @@ nlohmann::json JsonRecord::Object(const std::string& record, const std::string& 
 }
 
 UploadHeadRequestData UploadHeadRequestData::FromJson(const std::string& json) {
-    const nlohmann::json object = JsonRecord::Object("UploadHeadRequestData", json);
-    UploadHeadRequestData record;
-    JsonRecord::Read(object, "code", record.code);
-    JsonRecord::Read(object, "message", record.message);
-    JsonRecord::Read(object, "data", record.data);
-    return record;
+    return JsonRecord::Parse("UploadHeadRequestData", json, std::pair{"code", &UploadHeadRequestData::code},
+                             std::pair{"message", &UploadHeadRequestData::message},
+                             std::pair{"data", &UploadHeadRequestData::data});
 }
 
 GetHeadData GetHeadData::FromJson(const std::string& json) {
-    const nlohmann::json object = JsonRecord::Object("GetHeadData", json);
-    GetHeadData record;
-    JsonRecord::Read(object, "lastChangeTime", record.lastChangeTime);
-    JsonRecord::Read(object, "avatar", record.avatar);
-    return record;
+    return JsonRecord::Parse("GetHeadData", json, std::pair{"lastChangeTime", &GetHeadData::lastChangeTime},
+                             std::pair{"avatar", &GetHeadData::avatar});
 }
 
 }  // namespace KSFramework

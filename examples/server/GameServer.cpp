@@ -7,16 +7,9 @@
 #include <utility>
 
 #include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 
 namespace gameserver {
-
-struct GameServer::Step {
-    Bytes bytes;
-    std::chrono::milliseconds pauseBefore{0};
-    bool close = false;
-};
 
 struct GameServer::Connection {
     explicit Connection(asio::io_context& io) : socket(io), timer(io) {}
@@ -153,7 +146,7 @@ void GameServer::runSteps(const std::shared_ptr<Connection>& connection) {
     connection->running = true;
     auto perform = [this, connection] {
         Step& step = connection->steps.front();
-        if (step.close) {
+        if (step.end) {
             asio::error_code ignored;
             connection->socket.shutdown(asio::socket_base::shutdown_both, ignored);
             connection->socket.close(ignored);
@@ -170,32 +163,13 @@ void GameServer::runSteps(const std::shared_ptr<Connection>& connection) {
                               runSteps(connection);
                           });
     };
-    const auto pause = connection->steps.front().pauseBefore;
-    if (pause.count() == 0) {
-        perform();
-        return;
-    }
-    connection->timer.expires_after(pause);
-    connection->timer.async_wait([perform](const asio::error_code&) { perform(); });
+    AfterPause(connection->timer, connection->steps.front().pauseBefore, perform);
 }
 
 void GameServer::Send(Bytes bytes) { enqueue({Step{std::move(bytes)}}); }
 
 void GameServer::SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause) {
-    std::vector<Step> steps;
-    std::size_t at = 0;
-    auto add = [&](std::size_t size) {
-        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-        steps.push_back(Step{Bytes(from, from + static_cast<std::ptrdiff_t>(size)),
-                             steps.empty() ? std::chrono::milliseconds(0) : pause});
-        at += size;
-    };
-    for (std::size_t size : pieces) {
-        if (size > bytes.size() - at) throw std::invalid_argument("GameServer: pieces longer than the bytes");
-        add(size);
-    }
-    if (at < bytes.size()) add(bytes.size() - at);
-    enqueue(std::move(steps));
+    enqueue(SplitSteps("GameServer", bytes, pieces, pause));
 }
 
 void GameServer::CloseConnection() { enqueue({Step{{}, {}, true}}); }

@@ -21,6 +21,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include "ScriptedSteps.h"
 #include "WireFormat.h"
 
 namespace gameserver {
@@ -72,7 +73,6 @@ public:
 
 private:
     struct Connection;
-    struct Step;
 
     void accept();
     void read(const std::shared_ptr<Connection>& connection);

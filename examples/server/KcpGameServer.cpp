@@ -1,6 +1,7 @@
 // KcpGameServer — sessions per peer, echo and scripted KCP messages.
 #include "KcpGameServer.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <utility>
@@ -23,12 +24,6 @@ std::uint32_t nowMs() {
 }
 
 }  // namespace
-
-struct KcpGameServer::Step {
-    Bytes bytes;
-    std::chrono::milliseconds pauseBefore{0};
-    bool forget = false;
-};
 
 struct KcpGameServer::Session {
     Session(asio::io_context& io, asio::ip::udp::endpoint peer) : peer(std::move(peer)), timer(io) {}
@@ -181,7 +176,7 @@ void KcpGameServer::runSteps(const std::shared_ptr<Session>& session) {
         Step step = std::move(session->steps.front());
         session->steps.pop_front();
         session->running = false;
-        if (step.forget) {
+        if (step.end) {
             std::lock_guard lock(mutex_);
             session->forgotten = true;
             session->steps.clear();
@@ -196,34 +191,16 @@ void KcpGameServer::runSteps(const std::shared_ptr<Session>& session) {
         runSteps(session);
     };
     session->running = true;
-    const auto pause = session->steps.front().pauseBefore;
-    if (pause.count() == 0) {
-        perform();
-        return;
-    }
-    session->timer.expires_after(pause);
-    session->timer.async_wait([perform](const asio::error_code& error) {
-        if (!error) perform();
-    });
+    AfterPause(session->timer, session->steps.front().pauseBefore, perform);
 }
 
 void KcpGameServer::Send(Bytes bytes) { enqueue({Step{std::move(bytes)}}); }
 
 void KcpGameServer::SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause) {
-    std::vector<Step> steps;
-    std::size_t at = 0;
-    auto add = [&](std::size_t size) {
-        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-        steps.push_back(Step{Bytes(from, from + static_cast<std::ptrdiff_t>(size)),
-                             steps.empty() ? std::chrono::milliseconds(0) : pause});
-        at += size;
-    };
-    for (std::size_t size : pieces) {
-        if (size == 0 || size > bytes.size() - at) throw std::invalid_argument("KcpGameServer: bad piece sizes");
-        add(size);
-    }
-    if (at < bytes.size()) add(bytes.size() - at);
-    enqueue(std::move(steps));
+    // A KCP message carries at least one byte.
+    if (std::ranges::find(pieces, std::size_t{0}) != pieces.end())
+        throw std::invalid_argument("KcpGameServer: a piece of no bytes");
+    enqueue(SplitSteps("KcpGameServer", bytes, pieces, pause));
 }
 
 void KcpGameServer::CloseConnection() { enqueue({Step{{}, {}, true}}); }

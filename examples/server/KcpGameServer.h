@@ -23,6 +23,7 @@
 #include <asio/ip/udp.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "ScriptedSteps.h"
 #include "WireFormat.h"
 
 namespace gameserver {
@@ -71,7 +72,6 @@ public:
 
 private:
     struct Session;
-    struct Step;
 
     void receive();
     void onDatagram(std::size_t size);

@@ -31,10 +31,8 @@ struct GameServer::Connection {
 };
 
 GameServer::GameServer(Options options)
-    : options_(std::move(options)), address_(asio::ip::make_address(options_.address)), acceptor_(io_),
-      echo_(options_.echo) {
-    if (!address_.is_loopback())
-        throw std::invalid_argument("GameServer: " + options_.address + " is not a loopback address");
+    : options_(std::move(options)), address_(ServerLoop::loopback("GameServer", options_.address)),
+      acceptor_(loop_.io()), echo_(options_.echo) {
     const asio::ip::tcp::endpoint endpoint(address_, options_.port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -42,19 +40,13 @@ GameServer::GameServer(Options options)
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
     accept();
-    thread_ = std::thread([this] { io_.run(); });
+    loop_.start();
 }
 
 GameServer::~GameServer() { Stop(); }
 
 void GameServer::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopped_) return;
-        stopped_ = true;
-    }
-    io_.stop();
-    thread_.join();
+    if (!loop_.stop()) return;
     // The server thread has ended: nothing else touches the sockets now.
     asio::error_code ignored;
     acceptor_.close(ignored);
@@ -69,7 +61,7 @@ void GameServer::setEcho(bool echo) {
 }
 
 void GameServer::accept() {
-    auto connection = std::make_shared<Connection>(io_);
+    auto connection = std::make_shared<Connection>(loop_.io());
     acceptor_.async_accept(connection->socket, [this, connection](const asio::error_code& error) {
         if (error) return;
         asio::error_code ignored;
@@ -129,7 +121,8 @@ std::shared_ptr<GameServer::Connection> GameServer::newest() const {
 
 void GameServer::enqueue(std::vector<Step> steps) {
     auto connection = newest();
-    asio::post(io_, [this, connection, steps = std::move(steps)]() mutable { enqueueOn(connection, std::move(steps)); });
+    asio::post(loop_.io(),
+               [this, connection, steps = std::move(steps)]() mutable { enqueueOn(connection, std::move(steps)); });
 }
 
 void GameServer::enqueueOn(const std::shared_ptr<Connection>& connection, std::vector<Step> steps) {

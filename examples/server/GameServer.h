@@ -15,13 +15,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
 #include "ScriptedSteps.h"
+#include "ServerLoop.h"
 #include "WireFormat.h"
 
 namespace gameserver {
@@ -83,16 +82,14 @@ private:
 
     Options options_;
     asio::ip::address address_;
-    asio::io_context io_;
+    ServerLoop loop_;
     asio::ip::tcp::acceptor acceptor_;
     std::uint16_t port_ = 0;
-    std::thread thread_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::shared_ptr<Connection>> connections_;
     bool echo_;
-    bool stopped_ = false;
 };
 
 }  // namespace gameserver

@@ -41,29 +41,21 @@ struct KcpGameServer::Session {
 };
 
 KcpGameServer::KcpGameServer(Options options)
-    : options_(std::move(options)), address_(asio::ip::make_address(options_.address)), socket_(io_), ticker_(io_),
-      datagram_(65536) {
-    if (!address_.is_loopback())
-        throw std::invalid_argument("KcpGameServer: " + options_.address + " is not a loopback address");
+    : options_(std::move(options)), address_(ServerLoop::loopback("KcpGameServer", options_.address)),
+      socket_(loop_.io()), ticker_(loop_.io()), datagram_(65536) {
     const asio::ip::udp::endpoint endpoint(address_, options_.port);
     socket_.open(endpoint.protocol());
     socket_.bind(endpoint);
     port_ = socket_.local_endpoint().port();
     receive();
     tick();
-    thread_ = std::thread([this] { io_.run(); });
+    loop_.start();
 }
 
 KcpGameServer::~KcpGameServer() { Stop(); }
 
 void KcpGameServer::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopped_) return;
-        stopped_ = true;
-    }
-    io_.stop();
-    thread_.join();
+    if (!loop_.stop()) return;
     asio::error_code ignored;
     socket_.close(ignored);
     changed_.notify_all();
@@ -98,7 +90,7 @@ void KcpGameServer::onDatagram(std::size_t size) {
             ++dropped_;
             return;
         }
-        session = std::make_shared<Session>(io_, sender_);
+        session = std::make_shared<Session>(loop_.io(), sender_);
         const asio::ip::udp::endpoint peer = sender_;
         session->control = std::make_unique<kcp::Control>(
             first.segment->header.conv, kcp::Settings{}, [this, peer](std::span<const std::uint8_t> out) {
@@ -164,7 +156,7 @@ std::shared_ptr<KcpGameServer::Session> KcpGameServer::newest() const {
 
 void KcpGameServer::enqueue(std::vector<Step> steps) {
     auto session = newest();
-    asio::post(io_, [this, session, steps = std::move(steps)]() mutable {
+    asio::post(loop_.io(), [this, session, steps = std::move(steps)]() mutable {
         for (Step& step : steps) session->steps.push_back(std::move(step));
         runSteps(session);
     });

@@ -16,14 +16,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <asio/steady_timer.hpp>
 
 #include "ScriptedSteps.h"
+#include "ServerLoop.h"
 #include "WireFormat.h"
 
 namespace gameserver {
@@ -82,19 +81,17 @@ private:
 
     Options options_;
     asio::ip::address address_;
-    asio::io_context io_;
+    ServerLoop loop_;
     asio::ip::udp::socket socket_;
     asio::steady_timer ticker_;
     std::uint16_t port_ = 0;
     asio::ip::udp::endpoint sender_;
     std::vector<std::uint8_t> datagram_;
-    std::thread thread_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::shared_ptr<Session>> sessions_;
     std::size_t dropped_ = 0;
-    bool stopped_ = false;
 };
 
 }  // namespace gameserver

@@ -31,8 +31,8 @@ struct GameServer::Connection {
 };
 
 GameServer::GameServer(Options options)
-    : options_(std::move(options)), address_(ServerLoop::loopback("GameServer", options_.address)),
-      acceptor_(loop_.io()), echo_(options_.echo) {
+    : ScriptedServer("GameServer", options.address), options_(std::move(options)), acceptor_(loop_.io()),
+      echo_(options_.echo) {
     const asio::ip::tcp::endpoint endpoint(address_, options_.port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -158,14 +158,6 @@ void GameServer::runSteps(const std::shared_ptr<Connection>& connection) {
     };
     AfterPause(connection->timer, connection->steps.front().pauseBefore, perform);
 }
-
-void GameServer::Send(Bytes bytes) { enqueue({Step{std::move(bytes)}}); }
-
-void GameServer::SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause) {
-    enqueue(SplitSteps("GameServer", bytes, pieces, pause));
-}
-
-void GameServer::CloseConnection() { enqueue({Step{{}, {}, true}}); }
 
 bool GameServer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);

@@ -41,8 +41,8 @@ struct KcpGameServer::Session {
 };
 
 KcpGameServer::KcpGameServer(Options options)
-    : options_(std::move(options)), address_(ServerLoop::loopback("KcpGameServer", options_.address)),
-      socket_(loop_.io()), ticker_(loop_.io()), datagram_(65536) {
+    : ScriptedServer("KcpGameServer", options.address), options_(std::move(options)), socket_(loop_.io()),
+      ticker_(loop_.io()), datagram_(65536) {
     const asio::ip::udp::endpoint endpoint(address_, options_.port);
     socket_.open(endpoint.protocol());
     socket_.bind(endpoint);
@@ -186,16 +186,11 @@ void KcpGameServer::runSteps(const std::shared_ptr<Session>& session) {
     AfterPause(session->timer, session->steps.front().pauseBefore, perform);
 }
 
-void KcpGameServer::Send(Bytes bytes) { enqueue({Step{std::move(bytes)}}); }
-
-void KcpGameServer::SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause) {
+void KcpGameServer::checkPieces(const std::vector<std::size_t>& pieces) const {
     // A KCP message carries at least one byte.
     if (std::ranges::find(pieces, std::size_t{0}) != pieces.end())
         throw std::invalid_argument("KcpGameServer: a piece of no bytes");
-    enqueue(SplitSteps("KcpGameServer", bytes, pieces, pause));
 }
-
-void KcpGameServer::CloseConnection() { enqueue({Step{{}, {}, true}}); }
 
 bool KcpGameServer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);

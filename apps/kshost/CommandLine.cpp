@@ -101,6 +101,19 @@ InspectOptions parseInspect(Arguments args) {
     return inspect;
 }
 
+ApiOptions parseApi(Arguments args) {
+    ApiOptions api;
+    while (args.next()) {
+        const std::string& arg = args.current();
+        if (arg == "--list") api.list = true;
+        else if (arg == "--luals") api.luals = args.value();
+        else if (arg.starts_with("-")) unknownOption(arg);
+        else throw std::invalid_argument("api takes no argument \"" + arg + "\"");
+    }
+    if (api.list == api.luals.has_value()) throw std::invalid_argument("api needs either --list or --luals DIR");
+    return api;
+}
+
 }  // namespace
 
 const char* usage() {
@@ -110,6 +123,7 @@ const char* usage() {
            "                      [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
+           "       kshost api --list | --luals DIR\n"
            "       kshost --help\n"
            "\n"
            "  run GAME       boot the game directory GAME (in-app files in GAME/app, editor sources in\n"
@@ -144,7 +158,14 @@ const char* usage() {
            "  --platform     the bundles' platform: Android (default), iOS, MacOS or Windows\n"
            "  --escape       pass every bundle file through the escape transform\n"
            "\n"
-           "  inspect BUNDLE list the assets of a bundle file (plain or escaped) with kinds and sizes\n";
+           "  inspect BUNDLE list the assets of a bundle file (plain or escaped) with kinds and sizes\n"
+           "\n"
+           "  api --list     print the script API: every class scripts can reach, with its base and its\n"
+           "                 members (kind, parameter and result types, one line per overload), sorted\n"
+           "  api --luals DIR\n"
+           "                 write Lua language-server annotation files of that API to DIR, one per\n"
+           "                 namespace root (KSFramework.lua, Engine.lua, UI.lua, ...), for completion\n"
+           "                 and type checks in a game team's editor\n";
 }
 
 Command parseCommandLine(const std::vector<std::string>& args) {
@@ -159,6 +180,9 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     } else if (args[0] == "inspect") {
         command.kind = Command::Kind::Inspect;
         command.inspect = parseInspect(Arguments(args));
+    } else if (args[0] == "api") {
+        command.kind = Command::Kind::Api;
+        command.api = parseApi(Arguments(args));
     } else {
         throw std::invalid_argument("unknown command \"" + args[0] + "\"");
     }

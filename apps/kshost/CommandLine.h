@@ -1,4 +1,4 @@
-// CommandLine — the program's commands (run, pack, inspect) and their
+// CommandLine — the program's commands (run, pack, inspect, api) and their
 // options, parsed from argv.
 #pragma once
 
@@ -42,11 +42,18 @@ struct InspectOptions {
     std::string bundle;  // a bundle file, plain or escaped
 };
 
+// Exactly one of the two is asked for.
+struct ApiOptions {
+    bool list = false;                  // print the script API as text
+    std::optional<std::string> luals;   // the directory to write annotation files to
+};
+
 struct Command {
-    enum class Kind { Help, Run, Pack, Inspect } kind = Kind::Help;
+    enum class Kind { Help, Run, Pack, Inspect, Api } kind = Kind::Help;
     RunOptions run;
     PackOptions pack;
     InspectOptions inspect;
+    ApiOptions api;
 };
 
 // Throws std::invalid_argument with a message fit for the user.

@@ -1,9 +1,10 @@
 // kshost — the command-line program: runs a game directory, packs a game's
-// source tree into bundles, lists a bundle.
+// source tree into bundles, lists a bundle, describes the script API.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "Api.h"
 #include "CommandLine.h"
 #include "GameRun.h"
 #include "Inspect.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         case kshost::Command::Kind::Run: return kshost::runGame(command.run);
         case kshost::Command::Kind::Pack: return kshost::runPack(command.pack);
         case kshost::Command::Kind::Inspect: return kshost::runInspect(command.inspect);
+        case kshost::Command::Kind::Api: return kshost::runApi(command.api);
         }
     } catch (const std::exception& e) {
         std::cerr << "kshost: " << e.what() << '\n';

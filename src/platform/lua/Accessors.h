@@ -8,6 +8,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "platform/lua/Binding.h"
@@ -137,6 +138,12 @@ int setAccessor(lua_State* L, const Property& property) {
         }
         return 0;
     });
+}
+
+// The type name of what a getter gives, for the API listing.
+template <class G>
+auto accessorType(G getter) -> std::string (*)(lua_State*) {
+    return &resultName<typename Callable<decltype(plainCallable(getter))>::Result>;
 }
 
 // Fills `property` with a getter and an optional setter (nullptr: read-only);

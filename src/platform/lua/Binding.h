@@ -1,6 +1,6 @@
 // Binding — the glue generated for one host function: taking its arguments
 // from the Lua stack, calling it, pushing its results, scoring the arguments
-// for overload resolution and describing its parameters.
+// for overload resolution and naming its parameters and result.
 //
 // Parameters: any type Stack knows, taken in order from the first declared
 // parameter (after self for methods, after the class table for
@@ -28,6 +28,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Error.h"
@@ -264,15 +265,34 @@ int scoreArguments(lua_State* L, int first, TypeList<A...>) noexcept {
 }
 
 template <class... A, std::size_t... I>
-void describeIndexed([[maybe_unused]] lua_State* L, std::string& out, std::index_sequence<I...>) {
-    out += '(';
-    ((out += (I == 0 ? "" : ", "), out += Param<A, I + 1 == sizeof...(A)>::name(L)), ...);
-    out += ')';
+std::vector<std::string> namesIndexed([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
+    return {Param<A, I + 1 == sizeof...(A)>::name(L)...};
 }
 
 template <class... A>
-void describeParameters(lua_State* L, std::string& out, TypeList<A...>) {
-    describeIndexed<A...>(L, out, std::index_sequence_for<A...>{});
+std::vector<std::string> parameterNames(lua_State* L, TypeList<A...>) {
+    return namesIndexed<A...>(L, std::index_sequence_for<A...>{});
+}
+
+// The script-facing name of a value of type V ("integer", "KSFramework.Main").
+template <class V>
+std::string typeName(lua_State* L) {
+    return Stack<V>::name(L);
+}
+
+// What a host function declared to return R gives scripts, as pushResult
+// pushes it: "" for nothing, "..." for several values.
+template <class R>
+std::string resultName(lua_State* L) {
+    using D = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<D>)
+        return "";
+    else if constexpr (std::is_same_v<D, Results> || std::is_same_v<D, std::optional<Results>>)
+        return "...";
+    else if constexpr (IsOwned<D>::value)
+        return Stack<typename decltype(D::object)::element_type*>::name(L);
+    else
+        return Stack<D>::name(L);
 }
 
 // `Owner` is the class a method is registered on (void for statics and
@@ -311,7 +331,7 @@ struct Binding {
     }
 
     static int score(lua_State* L, const Thunk&) noexcept { return scoreArguments(L, first, Params{}); }
-    static void describe(lua_State* L, std::string& out) { describeParameters(L, out, Params{}); }
+    static std::vector<std::string> parameters(lua_State* L) { return parameterNames(L, Params{}); }
 };
 
 // Registers `function` as `name` of `cls` (a method of Owner, a static, or a constructor).
@@ -327,9 +347,13 @@ void defineFunction(lua_State* L, ClassInfo& cls, std::string_view name, F funct
     thunk->firstArgument = B::first;
     thunk->invoke = &B::invoke;
     thunk->score = &B::score;
-    thunk->describe = &B::describe;
+    thunk->parameters = &B::parameters;
     thunk->function = function;
     addFunction(L, cls, Kind, name, &entry<B>);
+    constexpr MemberKind kind = Kind == FunctionKind::Method   ? MemberKind::Method
+                                : Kind == FunctionKind::Static ? MemberKind::StaticMethod
+                                                               : MemberKind::Constructor;
+    cls.record.push_back({std::string(name), kind, nullptr, &B::parameters, &resultName<typename B::Result>});
 }
 
 }  // namespace lua::detail

@@ -93,7 +93,8 @@ public:
         static_assert(!Container<std::remove_cv_t<V>>,
                       "hold a container field in a std::shared_ptr, so that scripts share it rather than copy it");
         StackGuard guard(L_);
-        detail::Property& property = detail::addProperty(L_, *cls_, name, false);
+        detail::Property& property =
+            detail::addProperty(L_, *cls_, name, MemberKind::Field, &detail::typeName<std::remove_cv_t<V>>);
         detail::storeTarget(property, member);
         property.get = &detail::getField<T, C, V>;
         if constexpr (!std::is_const_v<V>) property.set = &detail::setField<T, C, V>;
@@ -104,7 +105,8 @@ public:
     template <class G, class S = std::nullptr_t>
     Class& property(std::string_view name, G getter, S setter = nullptr) {
         StackGuard guard(L_);
-        detail::setAccessors<T>(detail::addProperty(L_, *cls_, name, false), getter, setter);
+        detail::setAccessors<T>(
+            detail::addProperty(L_, *cls_, name, MemberKind::Property, detail::accessorType(getter)), getter, setter);
         return *this;
     }
 
@@ -114,7 +116,8 @@ public:
         static_assert(!Container<std::remove_cv_t<V>>,
                       "hold a container static in a std::shared_ptr, so that scripts share it rather than copy it");
         StackGuard guard(L_);
-        detail::Property& property = detail::addProperty(L_, *cls_, name, true);
+        detail::Property& property =
+            detail::addProperty(L_, *cls_, name, MemberKind::StaticField, &detail::typeName<std::remove_cv_t<V>>);
         detail::storeTarget(property, variable);
         property.get = &detail::getStatic<V>;
         if constexpr (!std::is_const_v<V>) property.set = &detail::setStatic<V>;
@@ -124,7 +127,9 @@ public:
     template <class G, class S = std::nullptr_t>
     Class& staticProperty(std::string_view name, G getter, S setter = nullptr) {
         StackGuard guard(L_);
-        detail::setAccessors<void>(detail::addProperty(L_, *cls_, name, true), getter, setter);
+        detail::setAccessors<void>(
+            detail::addProperty(L_, *cls_, name, MemberKind::StaticProperty, detail::accessorType(getter)), getter,
+            setter);
         return *this;
     }
 

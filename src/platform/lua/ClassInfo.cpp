@@ -187,9 +187,10 @@ void setBase(lua_State* L, ClassInfo& cls, ClassInfo& base, void* (*upcast)(void
     chain(L, cls.statics, base.statics);
 }
 
-Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, bool isStatic) {
+Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, MemberKind kind,
+                      std::string (*type)(lua_State*)) {
     const int top = lua_gettop(L);
-    pushRef(L, isStatic ? cls.statics : cls.members);
+    pushRef(L, isStatic(kind) ? cls.statics : cls.members);
     lua_pushlstring(L, name.data(), name.size());
     if (lua_rawget(L, -2) != LUA_TNIL) {
         lua_settop(L, top);
@@ -202,6 +203,7 @@ Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, bool 
     lua_pushlightuserdata(L, &property);
     lua_rawset(L, -3);
     lua_settop(L, top);
+    cls.record.push_back({std::string(name), kind, &property, nullptr, type});
     return property;
 }
 

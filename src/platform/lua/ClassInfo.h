@@ -20,6 +20,9 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
+
+#include "platform/lua/MemberKind.h"
 
 namespace lua::detail {
 
@@ -31,6 +34,20 @@ struct Property {
     int (*set)(lua_State* L, const Property& self) = nullptr;
     // The field pointer or accessor functions, as the registering template wrote them.
     alignas(std::max_align_t) unsigned char target[32] = {};
+};
+
+// One registered member as scripts see it; the names of its types are asked
+// for only when the API is listed, once every class has its script name.
+// An overload set is one record per overload.
+struct MemberRecord {
+    std::string name;  // "" for a constructor
+    MemberKind kind = MemberKind::Method;
+    const Property* property = nullptr;  // of a field or property: read-only without a setter
+    // Functions: the parameters' type names ("..." for the trailing rest).
+    std::vector<std::string> (*parameters)(lua_State* L) = nullptr;
+    // A function's result ("" for none, "..." for several values), or the
+    // value of a field or property.
+    std::string (*type)(lua_State* L) = nullptr;
 };
 
 struct ClassInfo {
@@ -51,6 +68,7 @@ struct ClassInfo {
     lua_CFunction newIndexFallback = nullptr;  // self 1, key 2, value 3
 
     std::deque<Property> properties;  // stable addresses: Lua tables point at them
+    std::vector<MemberRecord> record;  // every registration, in order
 };
 
 // Creates members, statics and the instance metatable of a new record.
@@ -61,8 +79,10 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName);
 // A second base throws std::logic_error, unless it derives from the
 // present one, which it then replaces.
 void setBase(lua_State* L, ClassInfo& cls, ClassInfo& base, void* (*upcast)(void*));
-// A new property under `name` in members (instance) or statics.
-Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, bool isStatic);
+// A new property under `name`: in members, or in statics for the static
+// kinds; recorded with its kind and value type (nullptr: left unrecorded).
+Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, MemberKind kind,
+                      std::string (*type)(lua_State*));
 // Sets a metamethod of the instance metatable (containers: __len, __pairs).
 void setMetamethod(lua_State* L, ClassInfo& cls, const char* event, lua_CFunction function);
 // Pushes the registry value `ref`.

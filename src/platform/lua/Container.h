@@ -66,7 +66,7 @@ void installShared(lua_State* L, ClassInfo& cls) {
     cls.newIndexFallback = &Ops::newIndex;
     setMetamethod(L, cls, "__len", &containerLength<C>);
     setMetamethod(L, cls, "__pairs", &Ops::pairs);
-    setAccessors<C>(addProperty(L, cls, "Count", false),
+    setAccessors<C>(addProperty(L, cls, "Count", MemberKind::Property, &typeName<lua_Integer>),
                     +[](const C& container) { return static_cast<lua_Integer>(container.size()); }, nullptr);
     defineFunction<FunctionKind::Method, C>(L, cls, "Add", &Ops::add);
     defineFunction<FunctionKind::Method, C>(L, cls, "Clear", &clear<C>);

@@ -52,6 +52,7 @@ public:
     }
     ClassInfo* classOf(const std::type_info& type) const noexcept;
     ClassInfo& addClass(std::size_t slot, std::unique_ptr<ClassInfo> info);
+    const std::vector<std::unique_ptr<ClassInfo>>& classes() const noexcept { return classes_; }
     // Only after the interpreter is closed: Lua tables point into the records.
     void dropClasses() noexcept;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/Text.h"
 #include "platform/lua/Box.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Error.h"
@@ -38,7 +39,9 @@ std::string noOverloadMessage(lua_State* L, const Thunk& any) {
         lua_pop(L, 1);
         message += i == 1 ? " " : ", ";
         message += shortName(thunk->name);
-        thunk->describe(L, message);
+        message += '(';
+        message += base::joined(thunk->parameters(L), ", ");
+        message += ')';
     }
     return message;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lua::detail {
 
@@ -26,8 +27,8 @@ struct Thunk {
     int (*invoke)(lua_State* L, const Thunk& self) = nullptr;
     // How well the Lua arguments fit: -1 when they do not, higher is better.
     int (*score)(lua_State* L, const Thunk& self) noexcept = nullptr;
-    // Appends the parameter list, "(integer, string)".
-    void (*describe)(lua_State* L, std::string& out) = nullptr;
+    // The parameters' type names: {"integer", "string"}.
+    std::vector<std::string> (*parameters)(lua_State* L) = nullptr;
     const char* name = nullptr;  // qualified; stored in the thunk's own userdata
 };
 

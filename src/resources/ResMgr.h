@@ -198,13 +198,20 @@ public:
     static inline std::shared_ptr<RefMap<engine::Texture2D>> LoadedTexture2D =
         std::make_shared<RefMap<engine::Texture2D>>();
 
-    // The cached asset under the lower-cased name, or null.
+    // A template is handed out as its root: a scene object outside every
+    // scene, with its children and components, that instantiation copies
+    // (engine.instantiate(*root)).  The cache keeps the template asset.
+
+    // The cached asset under the lower-cased name (a template as its root),
+    // or null.
     engine::Object* GetPrefab(const std::string& prefabName);
-    // Loads and caches the asset; returns it when it is a template, else
-    // null.  Scene objects are made from the template's root():
-    // engine.instantiate(*t->root()).
-    engine::SceneTemplate* LoadPrefabSync(const std::string& prefabName);
+    // Loads and caches the asset; returns the root when it is a template,
+    // else null.
+    engine::SceneObject* LoadPrefabSync(const std::string& prefabName);
     engine::Routine LoadPrefab(std::string prefabName);
+    // The template cached under the lower-cased name, or null; host code
+    // that keeps making copies holds it, so that it stays in use.
+    std::shared_ptr<engine::SceneTemplate> GetPrefabTemplate(const std::string& prefabName);
 
     // The cached material under the lower-cased name (null when it was
     // missing from its bundle); a name never loaded throws std::out_of_range.

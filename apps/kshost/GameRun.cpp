@@ -11,6 +11,7 @@
 #include "boot/Main.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "engine/FailureText.h"
 #include "java/AndroidAssetHelper.h"
 #include "java/Registry.h"
 
@@ -119,11 +120,18 @@ int runGame(const RunOptions& options) {
 
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
-    boot->addComponent<KSFramework::Main>();
+    const engine::Ref<KSFramework::Main> main(boot->addComponent<KSFramework::Main>());
 
+    // Main boots the client in the first frame; after a failed boot nothing
+    // would ever run, so the program ends on the error.
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
-    run.frameLimit = options.frames;
+    run.frameLimit = 1;
+    engine.run(run);
+    if (main && main->bootFailure())
+        throw std::runtime_error("the boot failed: " + engine::failureText(main->bootFailure()));
+    if (options.frames == 1) return 0;
+    run.frameLimit = options.frames == 0 ? 0 : options.frames - 1;
     engine.run(run);
     return 0;
 }

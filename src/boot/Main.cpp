@@ -17,6 +17,15 @@
 namespace KSFramework {
 
 void Main::start() {
+    try {
+        boot();
+    } catch (...) {
+        bootFailure_ = std::current_exception();
+        throw;
+    }
+}
+
+void Main::boot() {
     engine::Engine& engine = this->engine();
     engine::Settings& settings = engine.settings();
 

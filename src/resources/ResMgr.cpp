@@ -11,6 +11,7 @@
 
 #include "boot/BuildSettings.h"
 #include "boot/Log.h"
+#include "engine/BundleFormat.h"
 #include "engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
@@ -64,6 +65,26 @@ std::array<std::int32_t, 3> versionComponents(const std::string& version) {
     return components;
 }
 
+// Whether the manifest and the script bundle in the document directory, where
+// there are copies, open as bundles; the first that does not is logged.
+bool downloadedBootFilesOpen() {
+    const std::string bundles = KResourceModule::BundlesPathRelative();
+    for (const std::string& relPath : {bundles + KResourceModule::BuildPlatformName(), bundles + Util::MD5Path("lgame")}) {
+        const std::string file = KResourceModule::DocumentPath() + relPath;
+        std::error_code unknown;
+        if (!fs::is_regular_file(file, unknown)) continue;  // the in-app copy serves
+        try {
+            engine::parseBundle(Util::Strip(KResourceModule::ReadAllBytes(file)));
+        } catch (const std::exception& broken) {
+            Log::Error("The downloaded {0} in the document directory cannot be loaded ({1}); booting from the in-app "
+                       "files",
+                       relPath, broken.what());
+            return false;
+        }
+    }
+    return true;
+}
+
 // DocumentPath + relPath, for a relative path that stays inside the
 // document directory; anything else is refused before any file is touched.
 std::string documentFile(std::string_view operation, const std::string& relPath) {
@@ -99,6 +120,10 @@ void ResMgr::SetFileSearchStrategy() {
     const engine::Bytes inAppVersion = LoadInAppFileBytes(VersionFileName);
 
     if (stage == inAppStage && IsBiggerThan(text(version), text(inAppVersion))) {
+        if (!downloadedBootFilesOpen()) {
+            KResourceModule::UseDocFiles = false;
+            return;
+        }
         Log::Info("外部版本大, UseDocFiles: true");
         KResourceModule::UseDocFiles = true;
     } else {

@@ -57,9 +57,13 @@ public:
 
     // Decides KResourceModule::UseDocFiles: the downloaded files take part
     // only when a downloaded version file exists, both stage texts are
-    // equal byte for byte, and the downloaded version is the bigger one.
-    // A missing in-app stage or version file, or a malformed version,
-    // throws and leaves UseDocFiles as it was.
+    // equal byte for byte, the downloaded version is the bigger one, and
+    // the downloaded boot files (the manifest and the script bundle) that
+    // the document directory holds open as bundles.  A broken download is
+    // logged as an error naming its file and the in-app copy is used, so
+    // that the hot-update script still runs and can download again.  A
+    // missing in-app stage or version file, or a malformed version, throws
+    // and leaves UseDocFiles as it was.
     static void SetFileSearchStrategy();
     // Whether version `self` is bigger than `other`, comparing the first
     // three "."-separated integer components in turn (later ones are

@@ -68,10 +68,25 @@ int searchHostLoaders(lua_State* L) {
     return 0;
 }
 
+// No native code comes from disk: package.loadlib goes, and so do the two C
+// searchers (the standard library's third and fourth, after package.preload
+// and the Lua file searcher), whatever a script puts into package.cpath.
+void removeNativeLoading(lua_State* L) {
+    lua_getglobal(L, "package");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_getfield(L, -1, "searchers");
+    for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 3; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
+    lua_pop(L, 2);
+}
+
 void insertSearcher(lua_State* L) {
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "searchers");
-    // After the built-in modules' searcher (package.preload), before the file searchers.
+    // After the built-in modules' searcher (package.preload), before the Lua file searcher.
     for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 2; --i) {
         lua_rawgeti(L, -1, i);
         lua_rawseti(L, -2, i + 1);
@@ -89,6 +104,7 @@ void setUp(lua_State* L, detail::Core& core) {
     lua_pushliteral(L, "");
     lua_setfield(L, -2, "cpath");
     lua_pop(L, 1);
+    removeNativeLoading(L);
     insertSearcher(L);
     lua_pushcfunction(L, print);
     lua_setglobal(L, "print");

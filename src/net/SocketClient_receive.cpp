@@ -28,10 +28,11 @@ std::int32_t readInt32(const std::uint8_t* p) {
 
 // Hands a read's messages to the queue.  A batch that grew large (a gzip
 // frame of many records) lets its memory go rather than keep it for good.
-void queue(std::vector<Message>& messages) {
+void queue(SocketClient::Batch& batch) {
     constexpr std::size_t kKeptCapacity = 4096;
-    NetworkManager::AddEvents(messages);
-    if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
+    NetworkManager::AddEvents(batch.messages);
+    batch.bytes = 0;
+    if (batch.messages.capacity() > kKeptCapacity) std::vector<Message>().swap(batch.messages);
 }
 
 [[noreturn, gnu::cold, gnu::noinline]] void endOfStream(std::size_t needed, std::size_t left) {
@@ -92,7 +93,7 @@ void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* byte
     // The messages of one read enter the queue together; the batch keeps its
     // capacity from read to read.  What was unpacked before a fault is
     // queued all the same.
-    thread_local std::vector<Message> messages;
+    thread_local Batch batch;
     try {
         while (size - position > 4) {
             const std::int32_t frameLength = readInt32(data + position);
@@ -104,13 +105,13 @@ void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* byte
             position += 4;
             const std::span<const std::uint8_t> frame(data + position, static_cast<std::size_t>(frameLength));
             position += frame.size();
-            OnReceivedMessage(frame, messages);
+            OnReceivedMessage(frame, batch);
         }
     } catch (...) {
-        queue(messages);
+        queue(batch);
         throw;
     }
-    queue(messages);
+    queue(batch);
 
     // Only a read that completed frames moves the tail to the front; when none
     // was cut the tail already starts at 0, and copying it again after every
@@ -126,7 +127,7 @@ void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* byte
     stream.Seek(0, SeekOrigin::End);
 }
 
-void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::vector<Message>& messages) {
+void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, Batch& batch) {
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
@@ -137,9 +138,18 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
         body = inflated;
     }
 
+    const std::size_t maxRecords = MaxFrameRecords.load();
+    const std::size_t maxBytes = MaxQueuedMessageBytes.load();
+    const std::size_t queuedBytes = NetworkManager::mEvents.Bytes();
+    // Read once: the threshold does not change under one frame, and a
+    // dropped line then costs nothing per record.
+    const bool logged = Log::enabled(LogLevel::Debug);
     BodyReader reader(body);
     const std::int32_t packetId = reader.int32();
-    while (!reader.atEnd()) {
+    for (std::size_t records = 0; !reader.atEnd(); ++records) {
+        if (records == maxRecords)
+            throw std::length_error("the frame of packet " + std::to_string(packetId) + " carries more than " +
+                                    std::to_string(maxRecords) + " records");
         const std::int32_t recordLength = reader.int32();
         if (recordLength < 0) throw std::invalid_argument("negative record length " + std::to_string(recordLength));
         BodyReader record(reader.take(static_cast<std::size_t>(recordLength)));
@@ -147,9 +157,15 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
         const std::uint16_t nameLength = record.uint16();
         std::string msgName = ByteBuffer::DecodeUtf8(record.take(nameLength));
         const std::span<const std::uint8_t> data = record.rest();
-        Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
-                   packetId, frame.size());
-        messages.emplace_back(packetId, std::move(msgName), reqId, engine::Bytes(data.begin(), data.end()));
+        const std::size_t footprint = MessageFootprint::of(msgName.size(), data.size());
+        if (queuedBytes + batch.bytes + footprint > maxBytes)
+            throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) +
+                                    " bytes");
+        if (logged)
+            Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
+                       packetId, frame.size());
+        batch.messages.emplace_back(packetId, std::move(msgName), reqId, engine::Bytes(data.begin(), data.end()));
+        batch.bytes += footprint;
     }
 }
 

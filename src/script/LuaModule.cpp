@@ -63,13 +63,9 @@ lua::Value LuaModule::Import(const std::string& fileName) {
 }
 
 lua::Value LuaModule::CallScript(const std::string& path) {
-    // `require` is called with the path as its argument rather than through
-    // source text built from it: a path is outside text and never becomes code.
-    const lua::Value require = env().globals().get("require");
-    if (require.type() != lua::Value::Type::Function)
-        throw std::runtime_error("CallScript(\"" + path + "\"): the global require is of type " +
-                                 require.typeName() + ", not a function");
-    const lua::Results results = require.asFunction().call({lua::Value(path)});
+    // A constant chunk that receives the path as its argument: the path is
+    // outside text and never becomes code.
+    const lua::Results results = env().run("return require(...)", "chunk", {lua::Value(path)});
     // Lua 5.3's require hands back exactly one value.
     return results.empty() ? lua::Value() : results.front();
 }

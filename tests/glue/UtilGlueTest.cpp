@@ -10,8 +10,10 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
+#include "net/ByteBuffer.h"
 #include "util/Util.h"
 
+using KSFramework::ByteBuffer;
 using KSFramework::Util;
 
 namespace {
@@ -22,6 +24,7 @@ protected:
         engine.settings().persistentDataDirectory = dirPath();
         Util::ScriptEnvironment = [this] { return &env; };
         Util::RegisterGlue(env);
+        ByteBuffer::RegisterGlue(env);  // CopyTo takes the byte buffer's streams
         setGlobal("dir", dirPath());
         setGlobal("root", root);
         setGlobal("panel", panel);

@@ -7,13 +7,14 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "net/MemoryStream.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
+using KSFramework::MemoryStream;
 using KSFramework::Util;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -148,11 +149,15 @@ TEST(UtilCopyTo, CopiesToTheEndAcrossBufferBoundaries) {
         SCOPED_TRACE(size);
         std::string data(size, '\0');
         for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7);
-        std::istringstream src(data);
-        std::ostringstream dest;
-        dest << "kept:";
+        MemoryStream src;
+        src.Write(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+        src.SetPosition(0);
+        MemoryStream dest;
+        const std::string kept = "kept:";
+        dest.Write(reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size());
         Util::CopyTo(src, dest);
-        EXPECT_EQ(dest.str(), "kept:" + data);
+        const engine::Bytes copied = dest.ToArray();
+        EXPECT_EQ(std::string(copied.begin(), copied.end()), kept + data);
     }
 }
 

@@ -2,7 +2,9 @@
 // running chunks.
 #include "lua/Env.h"
 
+#include <climits>
 #include <new>
+#include <string>
 
 #include "engine/Console.h"
 #include "lua/Error.h"
@@ -159,14 +161,17 @@ void Env::addBuiltin(const std::string& name, lua_CFunction open) {
     lua_pop(L, 1);
 }
 
-Results Env::run(std::string_view source, const std::string& chunkName) {
+Results Env::run(std::string_view source, const std::string& chunkName, const Results& args) {
     lua_State* L = state();
     StackGuard guard(L);
     detail::pushMessageHandler(L);
     const int handler = lua_gettop(L);
     const int status = luaL_loadbufferx(L, source.data(), source.size(), chunkName.c_str(), "t");
     if (status != LUA_OK) throw detail::popError(L, status);
-    detail::protectedCall(L, 0, LUA_MULTRET, handler);
+    if (args.size() > INT_MAX || !lua_checkstack(L, static_cast<int>(args.size())))
+        throw Error("no Lua stack space left for " + std::to_string(args.size()) + " chunk arguments");
+    for (const Value& arg : args) arg.push(L);
+    detail::protectedCall(L, static_cast<int>(args.size()), LUA_MULTRET, handler);
     Results results;
     for (int index = handler + 1; index <= lua_gettop(L); ++index) results.push_back(Value::fromStack(L, index));
     lua_settop(L, handler - 1);

@@ -3,6 +3,7 @@
 
 #include "boot/KSGame.h"
 #include "boot/Main.h"
+#include "lua/ComponentGlue.h"
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
@@ -21,6 +22,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
+    &lua::registerComponentGlue,  // the base of every component class below
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &LuaBehaviour::RegisterGlue,

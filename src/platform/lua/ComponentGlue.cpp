@@ -1,0 +1,23 @@
+// ComponentGlue — StartCoroutine and StopCoroutine on Engine.Component.
+#include "lua/ComponentGlue.h"
+
+#include <utility>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "lua/Class.h"
+
+namespace lua {
+
+void registerComponentGlue(Env& env) {
+    Class<engine::Component>(env, "Engine.Component")
+        .method("StartCoroutine",
+                +[](engine::Component& component, engine::Routine& routine) {
+                    return component.startRoutine(std::move(routine));
+                })
+        .method("StopCoroutine", +[](engine::Component& component, const engine::RoutineHandle& routine) {
+            component.stopRoutine(routine);
+        });
+}
+
+}  // namespace lua

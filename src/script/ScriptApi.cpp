@@ -5,6 +5,7 @@
 #include "boot/Main.h"
 #include "lua/ComponentGlue.h"
 #include "net/ByteBuffer.h"
+#include "net/Converter.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
 #include "resources/ResMgr.h"
@@ -12,6 +13,7 @@
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
+#include "util/ObjectPoolManager.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
 
@@ -35,6 +37,8 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &Converter::RegisterGlue,
+    &ObjectPoolManager::RegisterGlue,
 };
 
 }  // namespace

@@ -1,0 +1,81 @@
+// ScriptClassesTest — every public host class in script-classes.txt is
+// reachable under its name in a new environment, with each listed member.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lua/ClassInfo.h"
+#include "lua/Core.h"
+#include "lua/Env.h"
+#include "lua/StackGuard.h"
+#include "script/ScriptApi.h"
+
+namespace {
+
+struct ScriptClass {
+    std::string name;
+    std::vector<std::string> statics;
+    std::vector<std::string> members;
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> all;
+    for (std::string word; in >> word;) all.push_back(word);
+    return all;
+}
+
+std::vector<ScriptClass> listedClasses() {
+    std::ifstream file(KS_SCRIPT_CLASSES);
+    std::vector<ScriptClass> classes;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t colon = line.find(':');
+        const std::size_t bar = line.find('|', colon);
+        if (colon == std::string::npos || bar == std::string::npos) {
+            ADD_FAILURE() << "not \"name: statics | members\": " << line;
+            continue;
+        }
+        classes.push_back({line.substr(0, colon), words(line.substr(colon + 1, bar - colon - 1)),
+                           words(line.substr(bar + 1))});
+    }
+    return classes;
+}
+
+// Whether the table at the top of the stack has `name`, through its chain.
+bool has(lua_State* L, const std::string& name) {
+    const bool found = lua_getfield(L, -1, name.c_str()) != LUA_TNIL;
+    lua_pop(L, 1);
+    return found;
+}
+
+TEST(ScriptClasses, EveryListedClassAndMemberIsReachable) {
+    const std::vector<ScriptClass> classes = listedClasses();
+    ASSERT_FALSE(classes.empty()) << "no classes read from " << KS_SCRIPT_CLASSES;
+    lua::Env env;
+    KSFramework::ScriptApi::RegisterAll(env);
+    lua_State* L = env.state();
+    for (const ScriptClass& cls : classes) {
+        SCOPED_TRACE(cls.name);
+        const lua::detail::ClassInfo* info = lua::detail::coreOf(L).classNamed(cls.name);
+        ASSERT_NE(info, nullptr) << cls.name << " is not reachable";
+        EXPECT_EQ(env.run("return " + cls.name, "classes")[0].type(), lua::Value::Type::Table);
+        lua::StackGuard guard(L);
+        for (const std::string& name : cls.statics) {
+            lua::detail::pushRef(L, info->classTable);
+            bool found = has(L, name);
+            lua::detail::pushRef(L, info->statics);
+            found = found || has(L, name);
+            lua_pop(L, 2);
+            EXPECT_TRUE(found) << cls.name << "." << name << " is missing";
+        }
+        lua::detail::pushRef(L, info->members);
+        for (const std::string& name : cls.members) EXPECT_TRUE(has(L, name)) << cls.name << ":" << name << " is missing";
+        lua_pop(L, 1);
+    }
+}
+
+}  // namespace

@@ -57,7 +57,8 @@ void describeGame(engine::Settings& settings, const RunOptions& options, const f
 
     const std::string name = game.filename().string();
     const fs::path data = options.data ? fs::absolute(*options.data) : userDataRoot() / name;
-    const fs::path cache = fs::temp_directory_path() / ("kshost-cache-" + name);
+    // Under the game's own data, so that runs leave nothing behind elsewhere.
+    const fs::path cache = data / "cache";
     fs::create_directories(data);
     fs::create_directories(cache);
     settings.applicationDataDirectory = game.string();

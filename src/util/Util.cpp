@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include "native/Transforms.h"
+#include "util/StaleFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +18,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -343,6 +346,19 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path
     }
 }
 
+// The temporary files that killed writers left in `directory`, removed the
+// first time this process writes there (later ones are its own or a live
+// writer's).
+void reclaimOnce(const fs::path& directory) {
+    static std::mutex mutex;
+    static std::set<fs::path> reclaimed;
+    {
+        std::lock_guard lock(mutex);
+        if (!reclaimed.insert(directory).second) return;
+    }
+    removeStaleEntries(directory, ".tmp-", ".part");
+}
+
 // Replaces `target` with exactly `size` bytes, or leaves it untouched.  The
 // bytes go to a fresh file beside the target, reach the disk, and are renamed
 // over it; a replaced file keeps its permission bits, and a symbolic link
@@ -357,6 +373,7 @@ void replaceFile(const fs::path& target, const std::uint8_t* data, std::size_t s
     struct stat old {};
     const bool existed = ::stat(real.c_str(), &old) == 0;
 
+    reclaimOnce(real.parent_path());
     static std::atomic<unsigned> counter{0};
     fs::path temp;
     int raw = -1;

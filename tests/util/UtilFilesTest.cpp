@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "net/MemoryStream.h"
+#include "support/DeadProcess.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
@@ -105,6 +107,19 @@ TEST_F(UtilFiles, FailedWriteLeavesTheOldFileIntact) {
     sigaction(SIGXFSZ, &old, nullptr);
     EXPECT_EQ(TempDir::read(path), "precious old content");
     EXPECT_EQ(listing(dir.path()), before);
+}
+
+// A writer killed part way leaves its temporary file; the next write into
+// that directory removes it, and leaves those of live processes alone.
+TEST_F(UtilFiles, WriteReclaimsTheTemporariesOfDeadWriters) {
+    const std::string dead = ".tmp-" + std::to_string(testing_support::deadProcessId()) + "-7.part";
+    const std::string live = ".tmp-" + std::to_string(::getppid()) + "-7.part";
+    dir.write("save/" + dead, std::string(1000, 'x'));
+    dir.write("save/" + live, "another writer's");
+    dir.write("save/.tmp-notapid.part", "not a writer's name");
+    Util::WriteFile((dir.path() / "save/data.bin").string(), bytesOf(std::string("new")), false);
+    EXPECT_EQ(listing(dir.path()),
+              (std::vector<std::string>{"save/", "save/" + live, "save/.tmp-notapid.part", "save/data.bin"}));
 }
 
 TEST_F(UtilFiles, WriteOverADirectoryFailsAndLeavesIt) {

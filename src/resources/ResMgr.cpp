@@ -2,6 +2,7 @@
 // document-directory writers.
 #include "resources/ResMgr.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -100,6 +101,12 @@ std::string documentFile(std::string_view operation, const std::string& relPath)
     if (relative.has_root_path()) throw refuse("is absolute; only paths inside the document directory are written");
     for (const fs::path& part : relative)
         if (part == "..") throw refuse("climbs out of the document directory with \"..\"");
+    // Where the write really lands, links followed: a link planted in the
+    // document directory must not carry it elsewhere.
+    const fs::path root = fs::weakly_canonical(KResourceModule::GetAppDataPath());
+    const fs::path real = fs::weakly_canonical(root / relative);
+    if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end())
+        throw refuse("leads out of the document directory through a symbolic link");
     return KResourceModule::DocumentPath() + relPath;
 }
 

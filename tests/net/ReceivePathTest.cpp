@@ -291,6 +291,9 @@ std::size_t peakMemoryKiB() {
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 TEST_F(ReceivePath, AHostileGzipFrameOfTinyRecordsStaysWithinBoundedMemory) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's shadow of every byte swamps the process's memory figures";
+#endif
     // 60 MB of 10-byte records (length, request id, empty name, no data),
     // about 120 KB once compressed: six million messages if nothing bounds it.
     constexpr std::size_t kRecords = 6'000'000;

@@ -4,14 +4,44 @@
 # Sources are gathered from the folder itself (CONFIGURE_DEPENDS re-globs on
 # every build, so a new file needs no edit here).
 
-# ks_library(NAME LINK <deps...>): a static library of the *.cpp in the
-# current folder; includes resolve from src/ and src/platform/.
-function(ks_library name)
+# Every include names the file's path under src/ ("base/Log.h",
+# "platform/engine/Transform.h", "net/SocketClient.h").
+#
+# ks_layer_library(NAME LINK <deps...>): a library below the host (base, a
+# platform layer, native) of the *.cpp in the current folder.  Its include
+# root is a directory in the build tree that holds only this folder, at its
+# path under src/; the roots of what it links come with the link.  A header
+# of such a layer therefore cannot name a host header, or a layer it does not
+# link: the build fails.
+function(ks_layer_library name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/platform)
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+endfunction()
+
+# ks_host_folder(FOLDER LINK <deps...>): the library ks_FOLDER of the *.cpp
+# in src/FOLDER.  Host folders include from src/; which host folder may
+# include which is checked by the layering test (docs/architecture.md).
+function(ks_host_folder folder)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  if(sources)
+    add_library(ks_${folder} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    # Headers only, so far.
+    add_library(ks_${folder} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(ks_${folder} ${scope} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(ks_${folder} ${scope} ${ARG_LINK})
 endfunction()
 
 # ks_test_suite(NAME LINK <deps...>): one GoogleTest executable of the *.cpp
@@ -31,5 +61,5 @@ endfunction()
 function(ks_benchmark name source)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} ks_bench_support benchmark::benchmark)
 endfunction()

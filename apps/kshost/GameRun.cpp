@@ -7,13 +7,13 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "boot/BuildSettings.h"
+#include "base/BuildSettings.h"
+#include "base/Console.h"
 #include "boot/Main.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/FailureText.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Registry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/FailureText.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Registry.h"
 
 namespace kshost {
 namespace {
@@ -71,15 +71,15 @@ void describeGame(engine::Settings& settings, const RunOptions& options, const f
 class ConsoleEcho {
 public:
     ConsoleEcho()
-        : token_(engine::Console::subscribe([](const engine::ConsoleMessage& message) {
-              const char* mark = message.severity == engine::Severity::Error     ? "[error] "
-                                 : message.severity == engine::Severity::Warning ? "[warning] "
+        : token_(base::Console::subscribe([](const base::ConsoleMessage& message) {
+              const char* mark = message.severity == base::Severity::Error     ? "[error] "
+                                 : message.severity == base::Severity::Warning ? "[warning] "
                                                                                   : "";
               std::cout << mark << message.text;
               if (message.text.empty() || message.text.back() != '\n') std::cout << '\n';
               std::cout.flush();
           })) {}
-    ~ConsoleEcho() { engine::Console::unsubscribe(token_); }
+    ~ConsoleEcho() { base::Console::unsubscribe(token_); }
     ConsoleEcho(const ConsoleEcho&) = delete;
     ConsoleEcho& operator=(const ConsoleEcho&) = delete;
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/BundleFormat.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/FormatError.h"
 #include "util/Util.h"
 
 namespace kshost {
@@ -18,10 +18,10 @@ namespace kshost {
 int runInspect(const InspectOptions& options) {
     std::ifstream in(options.bundle, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + options.bundle + ": " + std::strerror(errno));
-    engine::Bytes bytes(std::istreambuf_iterator<char>(in), {});
+    base::Bytes bytes(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) throw std::runtime_error("cannot read " + options.bundle + " to its end");
 
-    const engine::Bytes bundle = KSFramework::Util::Strip(std::move(bytes));
+    const base::Bytes bundle = KSFramework::Util::Strip(std::move(bytes));
     engine::BundleTable table;
     try {
         table = engine::parseBundle(bundle);

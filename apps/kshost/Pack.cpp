@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "resources/BundlePacker.h"
+#include "pack/BundlePacker.h"
 
 namespace kshost {
 namespace {

@@ -3,13 +3,12 @@
 // paths read the file the same way; ours then checks the table, creates the
 // bundle and loads each asset.  Counter "ratio" = our throughput / the raw
 // read's throughput (target >= 0.7).
-#include "engine/AssetBundle.h"
-#include "engine/BundleWriter.h"
-#include "engine/TextAsset.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/TextAsset.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,12 +26,7 @@ constexpr std::size_t kAssetSize = 4'096;  // 16,384 * 4 KiB = 64 MiB of payload
 // A bundle file in the temporary directory, removed at the end.
 class BundleFile {
 public:
-    BundleFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kshost-bundle-bench-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) throw std::runtime_error("mkstemp failed for " + pattern);
-        close(fd);
-        path_ = pattern;
+    BundleFile() : path_(dir_.file("bench.bundle")) {
 
         engine::BundleWriter writer;
         std::string text(kAssetSize, ' ');
@@ -40,27 +34,26 @@ public:
             for (std::size_t c = 0; c < text.size(); ++c) text[c] = static_cast<char>('a' + (i + c) % 26);
             writer.addText("lua/module_" + std::to_string(i) + ".lua", std::string_view(text));
         }
-        const engine::Bytes bytes = writer.build();
+        const base::Bytes bytes = writer.build();
         std::FILE* out = std::fopen(path_.c_str(), "wb");
         if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
             throw std::runtime_error("cannot write " + path_.string());
         std::fclose(out);
         size_ = bytes.size();
     }
-    ~BundleFile() { std::filesystem::remove(path_); }
-
     const std::filesystem::path& path() const { return path_; }
     std::size_t size() const { return size_; }
 
 private:
+    testing_support::TempDir dir_;
     std::filesystem::path path_;
     std::size_t size_ = 0;
 };
 
-engine::Bytes readFile(const std::filesystem::path& path) {
+base::Bytes readFile(const std::filesystem::path& path) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) throw std::runtime_error("cannot open " + path.string());
-    engine::Bytes bytes(std::filesystem::file_size(path));
+    base::Bytes bytes(std::filesystem::file_size(path));
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), in);
     std::fclose(in);
     if (read != bytes.size()) throw std::runtime_error("short read of " + path.string());
@@ -81,7 +74,7 @@ void CreateAndLoadEveryTextVsRawRead(benchmark::State& state) {
         loadedBytes = total;
     };
     auto raw = [&] {
-        const engine::Bytes bytes = readFile(file.path());
+        const base::Bytes bytes = readFile(file.path());
         benchmark::DoNotOptimize(bytes.data());
     };
     auto timed = [](auto&& work) {

@@ -2,7 +2,7 @@
 // updating component, against a plain loop making the same 10,000 virtual
 // update() calls on the same components.  Counter "ratio" = frame time /
 // plain loop time: what the frame loop costs on top of the calls themselves.
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 using Clock = std::chrono::steady_clock;
 

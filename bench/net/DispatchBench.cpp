@@ -11,12 +11,12 @@
 #include <lua.hpp>
 
 #include "GameServer.h"
-#include "engine/Bytes.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "lua/StackGuard.h"
+#include "base/Bytes.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/StackGuard.h"
 #include "script/LuaModule.h"
 
 namespace {
@@ -26,7 +26,7 @@ using KSFramework::NetworkManager;
 
 constexpr int kBatch = 1000;
 const std::string kName = "chat.Message";
-const engine::Bytes kPayload(32, 0x5A);
+const base::Bytes kPayload(32, 0x5A);
 
 // The module the manager binds, with an empty receiver; preloaded, so that
 // no loader is involved.

@@ -17,7 +17,7 @@
 
 namespace {
 
-using engine::Bytes;
+using base::Bytes;
 using KSFramework::ByteBuffer;
 using KSFramework::NetworkManager;
 using KSFramework::SocketClient;

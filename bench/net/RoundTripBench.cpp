@@ -20,7 +20,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using engine::Bytes;
+using base::Bytes;
 using KSFramework::ConnEvent;
 using KSFramework::NetworkManager;
 using KSFramework::SocketClient;

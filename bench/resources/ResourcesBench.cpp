@@ -7,7 +7,6 @@
 // booted Android game; each iteration loads it through ResMgr (read, strip,
 // open), unloads it untimed, and reads the file's bytes with std::fread.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,15 +16,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "boot/BuildSettings.h"
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/Engine.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Registry.h"
+#include "base/BuildSettings.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "support/TempDir.h"
 
 using KSFramework::KResourceModule;
 using KSFramework::ResMgr;
@@ -36,23 +36,7 @@ namespace {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "resources_bench.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDirectory() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeFile(const fs::path& file, const engine::Bytes& bytes) {
+void writeFile(const fs::path& file, const base::Bytes& bytes) {
     fs::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -60,7 +44,7 @@ void writeFile(const fs::path& file, const engine::Bytes& bytes) {
 }
 
 // `count` text assets of random bytes, `size` in all.
-engine::Bytes manyAssets(std::size_t size, std::size_t count) {
+base::Bytes manyAssets(std::size_t size, std::size_t count) {
     std::mt19937 gen(11);
     engine::BundleWriter writer;
     std::string text(size / count, ' ');
@@ -71,10 +55,10 @@ engine::Bytes manyAssets(std::size_t size, std::size_t count) {
     return writer.build();
 }
 
-engine::Bytes plainRead(const std::string& path) {
+base::Bytes plainRead(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw std::runtime_error("cannot open " + path);
-    engine::Bytes bytes(static_cast<std::size_t>(fs::file_size(path)));
+    base::Bytes bytes(static_cast<std::size_t>(fs::file_size(path)));
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     if (read != bytes.size()) throw std::runtime_error("short read of " + path);
@@ -85,7 +69,7 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const auto count = static_cast<std::size_t>(state.range(1));
     engine::Engine engine;
-    ScratchDirectory doc, inApp;
+    testing_support::TempDir doc, inApp;
     engine.settings().persistentDataDirectory = doc.path().string();
     engine.settings().inAppDataDirectory = inApp.path().string();
     engine.settings().applicationDataDirectory = inApp.path().string();
@@ -98,7 +82,7 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     engine::BundleWriter manifestBundle;
     manifestBundle.addManifest(manifest);
     writeFile(bundles / "Android", manifestBundle.build());
-    const engine::Bytes bundle = manyAssets(size, count);
+    const base::Bytes bundle = manyAssets(size, count);
     writeFile(bundles / "big", bundle);
     const std::string file = (bundles / "big").string();
     ResMgr::PreloadManifest();

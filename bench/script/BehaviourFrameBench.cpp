@@ -13,10 +13,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
+#include "support/TempDir.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,22 +42,17 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // lifetime of the benchmark; the working directory points at it meanwhile.
 class ScriptDirectory {
 public:
-    ScriptDirectory() : previous_(fs::current_path()), root_(fs::temp_directory_path() / "kshost-script-bench") {
-        fs::create_directories(root_ / "Product/Lua");
-        std::ofstream(root_ / "Product/Lua/emptyupdate.lua") << kScript;
-        fs::current_path(root_);
+    ScriptDirectory() : previous_(fs::current_path()) {
+        root_.write("Product/Lua/emptyupdate.lua", kScript);
+        fs::current_path(root_.path());
     }
-    ~ScriptDirectory() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    ~ScriptDirectory() { fs::current_path(previous_); }
     ScriptDirectory(const ScriptDirectory&) = delete;
     ScriptDirectory& operator=(const ScriptDirectory&) = delete;
 
 private:
     fs::path previous_;
-    fs::path root_;
+    testing_support::TempDir root_;
 };
 
 // The raw path: registry references to the same function and to one new

@@ -6,7 +6,6 @@
 //   Md5fileVsMemory     ratio   = md5file throughput / in-memory MD5    (>= 0.8)
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-#include <stdlib.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "util/Util.h"
 
 using KSFramework::Util;
@@ -28,18 +28,18 @@ namespace {
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Script-like text: compresses about as well as the game's files do.
-engine::Bytes gameText(std::size_t size) {
+base::Bytes gameText(std::size_t size) {
     std::mt19937 gen(7);
     std::string text;
     while (text.size() < size)
         text += "local v" + std::to_string(gen() % 5000) + " = self:Get(\"field_" + std::to_string(gen() % 300) +
                 "\", " + std::to_string(gen() % 100000) + ")\n";
     text.resize(size);
-    return engine::Bytes(text.begin(), text.end());
+    return base::Bytes(text.begin(), text.end());
 }
 
-engine::Bytes zlibInflate(const engine::Bytes& gz, std::size_t size) {
-    engine::Bytes out(size);
+base::Bytes zlibInflate(const base::Bytes& gz, std::size_t size) {
+    base::Bytes out(size);
     z_stream s{};
     if (inflateInit2(&s, 15 + 16) != Z_OK) throw std::runtime_error("inflateInit2");
     s.next_in = const_cast<Bytef*>(gz.data());
@@ -53,8 +53,8 @@ engine::Bytes zlibInflate(const engine::Bytes& gz, std::size_t size) {
 }
 
 void UnzipBytesVsZlib(benchmark::State& state) {
-    const engine::Bytes plain = gameText(static_cast<std::size_t>(state.range(0)));
-    const engine::Bytes gz = Util::Zip(plain);
+    const base::Bytes plain = gameText(static_cast<std::size_t>(state.range(0)));
+    const base::Bytes gz = Util::Zip(plain);
     if (Util::UnzipBytes(gz) != plain || zlibInflate(gz, plain.size()) != plain)
         throw std::runtime_error("inflate paths disagree");
     Clock::duration ours{}, zlib{};
@@ -100,23 +100,16 @@ BENCHMARK(MD5PathHitVsMap);
 
 class ScratchFile {
 public:
-    explicit ScratchFile(const engine::Bytes& bytes) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kshost-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        path_ = (dir_ / "data.bin").string();
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
-    }
-    ~ScratchFile() { std::filesystem::remove_all(dir_); }
+    explicit ScratchFile(const base::Bytes& bytes)
+        : path_(dir_.write("data.bin", std::string(bytes.begin(), bytes.end())).string()) {}
     const std::string& path() const { return path_; }
 
 private:
-    std::filesystem::path dir_;
+    testing_support::TempDir dir_;
     std::string path_;
 };
 
-std::string memoryMd5(const engine::Bytes& bytes) {
+std::string memoryMd5(const base::Bytes& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
@@ -124,7 +117,7 @@ std::string memoryMd5(const engine::Bytes& bytes) {
 }
 
 void Md5fileVsMemory(benchmark::State& state) {
-    engine::Bytes bytes(static_cast<std::size_t>(state.range(0)));
+    base::Bytes bytes(static_cast<std::size_t>(state.range(0)));
     std::mt19937 gen(3);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(gen());
     ScratchFile file(bytes);

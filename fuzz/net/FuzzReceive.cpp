@@ -26,7 +26,7 @@ std::int64_t be32(std::span<const std::uint8_t> b, std::size_t at) {
 // False when the frame is malformed; messages before the fault are kept.
 bool referenceFrame(std::span<const std::uint8_t> frame, std::vector<ReceivedMessage>& out) {
     if (frame.empty()) return false;
-    engine::Bytes body(frame.begin() + 1, frame.end());
+    base::Bytes body(frame.begin() + 1, frame.end());
     if (frame[0] == 1) {
         try {
             body = KSFramework::Util::UnzipBytes(body, kFuzzUnzipLimit);

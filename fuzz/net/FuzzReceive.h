@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 namespace netfuzz {
 
@@ -17,7 +17,7 @@ struct ReceivedMessage {
     std::int32_t packetId = 0;
     std::string name;
     std::int32_t reqId = 0;
-    engine::Bytes data;
+    base::Bytes data;
 
     friend bool operator==(const ReceivedMessage&, const ReceivedMessage&) = default;
 };

@@ -3,28 +3,19 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
-#include "engine/AssetBundle.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Settings.h"
-#include "engine/SpriteAtlas.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Settings.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "pools/ObjectPoolManager.h"
 #include "resources/ResMgr.h"
 #include "script/KTool.h"
 #include "script/LuaModule.h"
-#include "util/ObjectPoolManager.h"
 
 namespace KSFramework {
-namespace {
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-}  // namespace
-
 void KSGame::awake() {
     Instance = this;
     PrintInfos();
@@ -73,10 +64,10 @@ void KSGame::AddComponents() {
 
 void KSGame::OnAtlasRequested(const std::string& atlasName, const engine::SpriteAtlasRequests::Deliver& action) {
     const std::string path = "uiatlas/" + atlasName;
-    engine::AssetBundle* bundle = ResMgr::Instance.LoadBundleSync(lowerCase(path));
+    engine::AssetBundle* bundle = ResMgr::Instance.LoadBundleSync(base::asciiLower(path));
     if (!bundle)
         throw std::runtime_error("the sprite atlas \"" + atlasName + "\" was requested, but the bundle \"" +
-                                 lowerCase(path) + "\" could not be opened");
+                                 base::asciiLower(path) + "\" could not be opened");
     action(bundle->loadAsset<engine::SpriteAtlas>(ResMgr::GetAssetName(path)));
 }
 

@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/SpriteAtlasRequests.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SpriteAtlasRequests.h"
 
 namespace lua {
 class Env;

@@ -1,7 +1,7 @@
 // KSGame_lua — the game component's script names.
 #include "boot/KSGame.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 namespace {

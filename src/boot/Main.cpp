@@ -3,16 +3,16 @@
 
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "boot/KSGame.h"
-#include "boot/Log.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Root.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "sdk/SdkController.h"
 #include "ui/CustomGLoader.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Root.h"
 
 namespace KSFramework {
 

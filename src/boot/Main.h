@@ -20,8 +20,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "script/LuaBehaviour.h"
 
 namespace lua {

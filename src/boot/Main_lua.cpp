@@ -1,7 +1,7 @@
 // Main_lua — the boot component's script names.
 #include "boot/Main.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

@@ -1,7 +1,7 @@
 // PbEncode — Lua table to protocol-buffers message, through reflection.
 #include "native/PbEncode.h"
 
-#include "native/Utf8.h"
+#include "base/Utf8.h"
 
 #include <google/protobuf/descriptor.h>
 
@@ -63,7 +63,7 @@ std::string stringValue(lua_State* L, int index, const FieldDescriptor& field) {
     const char* data = lua_tolstring(L, index, &size);
     std::string value(data, size);
     if (field.type() == FieldDescriptor::TYPE_STRING && field.file()->syntax() == FileDescriptor::SYNTAX_PROTO3 &&
-        !isValidUtf8(value)) {
+        !base::Utf8::isValid(value)) {
         fail(field, "text is not valid UTF-8 (binary data belongs in a bytes field)");
     }
     return value;

@@ -20,10 +20,10 @@ void BinaryReader::ReadExactly(std::uint8_t* out, std::size_t count) {
                                " bytes, " + std::to_string(got) + " left");
 }
 
-engine::Bytes BinaryReader::ReadUpTo(std::size_t count) {
+base::Bytes BinaryReader::ReadUpTo(std::size_t count) {
     MemoryStream& s = stream();
     const std::int64_t left = std::max<std::int64_t>(0, s.Length() - s.Position());
-    engine::Bytes out(std::min<std::size_t>(count, static_cast<std::size_t>(left)));
+    base::Bytes out(std::min<std::size_t>(count, static_cast<std::size_t>(left)));
     if (!out.empty()) s.Read(out.data(), out.size());
     return out;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "net/MemoryStream.h"
 
 namespace KSFramework {
@@ -25,7 +25,7 @@ public:
     // unspecified).
     void ReadExactly(std::uint8_t* out, std::size_t count);
     // Up to `count` bytes: fewer when the stream ends first.
-    engine::Bytes ReadUpTo(std::size_t count);
+    base::Bytes ReadUpTo(std::size_t count);
     // Lets go of the stream; the reader cannot be used afterwards.
     void Close();
 

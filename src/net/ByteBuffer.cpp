@@ -1,36 +1,13 @@
 // ByteBuffer — big-endian primitives over a shared stream, writer and reader.
 #include "net/ByteBuffer.h"
 
-#include <algorithm>
-#include <bit>
 #include <limits>
 #include <stdexcept>
 
-#include "net/Converter.h"
+#include "base/BigEndian.h"
+#include "base/Utf8.h"
 
 namespace KSFramework {
-
-namespace {
-
-// Network order of an unsigned bit pattern; the byte reversal itself is
-// Converter's.
-std::uint8_t toBigEndian(std::uint8_t v) { return v; }
-std::uint16_t toBigEndian(std::uint16_t v) { return Converter::GetBigEndian(v); }
-std::uint32_t toBigEndian(std::uint32_t v) { return Converter::GetBigEndian(v); }
-std::uint64_t toBigEndian(std::uint64_t v) {
-    return std::bit_cast<std::uint64_t>(Converter::GetBigEndian(std::bit_cast<std::int64_t>(v)));
-}
-
-template <std::size_t N>
-struct UnsignedOf;
-template <> struct UnsignedOf<1> { using type = std::uint8_t; };
-template <> struct UnsignedOf<2> { using type = std::uint16_t; };
-template <> struct UnsignedOf<4> { using type = std::uint32_t; };
-template <> struct UnsignedOf<8> { using type = std::uint64_t; };
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-}  // namespace
 
 ByteBuffer::ByteBuffer()
     : stream(std::make_shared<MemoryStream>()),
@@ -65,7 +42,7 @@ BinaryReader& ByteBuffer::in() {
 
 void ByteBuffer::Flush() { out().Flush(); }
 
-engine::Bytes ByteBuffer::ToBytes() {
+base::Bytes ByteBuffer::ToBytes() {
     Flush();
     if (!stream) throw std::logic_error("ByteBuffer: the buffer is closed");
     return stream->ToArray();
@@ -73,17 +50,16 @@ engine::Bytes ByteBuffer::ToBytes() {
 
 template <class T>
 void ByteBuffer::writeBig(T v) {
-    using U = typename UnsignedOf<sizeof(T)>::type;
-    const U big = toBigEndian(std::bit_cast<U>(v));
-    out().Write(reinterpret_cast<const std::uint8_t*>(&big), sizeof big);
+    std::uint8_t big[sizeof(T)];
+    base::storeBigEndian(v, big);
+    out().Write(big, sizeof big);
 }
 
 template <class T>
 T ByteBuffer::readBig() {
-    using U = typename UnsignedOf<sizeof(T)>::type;
-    U big;
-    in().ReadExactly(reinterpret_cast<std::uint8_t*>(&big), sizeof big);
-    return std::bit_cast<T>(toBigEndian(big));
+    std::uint8_t big[sizeof(T)];
+    in().ReadExactly(big, sizeof big);
+    return base::loadBigEndian<T>(big);
 }
 
 void ByteBuffer::WriteByte(std::uint8_t v) { writeBig(v); }
@@ -126,56 +102,15 @@ std::string ByteBuffer::ReadString() {
     return DecodeUtf8(in().ReadUpTo(count));
 }
 
-engine::Bytes ByteBuffer::ReadBytes() { return ReadBytes(ReadInt32()); }
+base::Bytes ByteBuffer::ReadBytes() { return ReadBytes(ReadInt32()); }
 
-engine::Bytes ByteBuffer::ReadBytes(std::int32_t len) {
+base::Bytes ByteBuffer::ReadBytes(std::int32_t len) {
     if (len < 0) throw std::invalid_argument("ByteBuffer: negative byte count " + std::to_string(len));
     return in().ReadUpTo(static_cast<std::size_t>(len));
 }
 
 std::string ByteBuffer::DecodeUtf8(std::span<const std::uint8_t> bytes) {
-    const auto* chars = reinterpret_cast<const char*>(bytes.data());
-    if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b < 0x80; }))
-        return std::string(chars, bytes.size());
-    std::string text;
-    text.reserve(bytes.size());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            text += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        // Sequence length and the allowed range of the second byte, which
-        // rules out overlong forms, surrogates and code points past U+10FFFF.
-        std::size_t length = 0;
-        std::uint8_t low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        std::size_t valid = 1;
-        if (length > 0) {
-            while (valid < length && i + valid < n) {
-                const std::uint8_t b = bytes[i + valid];
-                const bool ok = valid == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-                if (!ok) break;
-                ++valid;
-            }
-        }
-        if (length > 0 && valid == length) text.append(reinterpret_cast<const char*>(&bytes[i]), length);
-        else text += kReplacement;
-        i += valid;
-    }
-    return text;
+    return base::Utf8::lenient(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace KSFramework

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "net/BinaryReader.h"
 #include "net/BinaryWriter.h"
 #include "net/MemoryStream.h"
@@ -39,7 +39,7 @@ public:
     void Close();
     void Flush();
     // The whole content from offset 0, wherever the position is.
-    engine::Bytes ToBytes();
+    base::Bytes ToBytes();
 
     void WriteByte(std::uint8_t v);
     void WriteInt(std::int32_t v);
@@ -68,9 +68,9 @@ public:
     // UTF-8; an invalid sequence becomes U+FFFD.
     std::string ReadString();
     // A ReadInt32 length, then that many bytes (fewer if the stream ends).
-    engine::Bytes ReadBytes();
+    base::Bytes ReadBytes();
     // Up to `len` bytes; a negative `len` fails with std::invalid_argument.
-    engine::Bytes ReadBytes(std::int32_t len);
+    base::Bytes ReadBytes(std::int32_t len);
 
     // UTF-8 text of `bytes`, each maximal invalid subsequence replaced by
     // U+FFFD, as ReadString decodes.

@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "lua/Class.h"
-#include "lua/Enum.h"
-#include "lua/StackGuard.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
+#include "platform/lua/StackGuard.h"
 
 namespace KSFramework {
 namespace {
@@ -15,23 +15,23 @@ namespace {
 // to, so the buffer works in a copy of it, of the same fixed length, that
 // lives exactly as long as the buffer.
 struct OwnedBytesBuffer {
-    explicit OwnedBytesBuffer(engine::Bytes data) : bytes(std::move(data)), buffer(std::span(bytes)) {}
+    explicit OwnedBytesBuffer(base::Bytes data) : bytes(std::move(data)), buffer(std::span(bytes)) {}
     OwnedBytesBuffer(const OwnedBytesBuffer&) = delete;
     OwnedBytesBuffer& operator=(const OwnedBytesBuffer&) = delete;
-    engine::Bytes bytes;
+    base::Bytes bytes;
     ByteBuffer buffer;
 };
 
-lua::detail::Created<ByteBuffer> overBytes(engine::Bytes data) {
+lua::detail::Created<ByteBuffer> overBytes(base::Bytes data) {
     auto owner = std::make_shared<OwnedBytesBuffer>(std::move(data));
     ByteBuffer* buffer = &owner->buffer;
     return {std::shared_ptr<ByteBuffer>(std::move(owner), buffer)};
 }
 
-void writeRawBytes(ByteBuffer& self, const engine::Bytes& bytes) { self.WriteRawBytes(bytes); }
-void writeBytes(ByteBuffer& self, const engine::Bytes& bytes) { self.WriteBytes(bytes); }
-engine::Bytes readAllBytes(ByteBuffer& self) { return self.ReadBytes(); }
-engine::Bytes readSomeBytes(ByteBuffer& self, std::int32_t len) { return self.ReadBytes(len); }
+void writeRawBytes(ByteBuffer& self, const base::Bytes& bytes) { self.WriteRawBytes(bytes); }
+void writeBytes(ByteBuffer& self, const base::Bytes& bytes) { self.WriteBytes(bytes); }
+base::Bytes readAllBytes(ByteBuffer& self) { return self.ReadBytes(); }
+base::Bytes readSomeBytes(ByteBuffer& self, std::int32_t len) { return self.ReadBytes(len); }
 
 }  // namespace
 

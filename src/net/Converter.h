@@ -32,14 +32,6 @@ public:
     // Publishes the class as KSFramework.Converter.  Lua numbers carry no
     // width: an integer takes the int32 forms, a float the double forms.
     static void RegisterGlue(lua::Env& env);
-
-private:
-    static std::int32_t swapByteOrder(std::int32_t value);
-    static std::int64_t swapByteOrder(std::int64_t value);
-    static std::uint16_t swapByteOrder(std::uint16_t value);
-    static std::uint32_t swapByteOrder(std::uint32_t value);
-    static double swapByteOrder(double value);
-    static float swapByteOrder(float value);
 };
 
 }  // namespace KSFramework

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

@@ -109,14 +109,14 @@ std::uint8_t* MemoryStream::Data() {
     return growable_ ? owned_.data() : fixed_.data();
 }
 
-engine::Bytes MemoryStream::ToArray() const {
+base::Bytes MemoryStream::ToArray() const {
     const std::uint8_t* data = Data();
-    return engine::Bytes(data, data + size());
+    return base::Bytes(data, data + size());
 }
 
 void MemoryStream::Close() {
     open_ = false;
-    engine::Bytes().swap(owned_);
+    base::Bytes().swap(owned_);
     fixed_ = {};
     position_ = 0;
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "util/ByteStream.h"
 
 namespace KSFramework {
@@ -49,7 +49,7 @@ public:
     // The whole content, offset 0 to Length.
     const std::uint8_t* Data() const;
     std::uint8_t* Data();
-    engine::Bytes ToArray() const;
+    base::Bytes ToArray() const;
 
     // Releases the bytes (a fixed stream just forgets the caller's array).
     void Close();
@@ -58,7 +58,7 @@ private:
     void checkOpen() const;
     std::size_t size() const;
 
-    engine::Bytes owned_;
+    base::Bytes owned_;
     std::span<std::uint8_t> fixed_;
     bool growable_;
     bool open_ = true;

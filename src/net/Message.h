@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 namespace KSFramework {
 
 class Message {
 public:
-    Message(std::int32_t packetId, std::string msgName, std::int32_t reqId, engine::Bytes data)
+    Message(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data)
         : PacketId(packetId), MsgName(std::move(msgName)), ReqId(reqId), Data(std::move(data)) {}
 
     std::int32_t PacketId;
     std::string MsgName;
     std::int32_t ReqId;
-    engine::Bytes Data;
+    base::Bytes Data;
 };
 
 // What a queued message holds in memory: the record itself, its name and its

@@ -6,15 +6,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "lua/Callback.h"
-#include "lua/Error.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/Value.h"
+#include "base/Console.h"
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Callback.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/StackGuard.h"
+#include "platform/lua/Value.h"
 #include "script/LuaModule.h"
 
 namespace KSFramework {
@@ -43,7 +43,7 @@ lua::Function functionOf(const lua::Table& table, const std::string& key) {
 
 void NetworkManager::AddConnEvent(ConnEvent evt) { mConnEvents.Enqueue(evt); }
 
-void NetworkManager::AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, engine::Bytes data) {
+void NetworkManager::AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data) {
     mEvents.Emplace(packetId, std::move(msgName), reqId, std::move(data));
 }
 
@@ -87,13 +87,13 @@ void NetworkManager::ReConnect() { socketClient().Reconnect(); }
 
 bool NetworkManager::IsConnected() { return socketClient().IsConnected(); }
 
-void NetworkManager::SendMessage(const engine::Bytes& bytes, const std::string& msgName, std::int32_t reqId) {
+void NetworkManager::SendMessage(const base::Bytes& bytes, const std::string& msgName, std::int32_t reqId) {
     socketClient().WriteMessage(bytes, msgName, reqId);
 }
 
 void NetworkManager::Close() {
     SocketClient::CloseSocket(true);
-    engine::Console::log("=================Close  socket  =================");
+    base::Console::log("=================Close  socket  =================");
 }
 
 SocketClient& NetworkManager::socketClient() {
@@ -179,7 +179,7 @@ bool NetworkManager::deliverMessages() {
 
 void NetworkManager::onDestroy() {
     SocketClient::CloseSocket(true);
-    engine::Console::log("~NetworkManager was destroy");
+    base::Console::log("~NetworkManager was destroy");
 }
 
 }  // namespace KSFramework

@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bytes.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "lua/Function.h"
-#include "lua/Table.h"
+#include "base/Bytes.h"
 #include "net/ConcurrentQueue.h"
 #include "net/ConnEvent.h"
 #include "net/Message.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
 
 namespace lua {
 class Env;
@@ -54,7 +54,7 @@ public:
 
     // Any thread; never blocks for more than a queue step.
     static void AddConnEvent(ConnEvent evt);
-    static void AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, engine::Bytes data);
+    static void AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data);
     // Queues the messages of one socket read in order, in one step, and
     // leaves `messages` empty.
     static void AddEvents(std::vector<Message>& messages);
@@ -75,7 +75,7 @@ public:
     void ReConnect();
     bool IsConnected();
     // Frames `bytes` with its request id and name and sends it.
-    void SendMessage(const engine::Bytes& bytes, const std::string& msgName, std::int32_t reqId);
+    void SendMessage(const base::Bytes& bytes, const std::string& msgName, std::int32_t reqId);
     // Closes the connection (one Disconnected, if it was open) and logs it.
     void Close();
 

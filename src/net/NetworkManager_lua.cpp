@@ -1,7 +1,7 @@
 // NetworkManager_lua — the network manager's script names.
 #include "net/NetworkManager.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

@@ -1,7 +1,7 @@
 // Protocal_lua — the callback names' script names.
 #include "net/Protocal.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

@@ -20,7 +20,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 #include "net/NetworkManager.h"
 
 namespace KSFramework {
@@ -231,7 +231,7 @@ void SocketClient::WriteMessage(std::span<const std::uint8_t> message, const std
             CloseSocket(true);
             return;
         }
-        engine::Bytes frame = buffer.ToBytes();
+        base::Bytes frame = buffer.ToBytes();
         Log::Debug("WriteMessage reqId: {0}, msgName: {1}, len: {2}", reqId, msgName, frame.size());
         std::lock_guard lock(state->socketLock);
         if (state->closed) return;
@@ -245,7 +245,7 @@ void SocketClient::WriteMessage(std::span<const std::uint8_t> message, const std
 
 void SocketClient::startSend(const std::shared_ptr<StateObject>& state) {
     state->sending = true;
-    const engine::Bytes& frame = state->sendQueue.front();
+    const base::Bytes& frame = state->sendQueue.front();
     state->workSocket.async_write_some(
         asio::buffer(frame.data() + state->sendOffset, frame.size() - state->sendOffset),
         [state](const asio::error_code& error, std::size_t bytesSent) { SendCallback(state, error, bytesSent); });

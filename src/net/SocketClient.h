@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "net/ByteBuffer.h"
 #include "net/Message.h"
 #include "net/ResolveState.h"

@@ -9,22 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "boot/Log.h"
+#include "base/BigEndian.h"
+#include "base/Gzip.h"
+#include "base/Log.h"
 #include "net/BinaryReader.h"
 #include "net/MemoryStream.h"
 #include "net/NetworkManager.h"
-#include "util/Util.h"
 
 namespace KSFramework {
 
 namespace {
 
 constexpr std::size_t kMaxFrameReserve = std::size_t{64} << 20;
-
-std::int32_t readInt32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-                                     static_cast<std::uint32_t>(p[2]) << 8 | p[3]);
-}
 
 // Hands a read's messages to the queue.  A batch that grew large (a gzip
 // frame of many records) lets its memory go rather than keep it for good.
@@ -47,12 +43,9 @@ public:
 
     bool atEnd() const { return position_ >= bytes_.size(); }
 
-    std::int32_t int32() { return readInt32(need(4)); }
+    std::int32_t int32() { return base::loadBigEndian<std::int32_t>(need(4)); }
 
-    std::uint16_t uint16() {
-        const std::uint8_t* p = need(2);
-        return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-    }
+    std::uint16_t uint16() { return base::loadBigEndian<std::uint16_t>(need(2)); }
 
     // Up to `count` bytes: fewer when the bytes end first.
     std::span<const std::uint8_t> take(std::size_t count) {
@@ -96,7 +89,7 @@ void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* byte
     thread_local Batch batch;
     try {
         while (size - position > 4) {
-            const std::int32_t frameLength = readInt32(data + position);
+            const std::int32_t frameLength = base::loadBigEndian<std::int32_t>(data + position);
             if (frameLength < 0) throw std::invalid_argument("negative frame length " + std::to_string(frameLength));
             if (size - position - 4 < static_cast<std::size_t>(frameLength)) {
                 incomplete = 4 + static_cast<std::size_t>(frameLength);
@@ -131,10 +124,10 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, Batch&
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
-    engine::Bytes inflated;
+    base::Bytes inflated;
     std::span<const std::uint8_t> body = rest;
     if (flag == 1) {
-        inflated = Util::UnzipBytes(engine::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
+        inflated = base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
         body = inflated;
     }
 
@@ -164,7 +157,7 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, Batch&
         if (logged)
             Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                        packetId, frame.size());
-        batch.messages.emplace_back(packetId, std::move(msgName), reqId, engine::Bytes(data.begin(), data.end()));
+        batch.messages.emplace_back(packetId, std::move(msgName), reqId, base::Bytes(data.begin(), data.end()));
         batch.bytes += footprint;
     }
 }

@@ -15,7 +15,7 @@
 
 #include <asio/ip/tcp.hpp>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 #include "net/ByteBuffer.h"
 
 namespace KSFramework {
@@ -27,7 +27,7 @@ public:
     explicit StateObject(asio::ip::tcp::socket socket) : workSocket(std::move(socket)) {}
 
     // Target of every socket read.
-    engine::Bytes byteBuffer = engine::Bytes(MAX_READ);
+    base::Bytes byteBuffer = base::Bytes(MAX_READ);
     // Received bytes not yet cut into frames.
     ByteBuffer receiveBuffer;
     // Set once, by whoever closes the connection first; completions that find
@@ -40,7 +40,7 @@ public:
     std::mutex socketLock;
     // Frames waiting to go out, oldest first; one write is in flight at a time
     // so that frames never interleave on the stream.
-    std::deque<engine::Bytes> sendQueue;
+    std::deque<base::Bytes> sendQueue;
     std::size_t sendOffset = 0;
     bool sending = false;
 };

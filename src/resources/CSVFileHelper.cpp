@@ -137,7 +137,7 @@ void CSVFileHelper::SaveCSV(const Table& dt, const std::string& fullPath) {
     // A bare file name lies in the working directory.
     std::filesystem::path path(fullPath);
     if (!path.has_parent_path()) path = std::filesystem::path(".") / path;
-    Util::WriteFile(path.string(), engine::Bytes(text.begin(), text.end()), false);
+    Util::WriteFile(path.string(), base::Bytes(text.begin(), text.end()), false);
 }
 
 CSVFileHelper::Table CSVFileHelper::OpenCSV(const std::string& filePath) {

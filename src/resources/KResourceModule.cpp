@@ -12,11 +12,11 @@
 #include <system_error>
 #include <vector>
 
-#include "boot/BuildSettings.h"
-#include "boot/Debuger.h"
-#include "boot/Log.h"
-#include "engine/Engine.h"
-#include "java/JavaError.h"
+#include "base/BuildSettings.h"
+#include "base/Debuger.h"
+#include "base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/JavaError.h"
 
 namespace fs = std::filesystem;
 
@@ -275,14 +275,14 @@ bool KResourceModule::IsStreamingAssetsExists(const std::string& path) {
     return isPlainFile(inAppFile(path));
 }
 
-engine::Bytes KResourceModule::LoadSyncFromStreamingAssets(const std::string& path) {
+base::Bytes KResourceModule::LoadSyncFromStreamingAssets(const std::string& path) {
     if (!IsStreamingAssetsExists(path)) throw std::runtime_error("Not exist StreamingAssets path: " + path);
     if (settings().platform == engine::Platform::Android)
-        return assetHelper().callStatic<engine::Bytes>("getAssetBytes", path);
+        return assetHelper().callStatic<base::Bytes>("getAssetBytes", path);
     return ReadAllBytes(inAppFile(path));
 }
 
-engine::Bytes KResourceModule::ReadAllBytes(const std::string& resPath) {
+base::Bytes KResourceModule::ReadAllBytes(const std::string& resPath) {
     if (!isPlainFile(resPath)) {
         Log::Error("ReadAllBytes file not found: {0}", resPath);
         throw fileNotFound("ReadAllBytes", resPath);
@@ -290,7 +290,7 @@ engine::Bytes KResourceModule::ReadAllBytes(const std::string& resPath) {
     std::ifstream in(resPath, std::ios::binary);
     if (!in) throw fs::filesystem_error("ReadAllBytes: cannot open file", resPath, std::error_code(errno, std::generic_category()));
     const std::uintmax_t size = fs::file_size(resPath);
-    engine::Bytes bytes(static_cast<std::size_t>(size));
+    base::Bytes bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::uintmax_t>(in.gcount()) != size)
         throw fs::filesystem_error("ReadAllBytes: the file changed while it was read", resPath,

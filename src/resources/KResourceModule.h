@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Bytes.h"
-#include "java/Class.h"
+#include "base/Bytes.h"
+#include "platform/java/Class.h"
 
 namespace KSFramework {
 
@@ -109,10 +109,10 @@ public:
     static bool IsStreamingAssetsExists(const std::string& path);
     // The bytes of the in-app copy; throws std::runtime_error
     // "Not exist StreamingAssets path: " + path when there is none.
-    static engine::Bytes LoadSyncFromStreamingAssets(const std::string& path);
+    static base::Bytes LoadSyncFromStreamingAssets(const std::string& path);
     // The bytes of the file at a full path, read in one go; a missing file
     // logs an error and throws std::filesystem::filesystem_error.
-    static engine::Bytes ReadAllBytes(const std::string& resPath);
+    static base::Bytes ReadAllBytes(const std::string& resPath);
 
 private:
     KResourceModule();

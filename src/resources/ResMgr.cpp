@@ -10,10 +10,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "boot/BuildSettings.h"
-#include "boot/Log.h"
-#include "engine/BundleFormat.h"
-#include "engine/Engine.h"
+#include "base/BuildSettings.h"
+#include "base/Log.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
 
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace KSFramework {
 namespace {
 
-std::string text(const engine::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const base::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 bool isVersionSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -121,10 +121,10 @@ void ResMgr::SetFileSearchStrategy() {
         KResourceModule::UseDocFiles = false;
         return;
     }
-    const engine::Bytes stage = LoadFileBytes(StageFileName, true);
-    const engine::Bytes inAppStage = LoadInAppFileBytes(StageFileName);
-    const engine::Bytes version = LoadFileBytes(VersionFileName, true);
-    const engine::Bytes inAppVersion = LoadInAppFileBytes(VersionFileName);
+    const base::Bytes stage = LoadFileBytes(StageFileName, true);
+    const base::Bytes inAppStage = LoadInAppFileBytes(StageFileName);
+    const base::Bytes version = LoadFileBytes(VersionFileName, true);
+    const base::Bytes inAppVersion = LoadInAppFileBytes(VersionFileName);
 
     if (stage == inAppStage && IsBiggerThan(text(version), text(inAppVersion))) {
         if (!downloadedBootFilesOpen()) {
@@ -150,7 +150,7 @@ bool ResMgr::IsBiggerThan(const std::string& self, const std::string& other) {
 
 // ---- Game files -------------------------------------------------------------
 
-engine::Bytes ResMgr::LoadFileBytes(const std::string& relPath, bool containDocFiles) {
+base::Bytes ResMgr::LoadFileBytes(const std::string& relPath, bool containDocFiles) {
     if (IsReadDirect()) return KResourceModule::LoadSyncFromStreamingAssets(relPath);
 
     std::optional<std::string> fullPath;
@@ -168,11 +168,11 @@ engine::Bytes ResMgr::LoadFileBytes(const std::string& relPath, bool containDocF
     return KResourceModule::ReadAllBytes(*fullPath);
 }
 
-engine::Bytes ResMgr::LoadInAppFileBytes(const std::string& relPath) {
+base::Bytes ResMgr::LoadInAppFileBytes(const std::string& relPath) {
     return KResourceModule::LoadSyncFromStreamingAssets(relPath);
 }
 
-std::optional<engine::Bytes> ResMgr::GetLuaFile(const std::string& relPath) {
+std::optional<base::Bytes> ResMgr::GetLuaFile(const std::string& relPath) {
     if (IsReadDirect()) {
         const std::string path = "Product/Lua/" + relPath;
         std::error_code ec;
@@ -182,7 +182,7 @@ std::optional<engine::Bytes> ResMgr::GetLuaFile(const std::string& relPath) {
     if (auto script = LoadLGameScript(relPath)) return script;
     // The binding layer asks for its utility module whether the game ships it or not.
     if (relPath != BuildSettings::Get("LuaUtilityModulePath")) Log::Error("Lua not found: {0}", relPath);
-    return engine::Bytes{};
+    return base::Bytes{};
 }
 
 bool ResMgr::IsReadDirect() {
@@ -193,12 +193,12 @@ bool ResMgr::IsReadDirect() {
 
 void ResMgr::CopyFile(const std::string& relPath) {
     const std::string destination = documentFile("CopyFile", relPath);
-    const engine::Bytes bytes = LoadInAppFileBytes(relPath);
+    const base::Bytes bytes = LoadInAppFileBytes(relPath);
     Log::Debug("copyFile: {0} -> {1}", relPath, destination);
     Util::WriteFile(destination, bytes, false);
 }
 
-void ResMgr::WriteDocFile(const std::string& relPath, const engine::Bytes& content) {
+void ResMgr::WriteDocFile(const std::string& relPath, const base::Bytes& content) {
     Util::WriteFile(documentFile("WriteDocFile", relPath), content, false);
 }
 

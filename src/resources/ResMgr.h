@@ -20,16 +20,16 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/Bytes.h"
-#include "engine/Material.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/SceneTemplate.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/Texture2D.h"
+#include "base/Bytes.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/Texture2D.h"
 
 namespace lua {
 class Env;
@@ -78,16 +78,16 @@ public:
     // takes part (UseDocFiles or `containDocFiles`) and exists.  A file in
     // neither directory throws std::filesystem::filesystem_error.  In the
     // editor's direct mode every file comes from the in-app directory.
-    static engine::Bytes LoadFileBytes(const std::string& relPath, bool containDocFiles);
+    static base::Bytes LoadFileBytes(const std::string& relPath, bool containDocFiles);
     // The bytes of the in-app copy (KResourceModule::LoadSyncFromStreamingAssets).
-    static engine::Bytes LoadInAppFileBytes(const std::string& relPath);
+    static base::Bytes LoadInAppFileBytes(const std::string& relPath);
     // A Lua script by its lower-case relative path ("ui/login.lua").  Direct
     // mode: "Product/Lua/" + relPath under the working directory (the
     // editor project), or nullopt when there is no such file.  Otherwise the
     // script bundle's copy, or an empty array (with the error
     // "Lua not found: " + relPath, except for the binding layer's own
     // utility module, build setting "LuaUtilityModulePath").
-    static std::optional<engine::Bytes> GetLuaFile(const std::string& relPath);
+    static std::optional<base::Bytes> GetLuaFile(const std::string& relPath);
     // True only in the editor with hot-update simulation off: scripts and
     // files are read straight from the sources.
     static bool IsReadDirect();
@@ -98,7 +98,7 @@ public:
     // the document directory.
     static void CopyFile(const std::string& relPath);
     // Writes `content` as the document directory's file at `relPath`.
-    static void WriteDocFile(const std::string& relPath, const engine::Bytes& content);
+    static void WriteDocFile(const std::string& relPath, const base::Bytes& content);
     // The text of a gzip-compressed game file (document copy while UseDocFiles).
     static std::string LoadAndUnzipFile(const std::string& relpath);
     // The text of a gzip-compressed in-app file.
@@ -140,7 +140,7 @@ public:
     engine::AssetBundle* LoadBundle(const std::string& relPath);
     // The bytes of the text asset at an asset path (bundle GetBundleName,
     // asset GetAssetName).
-    engine::Bytes LoadBytesFromBundle(const std::string& relPath);
+    base::Bytes LoadBytesFromBundle(const std::string& relPath);
     // The script bundle, loaded from the file named MD5Path(relPath) when
     // absent; a loaded one is returned whatever `relPath` says.
     static engine::AssetBundle* LoadLGame(const std::string& relPath);
@@ -174,7 +174,7 @@ public:
     // The bytes of the text asset named after `relPath` in the script bundle
     // "lgame" (loaded on first use), or nullopt when the bundle holds no such
     // script.
-    static std::optional<engine::Bytes> LoadLGameScript(const std::string& relPath);
+    static std::optional<base::Bytes> LoadLGameScript(const std::string& relPath);
 
     // Test support only: unloads every bundle with its objects, runs
     // DisposeAll and forgets the manifest, so each test starts from nothing.

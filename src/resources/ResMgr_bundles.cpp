@@ -6,9 +6,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "boot/Log.h"
-#include "engine/BundleRegistry.h"
-#include "engine/TextAsset.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/TextAsset.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
 
@@ -69,7 +70,7 @@ void ResMgr::loadDepsSync(const std::string& relativeUrl) {
         LoadBundleSync(dependency);
 }
 
-engine::Bytes ResMgr::LoadBytesFromBundle(const std::string& relPath) {
+base::Bytes ResMgr::LoadBytesFromBundle(const std::string& relPath) {
     const std::string key = GetBundleName(relPath);
     engine::AssetBundle* bundle = LoadBundle(key);
     if (!bundle)
@@ -80,7 +81,7 @@ engine::Bytes ResMgr::LoadBytesFromBundle(const std::string& relPath) {
     if (!text)
         throw std::runtime_error("LoadBytesFromBundle(\"" + relPath + "\"): bundle \"" + key +
                                  "\" holds no text asset \"" + name + "\"");
-    return engine::Bytes(text->bytes().begin(), text->bytes().end());
+    return base::Bytes(text->bytes().begin(), text->bytes().end());
 }
 
 // ---- Script bundle ----------------------------------------------------------
@@ -98,13 +99,13 @@ engine::AssetBundle* ResMgr::ReLoadLGame(const std::string& relPath) {
     return LoadLGame(relPath);
 }
 
-std::optional<engine::Bytes> ResMgr::LoadLGameScript(const std::string& relPath) {
+std::optional<base::Bytes> ResMgr::LoadLGameScript(const std::string& relPath) {
     engine::AssetBundle* bundle = LoadLGame("lgame");
     if (!bundle)
         throw std::runtime_error("GetLuaFile(\"" + relPath + "\"): the script bundle \"lgame\" could not be opened");
     const auto script = bundle->loadAsset<engine::TextAsset>(GetAssetName("lgame/" + Util::MD5Path(relPath)));
     if (!script) return std::nullopt;
-    return engine::Bytes(script->bytes().begin(), script->bytes().end());
+    return base::Bytes(script->bytes().begin(), script->bytes().end());
 }
 
 // ---- Script-managed cache ---------------------------------------------------
@@ -136,12 +137,7 @@ void ResMgr::UnLoadCacheBundles(const std::string& relPath) {
 
 // ---- Names ------------------------------------------------------------------
 
-std::string ResMgr::lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
+std::string ResMgr::lowerCase(std::string_view text) { return base::asciiLower(text); }
 
 std::string ResMgr::GetBundleName(const std::string& path) {
     std::string directory = lowerCase(path);

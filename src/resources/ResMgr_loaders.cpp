@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
-#include "engine/MaterialFormat.h"
-#include "engine/SceneTemplate.h"
+#include "base/Log.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/SceneTemplate.h"
 
 namespace KSFramework {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {

@@ -1,10 +1,10 @@
 // CustomLuaExtension — registration of the native modules.
 #include "script/CustomLuaExtension.h"
 
-#include "lua/Env.h"
 #include "native/LuaCJson.h"
 #include "native/LuaPb.h"
 #include "native/LuaSqlite.h"
+#include "platform/lua/Env.h"
 
 namespace KSFramework {
 

@@ -1,15 +1,15 @@
 // HostTypes — the registry of host class names.
 #include "script/HostTypes.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/Shader.h"
-#include "engine/SphereCollider.h"
-#include "engine/Transform.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/Transform.h"
 #include "script/KTool.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // they share.
 #include "script/KTool.h"
 
-#include "script/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -216,7 +216,7 @@ bool KTool::IsBetweenWave(const std::string& text, int value) {
 }
 
 bool KTool::IsContains(const std::string& text, const std::string& value, const std::string& separator) {
-    if (Utf8::decode(separator).size() != 1)
+    if (base::Utf8::decode(separator).size() != 1)
         throw std::invalid_argument("IsContains: the separator must be one character, got \"" + separator + "\"");
     if (text.empty()) return false;
     for (std::string_view piece : split(text, {separator}))

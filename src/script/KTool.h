@@ -30,13 +30,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Bytes.h"
-#include "engine/Object.h"
-#include "engine/Shader.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "base/Bytes.h"
+#include "net/IpHostEntry.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
 #include "script/HostTypes.h"
-#include "script/IpHostEntry.h"
 
 namespace engine {
 class SceneObject;
@@ -103,8 +103,8 @@ public:
     // The value's memory image (its size is sizeof(T)).
     template <class T>
         requires std::is_trivially_copyable_v<T>
-    static engine::Bytes StructToBytes(const T& value) {
-        engine::Bytes bytes(sizeof(T));
+    static base::Bytes StructToBytes(const T& value) {
+        base::Bytes bytes(sizeof(T));
         std::memcpy(bytes.data(), &value, sizeof(T));
         return bytes;
     }
@@ -219,7 +219,7 @@ public:
     // std::runtime_error naming it.
     static std::string MD5_File(const std::string& filePath);
     // The 16-byte MD5 of the UTF-16 little-endian form of `str`.
-    static engine::Bytes MD5_bytes(const std::string& str);
+    static base::Bytes MD5_bytes(const std::string& str);
     // Bytes 4 to 11 of MD5_bytes(str), 16 characters.
     static std::string MD5_16bit(const std::string& str);
 

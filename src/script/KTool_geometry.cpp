@@ -1,7 +1,7 @@
 // KTool — plane geometry, angles and point formations.
 #include "script/KTool.h"
 
-#include "engine/Quaternion.h"
+#include "platform/engine/Quaternion.h"
 
 #include <cmath>
 #include <numbers>

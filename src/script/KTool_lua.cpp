@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "boot/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "lua/Class.h"
+#include "base/Log.h"
 #include "net/MemoryStream.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/Class.h"
 
 namespace Base {
 namespace {

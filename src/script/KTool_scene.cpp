@@ -1,14 +1,14 @@
 // KTool — scene-hierarchy helpers, particle and collider adjustments.
 #include "script/KTool.h"
 
-#include "boot/Log.h"
-#include "engine/BoxCollider.h"
-#include "engine/Engine.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/SphereCollider.h"
-#include "engine/Transform.h"
+#include "base/Log.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/Transform.h"
 
 #include <deque>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 // device: write access to a folder, the kind of network.
 #include "script/KTool.h"
 
-#include "boot/Log.h"
-#include "engine/Engine.h"
-#include "script/IpAddressLookup.h"
+#include "base/Log.h"
+#include "net/IpAddressLookup.h"
+#include "platform/engine/Engine.h"
 
 #include <asio/ip/address.hpp>
 

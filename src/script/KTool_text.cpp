@@ -2,8 +2,8 @@
 // placeholder formatting.
 #include "script/KTool.h"
 
-#include "boot/Log.h"
-#include "script/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,11 +24,11 @@ namespace {
 static_assert(sizeof(wchar_t) == sizeof(char32_t), "the regular expressions run on UTF-32 wide strings");
 
 std::wstring toWide(const std::string& text) {
-    const std::u32string codePoints = Utf8::decode(text);
+    const std::u32string codePoints = base::Utf8::decode(text);
     return std::wstring(codePoints.begin(), codePoints.end());
 }
 
-std::string fromWide(const std::wstring& text) { return Utf8::encode(std::u32string(text.begin(), text.end())); }
+std::string fromWide(const std::wstring& text) { return base::Utf8::encode(std::u32string(text.begin(), text.end())); }
 
 // The decimal digits of round(|value| × 10^decimals), rounded half away from
 // zero from the value's first 15 significant digits, without leading zeros
@@ -137,26 +137,26 @@ std::string KTool::FormatArgs(const std::string& source, const std::vector<std::
 // ---- Text -----------------------------------------------------------------
 
 std::string KTool::ToTitleCase(const std::string& word) {
-    std::u32string characters = Utf8::decode(word);
+    std::u32string characters = base::Utf8::decode(word);
     for (std::size_t i = 0; i < characters.size(); ++i)
-        characters[i] = i == 0 ? Utf8::toUpper(characters[i]) : Utf8::toLower(characters[i]);
-    return Utf8::encode(characters);
+        characters[i] = i == 0 ? base::Utf8::toUpper(characters[i]) : base::Utf8::toLower(characters[i]);
+    return base::Utf8::encode(characters);
 }
 
 std::string KTool::ToSentenceCase(const std::string& text) {
-    std::u32string characters = Utf8::decode(text);
+    std::u32string characters = base::Utf8::decode(text);
     if (characters.empty()) return {};
-    characters[0] = Utf8::toLower(characters[0]);
+    characters[0] = base::Utf8::toLower(characters[0]);
     std::u32string out;
     out.reserve(characters.size() + characters.size() / 2);
     for (std::size_t i = 0; i < characters.size(); ++i) {
         out += characters[i];
-        if (i + 1 < characters.size() && Utf8::isLower(characters[i]) && Utf8::isUpper(characters[i + 1])) {
+        if (i + 1 < characters.size() && base::Utf8::isLower(characters[i]) && base::Utf8::isUpper(characters[i + 1])) {
             out += U'_';
-            out += Utf8::toLower(characters[++i]);
+            out += base::Utf8::toLower(characters[++i]);
         }
     }
-    return Utf8::encode(out);
+    return base::Utf8::encode(out);
 }
 
 bool KTool::IsNumber(const std::string& text) {
@@ -191,14 +191,14 @@ std::string KTool::FormatToAssetUrl(const std::string& filePath) {
     std::string slashes = filePath;
     std::replace(slashes.begin(), slashes.end(), '\\', '/');
     std::u32string url;
-    const std::u32string characters = Utf8::decode(slashes);
+    const std::u32string characters = base::Utf8::decode(slashes);
     for (std::size_t i = 0; i < characters.size(); ++i) {
         url += characters[i];
         if (characters[i] == U'/' && i + 1 < characters.size() && characters[i + 1] == U'/') ++i;
     }
-    const auto first = std::find_if_not(url.begin(), url.end(), Utf8::isWhiteSpace);
-    const auto last = std::find_if_not(url.rbegin(), url.rend(), Utf8::isWhiteSpace).base();
-    return first < last ? Utf8::encode(std::u32string(first, last)) : std::string();
+    const auto first = std::find_if_not(url.begin(), url.end(), base::Utf8::isWhiteSpace);
+    const auto last = std::find_if_not(url.rbegin(), url.rend(), base::Utf8::isWhiteSpace).base();
+    return first < last ? base::Utf8::encode(std::u32string(first, last)) : std::string();
 }
 
 }  // namespace Base

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "boot/Log.h"
-#include "engine/Engine.h"
-#include "lua/Callback.h"
-#include "lua/Value.h"
+#include "base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Callback.h"
+#include "platform/lua/Value.h"
 #include "resources/ResMgr.h"
 #include "script/LuaModule.h"
 

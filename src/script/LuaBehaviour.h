@@ -24,12 +24,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/SceneObject.h"
-#include "lua/BoundMethod.h"
-#include "lua/Function.h"
-#include "lua/Table.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/lua/BoundMethod.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
 
 namespace lua {
 class Env;

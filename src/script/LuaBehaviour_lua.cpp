@@ -1,7 +1,7 @@
 // LuaBehaviour_lua — the behaviour's script names.
 #include "script/LuaBehaviour.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

@@ -3,7 +3,8 @@
 
 #include <stdexcept>
 
-#include "lua/Function.h"
+#include "base/Text.h"
+#include "platform/lua/Function.h"
 #include "resources/ResMgr.h"
 #include "script/CustomLuaExtension.h"
 #include "script/ScriptApi.h"
@@ -11,16 +12,6 @@
 #include "util/Util.h"
 
 namespace KSFramework {
-namespace {
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-}  // namespace
-
 LuaModule::LuaModule() : _luaEnv(createEnvironment()) {
     // Util's diagnostics and the advertising-identifier answer reach the
     // scripts through the script host.
@@ -48,14 +39,14 @@ lua::Env& LuaModule::env() {
     return *_luaEnv;
 }
 
-std::optional<engine::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
-    std::optional<engine::Bytes> source = ResMgr::GetLuaFile(lowerCase(fileName + ".lua"));
+std::optional<base::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
+    std::optional<base::Bytes> source = ResMgr::GetLuaFile(base::asciiLower(fileName + ".lua"));
     if (source && source->empty()) return std::nullopt;
     return source;
 }
 
 lua::Value LuaModule::Import(const std::string& fileName) {
-    const std::string key = lowerCase(fileName);
+    const std::string key = base::asciiLower(fileName);
     if (const auto found = _importCache.find(key); found != _importCache.end()) return found->second;
     lua::Value result = CallScript(key);
     _importCache.insert_or_assign(key, result);

@@ -19,10 +19,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Bytes.h"
-#include "lua/Env.h"
-#include "lua/Table.h"
-#include "lua/Value.h"
+#include "base/Bytes.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Table.h"
+#include "platform/lua/Value.h"
 
 namespace KSFramework {
 
@@ -39,7 +39,7 @@ public:
     // the name was written with, dots stay dots), from ResMgr::GetLuaFile.
     // A missing or empty script is nullopt, so that `require` goes on to its
     // other searchers.
-    static std::optional<engine::Bytes> CustomLoader(const std::string& fileName);
+    static std::optional<base::Bytes> CustomLoader(const std::string& fileName);
 
     // The cached result of CallScript for the lower-cased name; a result
     // once stored (nil included) is returned until the cache is cleared.

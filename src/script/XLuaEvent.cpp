@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 
 namespace KSFramework {
 

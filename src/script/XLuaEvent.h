@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lua/Function.h"
-#include "lua/Value.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Value.h"
 
 namespace lua {
 class Env;

@@ -1,7 +1,7 @@
 // XLuaEvent_lua — the script events' script names.
 #include "script/XLuaEvent.h"
 
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 namespace KSFramework {
 

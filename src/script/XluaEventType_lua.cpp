@@ -1,7 +1,7 @@
 // XluaEventType_lua — the enumeration's script names.
 #include "script/XluaEventType.h"
 
-#include "lua/Enum.h"
+#include "platform/lua/Enum.h"
 
 namespace KSFramework {
 

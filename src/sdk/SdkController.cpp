@@ -1,7 +1,7 @@
 // SdkController — crash-report start-up.
 #include "sdk/SdkController.h"
 
-#include "boot/Log.h"
+#include "base/Log.h"
 
 namespace Velkarion::SDK {
 

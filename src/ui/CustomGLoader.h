@@ -4,7 +4,7 @@
 // loader yet.
 #pragma once
 
-#include "ui/Loader.h"
+#include "platform/ui/Loader.h"
 
 namespace KSFramework {
 

@@ -1,13 +1,13 @@
 // ObjectUtil — scene-object helpers over the engine's scene.
 #include "util/ObjectUtil.h"
 
-#include "engine/Camera.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "base/Console.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -60,7 +60,7 @@ void ObjectUtil::SetObjectRotation(engine::Transform* trans, float x, float y, f
 }
 
 void ObjectUtil::LogPos(engine::SceneObject* obj) {
-    if (obj) engine::Console::log(obj->transform().position().toString());
+    if (obj) base::Console::log(obj->transform().position().toString());
 }
 
 engine::Transform* ObjectUtil::GetCameraTran() {
@@ -71,7 +71,7 @@ engine::Transform* ObjectUtil::GetCameraTran() {
 void ObjectUtil::SetCameraPos(float x, float y, float z) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
-    engine::Console::log(textOf(camera->sceneObject()));
+    base::Console::log(textOf(camera->sceneObject()));
     camera->transform().setPosition({x, y, z});
 }
 
@@ -88,8 +88,8 @@ void ObjectUtil::LerpCameraPos(float x, float z) {
 void ObjectUtil::SetTexture(engine::SceneObject* obj, engine::Sprite* sp) {
     if (!obj) return;
     auto* renderer = obj->getComponent<engine::SpriteRenderer>();
-    engine::Console::log(textOf(sp));
-    engine::Console::log(textOf(renderer));
+    base::Console::log(textOf(sp));
+    base::Console::log(textOf(renderer));
     if (renderer) renderer->sprite = sp;
 }
 

@@ -12,7 +12,7 @@
 // objects as "name (type)", or "null".  Main thread only.
 #pragma once
 
-#include "engine/Vector3.h"
+#include "platform/engine/Vector3.h"
 
 namespace engine {
 class Component;

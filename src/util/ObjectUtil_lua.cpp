@@ -2,11 +2,11 @@
 // KSFramework.ObjectUtil, scene objects and components crossing as handles.
 #include "util/ObjectUtil.h"
 
-#include "engine/Component.h"
-#include "engine/SceneObject.h"
-#include "engine/Sprite.h"
-#include "engine/Transform.h"
-#include "lua/Class.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/Class.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {

@@ -2,8 +2,8 @@
 // and used by the host itself.
 //
 // Members are grouped by subject under headings, in the same order in
-// Util.cpp.  Every member is static; the class has no instances.  Byte arrays
-// are engine::Bytes, text is std::string holding UTF-8.  Failures are thrown:
+// Util_*.cpp.  Every member is static; the class has no instances.  Byte arrays
+// are base::Bytes, text is std::string holding UTF-8.  Failures are thrown:
 // std::filesystem::filesystem_error for the file system, std::runtime_error
 // for data that is not what it should be, std::invalid_argument for a path
 // that cannot serve.
@@ -15,12 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Bytes.h"
-#include "engine/Rect.h"
-#include "engine/SceneObject.h"
-#include "engine/Vector2.h"
-#include "lua/MemorySnapshot.h"
-#include "lua/Value.h"
+#include "base/Bytes.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Vector2.h"
+#include "platform/lua/MemorySnapshot.h"
+#include "platform/lua/Value.h"
 #include "util/ByteStream.h"
 #include "util/ObjectUtil.h"
 
@@ -56,19 +56,19 @@ public:
     // Output is one gzip member at level 6 with the plain 10-byte header.
 
     // gzip of the UTF-8 bytes of `str`.
-    static engine::Bytes Zip(const std::string& str);
+    static base::Bytes Zip(const std::string& str);
     // gzip of `bytes`.
-    static engine::Bytes Zip(const engine::Bytes& bytes);
+    static base::Bytes Zip(const base::Bytes& bytes);
     // gunzip; the inflated bytes returned as text, unchanged.
-    static std::string Unzip(const engine::Bytes& bytes);
+    static std::string Unzip(const base::Bytes& bytes);
     // gunzip.  Concatenated members inflate one after another, as gzip does.
     // Data that is empty, not gzip, truncated or failing its checksum throws
     // std::runtime_error.
-    static engine::Bytes UnzipBytes(const engine::Bytes& data);
+    static base::Bytes UnzipBytes(const base::Bytes& data);
     // gunzip that never holds more than `maxSize` inflated bytes: data that
     // would inflate past it throws std::length_error.  For data from peers,
     // whose size trailer is only ever taken as a hint.
-    static engine::Bytes UnzipBytes(const engine::Bytes& data, std::size_t maxSize);
+    static base::Bytes UnzipBytes(const base::Bytes& data, std::size_t maxSize);
 
     // ---- Hashing: MD5 as 32 lower-case hexadecimal digits -----------------
 
@@ -97,7 +97,7 @@ public:
     // Writes `bytes` (gzip-compressed when `compress`) as the whole file,
     // creating its directory.  A path without a directory part throws
     // std::invalid_argument.
-    static void WriteFile(const std::string& path, const engine::Bytes& bytes, bool compress);
+    static void WriteFile(const std::string& path, const base::Bytes& bytes, bool compress);
     // Writes `content` as UTF-8 without a byte-order mark (gzip-compressed
     // when `compress`), as WriteFile does.
     static void WriteTextFile(const std::string& path, const std::string& content, bool compress);
@@ -134,8 +134,8 @@ public:
     // unchanged without a copy.  Content longer than the native int length
     // throws std::length_error.
 
-    static engine::Bytes Strip(engine::Bytes content);
-    static engine::Bytes Escape(engine::Bytes content);
+    static base::Bytes Strip(base::Bytes content);
+    static base::Bytes Escape(base::Bytes content);
 
     // ---- Script calls: functions of script modules and Lua tables by name --
     // Defined in Util_script.cpp.  `func` is a key path ("a.b" reaches a
@@ -225,7 +225,7 @@ public:
     static std::string Uid(const std::string& uid);
     // Standard Base64 (white space ignored); malformed text throws
     // std::invalid_argument.
-    static engine::Bytes FromBase64String(const std::string& str);
+    static base::Bytes FromBase64String(const std::string& str);
 
     // Clocks of the system's UTC time, counted from 1970-01-01 00:00:00 UTC
     // (see UnixTicks for the exact arithmetic).

@@ -1,7 +1,7 @@
 // Util — conversions of script values, random numbers, identifiers, Base64.
 #include "util/Util.h"
 
-#include "boot/Log.h"
+#include "base/Log.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -187,7 +187,7 @@ std::string Util::Uid(const std::string& uid) {
     return last == std::string::npos ? uid : uid.substr(last + 1);
 }
 
-engine::Bytes Util::FromBase64String(const std::string& str) {
+base::Bytes Util::FromBase64String(const std::string& str) {
     std::string symbols;
     symbols.reserve(str.size());
     for (char c : str)
@@ -198,7 +198,7 @@ engine::Bytes Util::FromBase64String(const std::string& str) {
     if (symbols.size() % 4 != 0) throw malformed("its length without white space is not a multiple of 4");
     std::size_t padding = 0;
     while (padding < 2 && padding < symbols.size() && symbols[symbols.size() - 1 - padding] == '=') ++padding;
-    engine::Bytes out;
+    base::Bytes out;
     out.reserve(symbols.size() / 4 * 3);
     std::uint32_t group = 0;
     for (std::size_t i = 0; i < symbols.size(); ++i) {

@@ -1,8 +1,8 @@
 // Util — player data, platform and device facts, locale, local address.
 #include "util/Util.h"
 
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/KeyValueStore.h"
 #include "util/LocalAddresses.h"
 #include "util/SystemLocale.h"
 

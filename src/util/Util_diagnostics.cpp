@@ -1,11 +1,11 @@
 // Util — Lua leak snapshots, collection and asset unloading with timings.
 #include "util/Util.h"
 
-#include "boot/Log.h"
-#include "engine/BundleRegistry.h"
-#include "engine/Console.h"
-#include "lua/Env.h"
-#include "lua/LeakChecker.h"
+#include "base/Console.h"
+#include "base/Log.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/LeakChecker.h"
 
 #include <malloc.h>
 
@@ -26,7 +26,7 @@ lua::Env& requireEnvironment(const char* member) {
 
 void takeSnapshot(const char* member, const char* label, std::optional<lua::MemorySnapshot>& into) {
     into = lua::LeakChecker(requireEnvironment(member)).snapshot();
-    engine::Console::log(std::string(label) + ".Memroy = " + std::to_string(into->memory) + label +
+    base::Console::log(std::string(label) + ".Memroy = " + std::to_string(into->memory) + label +
                          ".PotentialLeakCount = " + std::to_string(into->potentialLeakCount()));
 }
 
@@ -36,7 +36,7 @@ void timed(const char* what, Work work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    engine::Console::log(std::string(what) + "! use " + LogArg(elapsed).text() + " ms");
+    base::Console::log(std::string(what) + "! use " + LogArg(elapsed).text() + " ms");
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void Util::GetConpareMemoryLeakCheck() {
             "GetCurrentMemoryLeakCheck)");
     lua::Env& env = requireEnvironment("GetConpareMemoryLeakCheck");
     const lua::MemorySnapshot added = lua::LeakChecker::newSince(*lastData, *CurrentData);
-    engine::Console::warning(lua::LeakChecker(env).report(added, added.potentialLeakCount()));
+    base::Console::warning(lua::LeakChecker(env).report(added, added.potentialLeakCount()));
 }
 
 void Util::MonoGc() {

@@ -1,11 +1,11 @@
 // Util — the advertising identifier, multi-touch, sprites and materials.
 #include "util/Util.h"
 
-#include "engine/AdvertisingId.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/AdvertisingId.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
 
 #include <stdexcept>
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/Transform.h"
-#include "lua/Class.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Transform.h"
+#include "platform/lua/Class.h"
 #include "script/HostTypes.h"
 
 namespace KSFramework {
@@ -21,7 +21,7 @@ namespace {
 
 // A script's number is signed: a negative cap is refused rather than read
 // modulo 2^64 as no cap at all.
-engine::Bytes unzipBytesAtMost(const engine::Bytes& data, std::int64_t maxSize) {
+base::Bytes unzipBytesAtMost(const base::Bytes& data, std::int64_t maxSize) {
     if (maxSize < 0)
         throw std::invalid_argument("UnzipBytes: the size limit must not be negative, got " + std::to_string(maxSize));
     return Util::UnzipBytes(data, static_cast<std::size_t>(maxSize));
@@ -56,7 +56,7 @@ void setClick(lua::Function function) {
 }  // namespace
 
 void Util::RegisterGlue(lua::Env& env) {
-    using BytesToBytes = engine::Bytes (*)(const engine::Bytes&);
+    using BytesToBytes = base::Bytes (*)(const base::Bytes&);
     using FromObject = engine::SceneObject* (*)(engine::SceneObject*, const std::string&);
     using FromTransform = engine::SceneObject* (*)(engine::Transform*, const std::string&);
     using RandomInt = std::int32_t (*)(std::int32_t, std::int32_t);

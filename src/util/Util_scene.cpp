@@ -1,8 +1,8 @@
 // Util_scene — the scene-object members of Util: lookups by name and clearing.
 #include "util/Util.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
 #include "util/ObjectUtil.h"
 
 namespace KSFramework {

@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "boot/Debuger.h"
-#include "lua/Function.h"
-#include "lua/Table.h"
+#include "base/Debuger.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
 #include "script/LuaModule.h"
 
 namespace KSFramework {

@@ -51,11 +51,11 @@ TEST(BootFailureRun, EndsWithExitCodeOneAndTheErrorLast) {
         std::vector<std::string> options{"--fast"};  // no frame limit: the failure alone ends it
         options.insert(options.end(), failure.options.begin(), failure.options.end());
         const auto run = game.run(options);
-        EXPECT_EQ(run.status, 1) << run.output;
-        const std::string last = app_testing::lastLine(run.output);
-        EXPECT_EQ(last.rfind("kshost: the boot failed: ", 0), 0u) << run.output;
-        EXPECT_NE(last.find(failure.reason), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("HotUpdate Update"), std::string::npos) << run.output;
+        EXPECT_EQ(run.status, 1) << run.out;
+        const std::string last = app_testing::lastLine(run.out);
+        EXPECT_EQ(last.rfind("kshost: the boot failed: ", 0), 0u) << run.out;
+        EXPECT_NE(last.find(failure.reason), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("HotUpdate Update"), std::string::npos) << run.out;
     }
 }
 

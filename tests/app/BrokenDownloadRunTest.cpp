@@ -38,13 +38,13 @@ TEST(BrokenDownloadRun, TruncatedDownloadedBootFileFallsBackToTheInAppFiles) {
         writeFile(game.documents() / bundle, whole.substr(0, whole.size() / 2));
 
         const auto run = game.run({"--frames", "2", "--fast"});
-        EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("[error] "), std::string::npos) << run.output;
-        EXPECT_NE(run.output.find("The downloaded " + bundle + " in the document directory cannot be loaded"),
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("[error] "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("The downloaded " + bundle + " in the document directory cannot be loaded"),
                   std::string::npos)
-            << run.output;
-        EXPECT_NE(run.output.find("HotUpdate Update 2"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("外部版本大"), std::string::npos) << run.output;
+            << run.out;
+        EXPECT_NE(run.out.find("HotUpdate Update 2"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("外部版本大"), std::string::npos) << run.out;
     }
 }
 

@@ -20,7 +20,7 @@ void GameDirectory::addScript(const std::string& module, const std::string& fixt
 void GameDirectory::pack() const {
     const auto packed =
         testing_support::runProgram(KS_KSHOST, {"pack", source().string(), (root() / "app").string()}, 60);
-    ASSERT_EQ(packed.status, 0) << packed.output;
+    ASSERT_EQ(packed.status, 0) << packed.out;
 }
 
 testing_support::ProgramResult GameDirectory::run(const std::vector<std::string>& options) const {

@@ -11,10 +11,10 @@ TEST(RoutineRun, HotUpdateScriptLoadsThroughRoutinesOnItsComponents) {
     game.useHotUpdateScript("routines.lua");
     game.pack();
     const auto run = game.run({"--frames", "2", "--fast"});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("template loaded by a routine: true"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("material loaded by a routine: true"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("template loaded by a routine: true"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("material loaded by a routine: true"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 }
 
 }  // namespace

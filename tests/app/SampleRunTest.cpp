@@ -23,14 +23,14 @@ TEST(SampleRun, TheHotUpdateScriptRunsForEveryFrame) {
     const testing_support::ProgramResult run = testing_support::runProgram(
         KS_KSHOST, {"run", KS_SAMPLE_GAME, "--editor", "--frames", "5", "--fast", "--data", documents.path().string()},
         60);
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
 
-    std::size_t at = expectAfter(run.output, "HotUpdate New", 0);
-    at = expectAfter(run.output, "HotUpdate Awake", at);
-    at = expectAfter(run.output, "HotUpdate Start", at);
-    for (int frame = 1; frame <= 5; ++frame) at = expectAfter(run.output, "HotUpdate Update " + std::to_string(frame), at);
-    EXPECT_EQ(run.output.find("HotUpdate Update 6"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    std::size_t at = expectAfter(run.out, "HotUpdate New", 0);
+    at = expectAfter(run.out, "HotUpdate Awake", at);
+    at = expectAfter(run.out, "HotUpdate Start", at);
+    for (int frame = 1; frame <= 5; ++frame) at = expectAfter(run.out, "HotUpdate Update " + std::to_string(frame), at);
+    EXPECT_EQ(run.out.find("HotUpdate Update 6"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 }
 
 TEST(SampleRun, KeepsItsCacheUnderTheDocumentDirectory) {
@@ -40,7 +40,7 @@ TEST(SampleRun, KeepsItsCacheUnderTheDocumentDirectory) {
     std::filesystem::remove_all(elsewhere);
     const testing_support::ProgramResult run = testing_support::runProgram(
         KS_KSHOST, {"run", KS_SAMPLE_GAME, "--frames", "1", "--fast", "--data", documents.path().string()}, 60);
-    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(std::filesystem::is_directory(documents.path() / "cache"));
     EXPECT_FALSE(std::filesystem::exists(elsewhere));
 }

@@ -12,11 +12,11 @@ TEST(TemplateRun, PackedTemplateWithComponentsIsASceneObjectForScripts) {
     game.addScript("templates/world", "world.lua");
     game.pack();
     const auto run = game.run({"--frames", "3", "--fast"});
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("template child /Beacon/WorldMap"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("attached copy /Ground/WorldMap/WorldMap"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("world started"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("template child /Beacon/WorldMap"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("attached copy /Ground/WorldMap/WorldMap"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("world started"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -12,22 +12,22 @@
 #include <memory>
 #include <string>
 
-#include "boot/BuildSettings.h"
+#include "base/BuildSettings.h"
+#include "base/Console.h"
+#include "base/Log.h"
 #include "boot/KSGame.h"
-#include "boot/Log.h"
 #include "boot/Main.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Root.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "support/TempDir.h"
-#include "ui/ObjectFactory.h"
-#include "ui/Root.h"
 
 class BootFixture : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
         engine::AssetBundleManifest manifest;
         engine::BundleWriter writer;
         writer.addManifest(manifest);
-        const engine::Bytes bundle = writer.build();
+        const base::Bytes bundle = writer.build();
         game.write("app/Bundles/Android/Android", std::string(bundle.begin(), bundle.end()));
 
         resetStatics();
@@ -94,7 +94,7 @@ protected:
     engine::Engine engine;
     testing_support::TempDir game;
     testing_support::TempDir documents;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     std::filesystem::path previousDirectory;
     engine::SceneObject* bootObject = nullptr;
     KSFramework::Main* main = nullptr;

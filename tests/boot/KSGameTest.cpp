@@ -13,10 +13,10 @@
 
 #include "BootFixture.h"
 #include "engine/BundleTestFiles.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/SpriteAtlasRequests.h"
-#include "lua/Error.h"
-#include "util/ObjectPoolManager.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/SpriteAtlasRequests.h"
+#include "platform/lua/Error.h"
+#include "pools/ObjectPoolManager.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ protected:
     }
     // The atlas bundle file "uiatlas/<key>" the game reads its atlases from.
     void writeAtlasBundle(const std::string& key, const engine::BundleWriter& writer) {
-        const engine::Bytes bytes = writer.build();
+        const base::Bytes bytes = writer.build();
         game.write("app/Bundles/Android/uiatlas/" + key, std::string(bytes.begin(), bytes.end()));
     }
     // The atlas "common" with the sprites "left" and "right".
@@ -79,7 +79,7 @@ protected:
     }
     std::vector<std::string> messages() const {
         std::vector<std::string> all;
-        for (const engine::ConsoleMessage& message : console.messages()) all.push_back(messageOf(message.text));
+        for (const base::ConsoleMessage& message : console.messages()) all.push_back(messageOf(message.text));
         return all;
     }
 };

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "BootFixture.h"
-#include "engine/BundleRegistry.h"
-#include "lua/Error.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/lua/Error.h"
 #include "ui/CustomGLoader.h"
 
 namespace {
@@ -62,16 +62,16 @@ protected:
 
     // Boots while recording the effects at every console message.
     void bootRecording() {
-        const std::size_t token = engine::Console::subscribe([this](const engine::ConsoleMessage& message) {
+        const std::size_t token = base::Console::subscribe([this](const base::ConsoleMessage& message) {
             if (message.text.find("SdkController.InitSdk") != std::string::npos) sdkStarted = true;
             snapshots.push_back(effects());
         });
         boot();
-        engine::Console::unsubscribe(token);
+        base::Console::unsubscribe(token);
     }
     bool errorMentions(const std::string& fragment) const {
-        for (const engine::ConsoleMessage& message : console.matching(fragment))
-            if (message.severity == engine::Severity::Error) return true;
+        for (const base::ConsoleMessage& message : console.matching(fragment))
+            if (message.severity == base::Severity::Error) return true;
         return false;
     }
 
@@ -172,7 +172,7 @@ TEST_F(MainTest, TheDataCache) {
     EXPECT_EQ(main->GetData("server"), "s2");
     const auto warnings = console.matching("SetDataCache repeat key: server");
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings.front().severity, engine::Severity::Warning);
+    EXPECT_EQ(warnings.front().severity, base::Severity::Warning);
 
     console.clear();
     main->DelData("server");

@@ -3,10 +3,10 @@
 // bundle.
 #include "BundleTestFiles.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/Console.h"
+#include "base/Console.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ using bundle_test::BundleTest;
 using engine::AssetBundle;
 using engine::AssetBundleManifest;
 using engine::BundleWriter;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;

@@ -2,20 +2,20 @@
 // by name and kind, and the ways a bundle and its objects end.
 #include "BundleTestFiles.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/AudioClip.h"
-#include "engine/BundleRegistry.h"
-#include "engine/BundleWriter.h"
-#include "engine/Console.h"
-#include "engine/Material.h"
-#include "engine/MaterialFormat.h"
-#include "engine/Shader.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/TextAsset.h"
-#include "engine/Texture2D.h"
-#include "engine/UIPackageAsset.h"
-#include "engine/VideoClip.h"
+#include "base/Console.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/UIPackageAsset.h"
+#include "platform/engine/VideoClip.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,8 +32,8 @@ using engine::AssetKind;
 using engine::AudioClip;
 using engine::BundleRegistry;
 using engine::BundleWriter;
-using engine::Bytes;
-using engine::ConsoleCapture;
+using base::Bytes;
+using base::ConsoleCapture;
 using engine::Material;
 using engine::Ref;
 using engine::Shader;

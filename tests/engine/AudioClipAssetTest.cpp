@@ -2,15 +2,15 @@
 // frames and length; damaged or foreign data refused.
 #include "BundleTestFiles.h"
 
-#include "engine/AudioClip.h"
-#include "engine/FormatError.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/FormatError.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using engine::AudioClip;
-using engine::Bytes;
+using base::Bytes;
 using engine::FormatError;
 
 namespace {

@@ -2,11 +2,11 @@
 // console error that says what is wrong, and never reads out of bounds.
 #include "BundleTestFiles.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/BundleFormat.h"
-#include "engine/BundleRegistry.h"
-#include "engine/BundleWriter.h"
-#include "engine/Console.h"
+#include "base/Console.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/BundleWriter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ using bundle_test::resign;
 using engine::AssetBundle;
 using engine::BundleRegistry;
 using engine::BundleWriter;
-using engine::Bytes;
-using engine::ConsoleCapture;
-using engine::Severity;
+using base::Bytes;
+using base::ConsoleCapture;
+using base::Severity;
 using testing::HasSubstr;
 using testing::IsEmpty;
 

@@ -4,9 +4,9 @@
 // leaves no bundle or loose asset behind for the next test.
 #pragma once
 
-#include "engine/BundleFormat.h"
-#include "engine/BundleRegistry.h"
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/BundleRegistry.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -32,7 +32,7 @@
 
 namespace bundle_test {
 
-using engine::Bytes;
+using base::Bytes;
 
 // RGBA pixels where every pixel tells its place: r = x * 16, g = y * 16,
 // b = 200, a = 255 (exact in PNG, close in JPEG).

@@ -1,5 +1,5 @@
-#include "engine/ComponentTypes.h"
-#include "engine/Engine.h"
+#include "platform/engine/ComponentTypes.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Probe.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 using engine::Component;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::SceneObject;
 using engine_test::Journal;

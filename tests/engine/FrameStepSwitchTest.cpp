@@ -2,7 +2,7 @@
 // and back on at run time: skipped while off, back in their place when on.
 #include "Probe.h"
 
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ TEST_F(Instantiate, AComponentThatCannotBeCopiedStopsItBeforeAnythingIsAdded) {
 TEST_F(Instantiate, EveryCopyIsWokenAndTheFirstFailureThenPropagates) {
     templ->addComponent<FailsToWake>("first");
     templ->find("Child")->addComponent<FailsToWake>("second");
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     try {
         engine.instantiate(*templ);
         FAIL() << "no error";

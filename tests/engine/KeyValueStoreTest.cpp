@@ -1,7 +1,7 @@
 // KeyValueStoreTest — values by kind, durability across connections and
 // engines, the file's one row per key, and refused input.
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/KeyValueStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

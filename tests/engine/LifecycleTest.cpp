@@ -1,7 +1,7 @@
 #include "Probe.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 using engine::Component;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::Ref;
 using engine::SceneObject;
@@ -185,7 +185,7 @@ TEST_F(Lifecycle, AFailingStepIsLoggedAndTheFrameGoesOn) {
                                      "A.lateUpdate", "B.lateUpdate"));
     const auto errors = console.matching("engine_test::Probe.update failed: boom");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].severity, engine::Severity::Error);
+    EXPECT_EQ(errors[0].severity, base::Severity::Error);
 }
 
 TEST_F(Lifecycle, AFailingAwakePropagatesFromAddAndLeavesTheComponentAttached) {

@@ -1,5 +1,5 @@
-#include "engine/Quaternion.h"
-#include "engine/Vector3.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector3.h"
 
 #include <gtest/gtest.h>
 

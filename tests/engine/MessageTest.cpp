@@ -1,5 +1,5 @@
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <vector>
 
 using engine::Component;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::SceneObject;
-using engine::Severity;
+using base::Severity;
 using testing::ElementsAre;
 using testing::IsEmpty;
 

@@ -1,8 +1,8 @@
 // NextFrameTest — tasks queued for the next frame and the advertising
 // identifier that arrives through them.
-#include "engine/AdvertisingId.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/AdvertisingId.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "Probe.h"
 
 using engine::AdvertisingId;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine_test::Journal;
 using engine_test::Probe;

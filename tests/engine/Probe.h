@@ -2,7 +2,7 @@
 // shared journal as "<label>.<step>", and runs optional actions on them.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <functional>
 #include <string>

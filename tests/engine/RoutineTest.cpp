@@ -1,7 +1,7 @@
 #include "Probe.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 using engine::Component;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::Routine;
 using engine::RoutineHandle;

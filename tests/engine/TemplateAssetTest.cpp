@@ -3,23 +3,23 @@
 // names, hierarchy, flags, transforms, components and asset references kept.
 #include "BundleTestFiles.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/BoxCollider.h"
-#include "engine/BundleRegistry.h"
-#include "engine/BundleWriter.h"
-#include "engine/ComponentCodecs.h"
-#include "engine/ComponentTypes.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/MaterialFormat.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SceneTemplate.h"
-#include "engine/SphereCollider.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/StandardComponentCodecs.h"
+#include "base/Console.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/ComponentCodecs.h"
+#include "platform/engine/ComponentTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/StandardComponentCodecs.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,13 +32,13 @@ using bundle_test::BundleTest;
 using engine::AssetBundle;
 using engine::BoxCollider;
 using engine::BundleWriter;
-using engine::Bytes;
+using base::Bytes;
 using engine::Component;
 using engine::ComponentCodecs;
 using engine::ComponentReader;
 using engine::ComponentTypes;
 using engine::ComponentWriter;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::Material;
 using engine::ParticleSystem;

@@ -3,11 +3,11 @@
 // them and the late atlas request.
 #include "BundleTestFiles.h"
 
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/SpriteAtlasRequests.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/SpriteAtlasRequests.h"
+#include "platform/engine/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using engine::Bytes;
+using base::Bytes;
 using engine::FormatError;
 using engine::Texture2D;
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 
 void GlueFixture::runFixture(const std::string& name) {
     const std::filesystem::path file = std::filesystem::path(KS_FIXTURES) / "glue" / name;

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "lua/Value.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Value.h"
 #include "support/TempDir.h"
 
 class GlueFixture : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
 
     engine::Engine engine;
     testing_support::TempDir dir;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     // Declared last, so it closes before the engine objects its handles watch.
     lua::Env env;
 };

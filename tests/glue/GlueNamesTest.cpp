@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lua/Env.h"
-#include "lua/Error.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Error.h"
 #include "script/ScriptApi.h"
 
 namespace {

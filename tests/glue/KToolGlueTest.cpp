@@ -6,12 +6,12 @@
 #include <string>
 
 #include "GlueFixture.h"
-#include "engine/Shader.h"
-#include "engine/Transform.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
-#include "lua/Class.h"
 #include "net/MemoryStream.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+#include "platform/lua/Class.h"
 #include "script/KTool.h"
 
 using Base::KTool;

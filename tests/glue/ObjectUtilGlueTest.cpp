@@ -6,10 +6,10 @@
 #include <string>
 
 #include "GlueFixture.h"
-#include "engine/Camera.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Texture2D.h"
-#include "engine/Transform.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Transform.h"
 #include "util/ObjectUtil.h"
 
 using KSFramework::ObjectUtil;

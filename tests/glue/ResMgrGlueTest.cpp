@@ -7,8 +7,8 @@
 #include <string>
 
 #include "GlueFixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"
@@ -49,7 +49,7 @@ protected:
         doc.write("config/a.txt", "doc");
         inApp.write("config/a.txt", "app");
         inApp.write("config/app.txt", "in-app only");
-        const engine::Bytes packed = KSFramework::Util::Zip(std::string("unzipped text"));
+        const base::Bytes packed = KSFramework::Util::Zip(std::string("unzipped text"));
         inApp.write("packed.gz", std::string(packed.begin(), packed.end()));
 
         engine::BundleWriter login;
@@ -65,7 +65,7 @@ protected:
         writeBundle("MacOS", manifestBundle);
     }
     void writeBundle(const std::string& key, const engine::BundleWriter& bundle) const {
-        const engine::Bytes bytes = bundle.build();
+        const base::Bytes bytes = bundle.build();
         inApp.write("Bundles/MacOS/" + key, std::string(bytes.begin(), bytes.end()));
     }
 

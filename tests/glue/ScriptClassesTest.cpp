@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "lua/ClassInfo.h"
-#include "lua/Core.h"
-#include "lua/Env.h"
-#include "lua/StackGuard.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/Core.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/StackGuard.h"
 #include "script/ScriptApi.h"
 
 namespace {

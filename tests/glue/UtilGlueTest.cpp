@@ -6,11 +6,11 @@
 #include <string>
 
 #include "GlueFixture.h"
-#include "engine/Material.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/Transform.h"
 #include "net/ByteBuffer.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Transform.h"
 #include "util/Util.h"
 
 using KSFramework::ByteBuffer;

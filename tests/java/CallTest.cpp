@@ -1,10 +1,10 @@
 #include "FreshJavaSide.h"
 
-#include "java/Class.h"
-#include "java/JavaError.h"
-#include "java/JavaException.h"
-#include "java/Object.h"
-#include "java/Registry.h"
+#include "platform/java/Class.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaException.h"
+#include "platform/java/Object.h"
+#include "platform/java/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST_F(JavaCalls, EveryJavaTypeIsRecordedWithItsTypeAndAnsweredBack) {
     expectEcho(std::string("abc"), "(Ljava/lang/String;)Ljava/lang/String;");
     expectEcho(std::optional<std::string>(), "(Ljava/lang/String;)Ljava/lang/String;");
     expectEcho(std::vector<std::int64_t>{0, 250, 500}, "([J)[J");
-    expectEcho(engine::Bytes{'P', 'K', 3, 4}, "([B)[B");
+    expectEcho(base::Bytes{'P', 'K', 3, 4}, "([B)[B");
 
     const Object rect = Class("android.graphics.Rect").construct();
     Registry::clearCalls();
@@ -265,7 +265,7 @@ TEST_F(JavaCalls, UnknownClassesMembersAndSignaturesAreErrorsNamingThem) {
         {"no matching overload", [] { Class("test.Api").callStatic("login", 7); }, JavaError::Kind::NoMember,
          "Java class test.Api has no static method login(I)V; declared: login(Ljava/lang/String;)V, "
          "login(Ljava/lang/String;I)V"},
-        {"null of another type", [] { Class("test.Api").callStatic("login", std::optional<engine::Bytes>()); },
+        {"null of another type", [] { Class("test.Api").callStatic("login", std::optional<base::Bytes>()); },
          JavaError::Kind::NoMember,
          "Java class test.Api has no static method login([B)V; declared: login(Ljava/lang/String;)V, "
          "login(Ljava/lang/String;I)V"},

@@ -1,7 +1,7 @@
 // FreshJavaSide — test fixture: an empty simulated Java side for every test.
 #pragma once
 
-#include "java/Registry.h"
+#include "platform/java/Registry.h"
 
 #include <gtest/gtest.h>
 

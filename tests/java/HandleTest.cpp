@@ -1,9 +1,9 @@
 #include "FreshJavaSide.h"
 
-#include "java/Class.h"
-#include "java/JavaError.h"
-#include "java/Object.h"
-#include "java/Registry.h"
+#include "platform/java/Class.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/Object.h"
+#include "platform/java/Registry.h"
 
 #include <gtest/gtest.h>
 

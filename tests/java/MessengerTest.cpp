@@ -1,8 +1,8 @@
 #include "FreshJavaSide.h"
 
-#include "java/Class.h"
-#include "java/JavaError.h"
-#include "java/Registry.h"
+#include "platform/java/Class.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "java/JavaError.h"
-#include "java/Signature.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/Signature.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "java/JavaError.h"
-#include "java/JavaType.h"
-#include "java/Value.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaType.h"
+#include "platform/java/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ TEST(Value, EachCppTypeMapsToItsJavaTypeAndBack) {
     expectRoundTrip(std::int64_t{1} << 40, "J");
     expectRoundTrip(std::string("héllo"), "Ljava/lang/String;");
     expectRoundTrip(std::vector<std::int64_t>{1, -2, 3}, "[J");
-    expectRoundTrip(engine::Bytes{0, 255, 7}, "[B");
+    expectRoundTrip(base::Bytes{0, 255, 7}, "[B");
     expectRoundTrip(std::optional<std::string>("x"), "Ljava/lang/String;");
     // 64-bit C++ integers of every spelling are Java longs, 32-bit ones ints.
     EXPECT_EQ(Value::of(5LL).type().kind(), Type::Long);
@@ -60,13 +60,13 @@ TEST(Value, StringSpellingsAreJavaStringsAndNullCharPointerIsANullString) {
 
 TEST(Value, NullsKeepTheirTypeAndReadOnlyAsOptional) {
     const Value nullString = Value::of(std::optional<std::string>());
-    const Value nullBytes = Value::of(std::optional<engine::Bytes>());
+    const Value nullBytes = Value::of(std::optional<base::Bytes>());
     const Value nullRect = Value::null(JavaType::object("android.graphics.Rect"));
     EXPECT_EQ(nullString.type().descriptor(), "Ljava/lang/String;");
     EXPECT_EQ(nullBytes.type().descriptor(), "[B");
     EXPECT_EQ(nullRect.type().descriptor(), "Landroid/graphics/Rect;");
     EXPECT_NE(nullString, nullBytes);
-    EXPECT_EQ(nullBytes.as<std::optional<engine::Bytes>>(), std::nullopt);
+    EXPECT_EQ(nullBytes.as<std::optional<base::Bytes>>(), std::nullopt);
     EXPECT_EQ(kindOf([&] { (void)nullString.as<std::string>(); }), JavaError::Kind::NullValue);
     EXPECT_EQ(kindOf([&] { (void)nullRect.asInstance(); }), JavaError::Kind::NullValue);
     EXPECT_EQ(kindOf([] { (void)Value::null(Type::Int); }), JavaError::Kind::WrongType);

@@ -1,5 +1,5 @@
 // CallbackTest — Lua functions as host callbacks of each shape, and back.
-#include "lua/Callback.h"
+#include "platform/lua/Callback.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 
 #include "TestTypes.h"
-#include "lua/Class.h"
-#include "lua/Error.h"
-#include "lua/StaleHandle.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/StaleHandle.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ClassTest — class registration: statics, methods, fields, properties, constructors, bases.
-#include "lua/Class.h"
+#include "platform/lua/Class.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestTypes.h"
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 
 namespace {
 

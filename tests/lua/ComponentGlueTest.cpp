@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Routine.h"
-#include "lua/Class.h"
-#include "lua/ComponentGlue.h"
-#include "lua/Error.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Routine.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/ComponentGlue.h"
+#include "platform/lua/Error.h"
 
 namespace {
 

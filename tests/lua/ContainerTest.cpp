@@ -1,5 +1,5 @@
 // ContainerTest — host vectors and maps used and replaced from Lua.
-#include "lua/Container.h"
+#include "platform/lua/Container.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TestTypes.h"
-#include "lua/Class.h"
-#include "lua/Error.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Error.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "TestTypes.h"
-#include "lua/Class.h"
-#include "lua/Error.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Error.h"
 
 namespace {
 

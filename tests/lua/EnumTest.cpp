@@ -1,5 +1,5 @@
 // EnumTest — enumerations as integer tables with From.
-#include "lua/Enum.h"
+#include "platform/lua/Enum.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "TestTypes.h"
-#include "lua/Class.h"
-#include "lua/Error.h"
+#include "platform/lua/Class.h"
+#include "platform/lua/Error.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // EnvTest — environments: print, module search through loaders and built-ins, running chunks.
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Console.h"
-#include "lua/Error.h"
-#include "lua/StaleHandle.h"
+#include "base/Console.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/StaleHandle.h"
 #include "support/TempDir.h"
 
 namespace {
 
-engine::Bytes bytes(const std::string& text) { return engine::Bytes(text.begin(), text.end()); }
+base::Bytes bytes(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
 
 int openAnswer(lua_State* L) {
     lua_pushinteger(L, 42);
@@ -23,11 +23,11 @@ int openAnswer(lua_State* L) {
 
 TEST(Env, PrintWritesOneConsoleMessagePerCallWithTabs) {
     lua::Env env;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     env.run("print('a', 1, nil, true, 2.5) print()", "chunk");
     const auto messages = console.messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].severity, engine::Severity::Log);
+    EXPECT_EQ(messages[0].severity, base::Severity::Log);
     EXPECT_EQ(messages[0].text, "a\t1\tnil\ttrue\t2.5");
     EXPECT_EQ(messages[1].text, "");
 }
@@ -97,12 +97,12 @@ TEST(Env, RefusesBinaryChunks) {
 TEST(Env, LoadersAreAskedInOrderAndNullGoesOnToTheNext) {
     lua::Env env;
     std::vector<std::string> asked;
-    env.addLoader([&](const std::string& name) -> std::optional<engine::Bytes> {
+    env.addLoader([&](const std::string& name) -> std::optional<base::Bytes> {
         asked.push_back("first:" + name);
         if (name == "Shared") return bytes("return 'first'");
         return std::nullopt;
     });
-    env.addLoader([&](const std::string& name) -> std::optional<engine::Bytes> {
+    env.addLoader([&](const std::string& name) -> std::optional<base::Bytes> {
         asked.push_back("second:" + name);
         if (name == "Shared" || name == "Game/Only") return bytes("return 'second:' .. ...");
         return std::nullopt;
@@ -116,7 +116,7 @@ TEST(Env, LoadersAreAskedInOrderAndNullGoesOnToTheNext) {
 
 TEST(Env, RequireGivesOneValueAndTrueForAModuleReturningNothing) {
     lua::Env env;
-    env.addLoader([](const std::string& name) -> std::optional<engine::Bytes> {
+    env.addLoader([](const std::string& name) -> std::optional<base::Bytes> {
         if (name == "Empty") return bytes("local x = 1");
         return std::nullopt;
     });
@@ -127,7 +127,7 @@ TEST(Env, RequireGivesOneValueAndTrueForAModuleReturningNothing) {
 
 TEST(Env, LoadedModulesCarryTheModuleNameAsChunkName) {
     lua::Env env;
-    env.addLoader([](const std::string& name) -> std::optional<engine::Bytes> {
+    env.addLoader([](const std::string& name) -> std::optional<base::Bytes> {
         if (name == "HotUpdate/HotUpdate") return bytes("local x = 1\nerror('broken')");
         if (name == "Bad") return bytes("return +");
         return std::nullopt;
@@ -149,7 +149,7 @@ TEST(Env, LoadedModulesCarryTheModuleNameAsChunkName) {
 
 TEST(Env, MissingModuleErrorListsTheHostLoadersAndALoaderExceptionIsALuaError) {
     lua::Env env;
-    env.addLoader([](const std::string& name) -> std::optional<engine::Bytes> {
+    env.addLoader([](const std::string& name) -> std::optional<base::Bytes> {
         if (name == "Throws") throw std::runtime_error("bundle unreadable");
         return std::nullopt;
     });
@@ -166,7 +166,7 @@ TEST(Env, MissingModuleErrorListsTheHostLoadersAndALoaderExceptionIsALuaError) {
 
 TEST(Env, BuiltinModulesComeBeforeHostLoaders) {
     lua::Env env;
-    env.addLoader([](const std::string&) -> std::optional<engine::Bytes> { return bytes("return 'loader'"); });
+    env.addLoader([](const std::string&) -> std::optional<base::Bytes> { return bytes("return 'loader'"); });
     env.addBuiltin("answer", openAnswer);
     EXPECT_EQ(env.run("return require('answer')", "chunk")[0].asInteger(), 42);
 }

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "lua/Env.h"
-#include "lua/Error.h"
-#include "lua/StaleHandle.h"
-#include "lua/Value.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/StaleHandle.h"
+#include "platform/lua/Value.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // LeakCheckerTest — snapshots, new tables and the report on a small game-like module.
-#include "lua/LeakChecker.h"
+#include "platform/lua/LeakChecker.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
-#include "lua/Env.h"
-#include "lua/Value.h"
+#include "platform/engine/Object.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Value.h"
 
 namespace fixtures {
 

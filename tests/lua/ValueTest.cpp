@@ -1,24 +1,24 @@
 // ValueTest — host values crossing into Lua and back.
-#include "lua/Value.h"
+#include "platform/lua/Value.h"
 
 #include <gtest/gtest.h>
 
-#include "lua/Env.h"
-#include "lua/Error.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Error.h"
 
 namespace {
 
 TEST(Value, KindsSurviveTheRoundTripThroughLua) {
     lua::Env env;
     const lua::Function identity = env.run("return function(...) return ... end", "chunk")[0].asFunction();
-    const lua::Value values[] = {nullptr, true, 42, -7.25, "text", engine::Bytes{0, 255, 7}};
+    const lua::Value values[] = {nullptr, true, 42, -7.25, "text", base::Bytes{0, 255, 7}};
     for (const auto& value : values) {
         const auto back = identity.call({value});
         ASSERT_EQ(back.size(), 1u);
         EXPECT_EQ(back[0], value) << value.typeName();
         EXPECT_EQ(back[0].type(), value.type()) << value.typeName();
     }
-    EXPECT_EQ(lua::Value(engine::Bytes{0, 255}).asBytes(), (engine::Bytes{0, 255}));
+    EXPECT_EQ(lua::Value(base::Bytes{0, 255}).asBytes(), (base::Bytes{0, 255}));
 }
 
 TEST(Value, ConversionsAreStrictAboutKinds) {

@@ -1,7 +1,7 @@
 // Tests of the escape/strip byte transforms.
 #include "native/Transforms.h"
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using engine::Bytes;
+using base::Bytes;
 using Transform = unsigned char* (*)(const unsigned char*, int, int*);
 
 constexpr std::size_t kHeader = 24;

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "lua/Env.h"
-#include "lua/Error.h"
-#include "lua/Value.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Value.h"
 #include "support/TempDir.h"
 
 namespace KSFramework {
@@ -74,7 +74,7 @@ TEST_F(ByteBufferGlueTest, HostAndScriptAgreeOnTheBytes) {
         return built:ToBytes()
     )", "agree");
     ASSERT_EQ(results.size(), 1u);
-    engine::Bytes bytes = results[0].asBytes();
+    base::Bytes bytes = results[0].asBytes();
     ByteBuffer parsed{std::span(bytes)};
     EXPECT_EQ(parsed.ReadLong(), -2);
     EXPECT_EQ(parsed.ReadString(), "abc");

@@ -13,7 +13,7 @@
 namespace KSFramework {
 namespace {
 
-using engine::Bytes;
+using base::Bytes;
 
 struct Layout {
     const char* name;

@@ -3,7 +3,7 @@
 // while a completion reads it.
 #include <gtest/gtest.h>
 
-#include "boot/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ void PrintTo(const ReceivedMessage& m, std::ostream* os) {
 
 namespace {
 
-using engine::Bytes;
+using base::Bytes;
 using gameserver::Record;
 using gameserver::WireFormat;
 

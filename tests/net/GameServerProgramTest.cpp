@@ -1,8 +1,8 @@
 // GameServerProgramTest — the kshost-server program: it reports the port it
 // took and echoes messages back to a real client until it is told to stop.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +15,7 @@
 #include "NetTestSupport.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
-
-extern char** environ;
+#include "support/ProgramRun.h"
 
 namespace KSFramework {
 namespace {
@@ -29,20 +28,16 @@ class ServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> args) {
         int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        args.insert(args.begin(), KS_SERVER_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc = posix_spawn(&pid_, KS_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        try {
+            pid_ = testing_support::spawnProgram(KS_SERVER_PROGRAM, args, fds[1], -1);
+        } catch (...) {
+            close(fds[0]);
+            close(fds[1]);
+            throw;
+        }
         close(fds[1]);
         out_ = fds[0];
-        if (rc != 0) throw std::runtime_error("cannot start " KS_SERVER_PROGRAM);
     }
 
     ~ServerProcess() {
@@ -95,13 +90,13 @@ TEST(GameServerProgram, ReportsItsPortAndEchoes) {
     SocketClient client;
     client.ConnectServer("127.0.0.1", port);
     ASSERT_EQ(nettest::nextEvent(), ConnEvent::Connected);
-    client.WriteMessage(engine::Bytes{4, 5}, "echo me", 9);
+    client.WriteMessage(base::Bytes{4, 5}, "echo me", 9);
     const auto messages = nettest::nextMessages(1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].PacketId, 44);
     EXPECT_EQ(messages[0].MsgName, "echo me");
     EXPECT_EQ(messages[0].ReqId, 9);
-    EXPECT_EQ(messages[0].Data, (engine::Bytes{4, 5}));
+    EXPECT_EQ(messages[0].Data, (base::Bytes{4, 5}));
     client.Close(false);
     EXPECT_EQ(server.Stop(), 0);
     NetworkManager::CleanNetEvents();

@@ -15,12 +15,12 @@
 #include "GameServer.h"
 #include "NetTestSupport.h"
 #include "WireFormat.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "lua/Error.h"
-#include "lua/Value.h"
+#include "base/Console.h"
 #include "net/SocketClient.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Value.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaModule.h"
 #include "support/TempDir.h"
@@ -29,7 +29,7 @@ namespace KSFramework {
 namespace {
 
 using namespace std::chrono_literals;
-using engine::Bytes;
+using base::Bytes;
 using gameserver::GameServer;
 using gameserver::Record;
 using gameserver::WireFormat;
@@ -117,7 +117,7 @@ protected:
     engine::Engine engine;
     testing_support::TempDir game;
     std::filesystem::path previousDirectory;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     GameServer server{{}};
     NetworkManager* manager = nullptr;
 };
@@ -216,7 +216,7 @@ TEST_F(NetworkDispatchTest, ALuaErrorInOnSocketEndsTheFrameAndLeavesTheRestForTh
     EXPECT_EQ(received(), (Texts{"connect", "socket 2 a 1 []"}));
     const auto reports = console.matching("OnSocket refuses the message");
     ASSERT_EQ(reports.size(), 1u) << "the engine reports the error";
-    EXPECT_EQ(reports[0].severity, engine::Severity::Error);
+    EXPECT_EQ(reports[0].severity, base::Severity::Error);
     EXPECT_EQ(NetworkManager::mEvents.Count(), 2u) << "the failing message is lost, the rest waits";
 
     frame();

@@ -24,7 +24,7 @@ TEST_F(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
     for (int p = 0; p < kProducers; ++p)
         producers.emplace_back([p] {
             for (int i = 0; i < kEach; ++i) {
-                NetworkManager::AddEvent(p, "m", i, engine::Bytes{static_cast<std::uint8_t>(i)});
+                NetworkManager::AddEvent(p, "m", i, base::Bytes{static_cast<std::uint8_t>(i)});
                 if (i % 1000 == 0) NetworkManager::AddConnEvent(ConnEvent::Connected);
             }
         });
@@ -35,7 +35,7 @@ TEST_F(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
         auto m = NetworkManager::mEvents.TryDequeue();
         if (!m) continue;
         ASSERT_EQ(m->ReqId, next[m->PacketId]) << "producer " << m->PacketId;
-        EXPECT_EQ(m->Data, engine::Bytes{static_cast<std::uint8_t>(m->ReqId)});
+        EXPECT_EQ(m->Data, base::Bytes{static_cast<std::uint8_t>(m->ReqId)});
         ++next[m->PacketId];
         ++taken;
     }
@@ -58,7 +58,7 @@ TEST_F(NetworkManagerQueues, CleanNetEventsDropsBothQueuesAndKeepsLaterItems) {
     EXPECT_EQ(m->MsgName, "new");
     EXPECT_EQ(m->PacketId, 2);
     EXPECT_EQ(m->ReqId, 2);
-    EXPECT_EQ(m->Data, engine::Bytes{3});
+    EXPECT_EQ(m->Data, base::Bytes{3});
     EXPECT_FALSE(NetworkManager::mEvents.TryDequeue());
 }
 

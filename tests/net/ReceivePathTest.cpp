@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "WireFormat.h"
-#include "boot/Log.h"
-#include "engine/Console.h"
+#include "base/Console.h"
+#include "base/Log.h"
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
@@ -21,7 +21,7 @@
 namespace KSFramework {
 namespace {
 
-using engine::Bytes;
+using base::Bytes;
 using gameserver::Record;
 using gameserver::WireFormat;
 
@@ -345,7 +345,7 @@ TEST_F(ReceivePath, ALargeFrameInManyReadsWaitsAtTheFrontOfTheBuffer) {
 
 TEST_F(ReceivePath, EachMessageIsLoggedAtDebugLevel) {
     ASSERT_EQ(Log::LogLevel, LogLevel::Debug);
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     const Bytes frame = WireFormat::ServerFrame(9, {{5, "x", {1}}});
     feed(frame);
     EXPECT_EQ(console.count("OnReceivedMessage reqId: 5, msgName: x, packetId: 9, packetLen: " +

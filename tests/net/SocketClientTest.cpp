@@ -15,14 +15,14 @@
 #include "GameServer.h"
 #include "NetTestSupport.h"
 #include "WireFormat.h"
-#include "engine/Console.h"
+#include "base/Console.h"
 #include "net/NetworkManager.h"
 
 namespace KSFramework {
 namespace {
 
 using namespace std::chrono_literals;
-using engine::Bytes;
+using base::Bytes;
 using gameserver::GameServer;
 using gameserver::Record;
 using gameserver::WireFormat;
@@ -69,7 +69,7 @@ protected:
 TEST_F(SocketClientTest, SendsTheEighteenByteFrame) {
     startServer();
     connect();
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client_.WriteMessage(Bytes{0xA, 0xB, 0xC}, "hello", 7);
     const Bytes expected{0, 0, 0, 0x0E, 0, 0, 0, 7, 0, 5, 'h', 'e', 'l', 'l', 'o', 0xA, 0xB, 0xC};
     EXPECT_EQ(server_->WaitForBytes(18, kWait), expected);
@@ -170,7 +170,7 @@ TEST_F(SocketClientTest, ShortFrameLengthsCloseTheConnectionAndKeepEarlierMessag
         SCOPED_TRACE("length " + std::to_string(length));
         startServer();
         connect();
-        engine::ConsoleCapture console;
+        base::ConsoleCapture console;
         Bytes stream = WireFormat::ServerFrame(1, {{1, "kept", {}}});
         // A zero length fails only once a byte arrives behind it.
         stream.insert(stream.end(), {0, 0, 0, length});
@@ -191,7 +191,7 @@ TEST_F(SocketClientTest, AGzipBodyBeyondTheLimitClosesTheConnection) {
     const std::size_t saved = SocketClient::MaxUnzippedFrameBytes.exchange(64 * 1024);
     startServer();
     connect();
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     server_->Send(WireFormat::ServerFrame(1, {{1, "first", {}}}, true));
     server_->Send(WireFormat::ServerFrame(2, {{2, "bomb", Bytes(64 * 1024, 0)}}, true));
     server_->Send(WireFormat::ServerFrame(3, {{3, "never", {}}}));
@@ -207,7 +207,7 @@ TEST_F(SocketClientTest, AGzipBodyBeyondTheLimitClosesTheConnection) {
 TEST_F(SocketClientTest, TheServerClosingEndsTheConnection) {
     startServer();
     connect();
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     server_->Send(WireFormat::ServerFrame(1, {{1, "last words", {}}}));
     server_->CloseConnection();
     EXPECT_EQ(nextEvent(), ConnEvent::Disconnected);
@@ -238,7 +238,7 @@ TEST_F(SocketClientTest, ARefusedConnectQueuesDisconnected) {
         GameServer probe({});
         port = probe.port();
     }
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client_.ConnectServer("127.0.0.1", port);
     EXPECT_EQ(nextEvent(), ConnEvent::Disconnected);
     EXPECT_EQ(console.count("ConnectCallback Err: "), 1u);
@@ -257,7 +257,7 @@ TEST_F(SocketClientTest, NoHostFailsAtOnceAndDoesNotBlockTheNextConnect) {
 }
 
 TEST_F(SocketClientTest, AnImpossiblePortIsASetUpFailureWithoutAnEvent) {
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client_.ConnectServer("127.0.0.1", 70000);
     EXPECT_TRUE(waitUntil([&] { return console.count("ConnectServer Err: port 70000 is outside 0 to 65535") == 1; }));
     EXPECT_TRUE(waitUntil([] { return !SocketClient::tryConnecting(); }));
@@ -270,7 +270,7 @@ TEST_F(SocketClientTest, AnImpossiblePortIsASetUpFailureWithoutAnEvent) {
 constexpr const char* kUnresolvable = "no such host!";
 
 TEST_F(SocketClientTest, AFailedResolutionLogsAnErrorAndQueuesNothing) {
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     const auto before = SocketClient::current();
     client_.ConnectServer(kUnresolvable, 1);
     EXPECT_TRUE(waitUntil([] { return !SocketClient::tryConnecting(); }));
@@ -318,7 +318,7 @@ TEST_F(SocketClientTest, ConnectServerWhileAConnectIsUnderWayIsIgnored) {
 
 TEST_F(SocketClientTest, WriteMessageDuringAConnectGivesTheAttemptUp) {
     nettest::StalledListener stalled;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client_.ConnectServer("127.0.0.1", stalled.port());
     // Once the new socket is current, the send finds it not connected.
     std::shared_ptr<StateObject> attempt;
@@ -338,7 +338,7 @@ TEST_F(SocketClientTest, WriteMessageDuringAConnectGivesTheAttemptUp) {
 TEST_F(SocketClientTest, AFrameThatCannotBeBuiltClosesTheConnection) {
     startServer();
     connect();
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client_.WriteMessage(Bytes{}, std::string(70000, 'n'), 1);
     EXPECT_EQ(console.count("WriteMessage Err: message \"nnnn"), 1u);
     EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Disconnected);
@@ -349,7 +349,7 @@ TEST_F(SocketClientTest, AFrameThatCannotBeBuiltClosesTheConnection) {
 TEST_F(SocketClientTest, WriteMessageWithoutAConnectionOnlyWarns) {
     const auto state = SocketClient::current();
     ASSERT_TRUE(state == nullptr || state->closed);
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     client_.WriteMessage(Bytes{1, 2}, "nobody", 3);
     EXPECT_EQ(console.count("WriteMessage failed, workSocket is disconnected!"), 1u);
     EXPECT_EQ(console.count("WriteMessage Err"), 0u);

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "resources/PackError.h"
+#include "pack/PackError.h"
 
 namespace pack_test {
 namespace {

@@ -8,18 +8,18 @@
 
 #include <algorithm>
 
-#include "engine/AssetBundleManifest.h"
-#include "engine/AudioClip.h"
-#include "engine/BoxCollider.h"
-#include "engine/MaterialFormat.h"
-#include "engine/Renderer.h"
-#include "engine/SceneTemplate.h"
-#include "engine/Shader.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/TextAsset.h"
-#include "engine/Texture2D.h"
-#include "engine/UIPackageAsset.h"
-#include "engine/VideoClip.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/UIPackageAsset.h"
+#include "platform/engine/VideoClip.h"
 #include "util/Util.h"
 
 namespace pack_test {
@@ -166,7 +166,7 @@ TEST_F(Pack, EscapedBundleFilesStripBackToThePlainPack) {
         }
         EXPECT_NE(other, bytes) << path;
         EXPECT_EQ(other.substr(0, 4), "\x1B" "KSE") << path;
-        const engine::Bytes stripped = KSFramework::Util::Strip(engine::Bytes(other.begin(), other.end()));
+        const base::Bytes stripped = KSFramework::Util::Strip(base::Bytes(other.begin(), other.end()));
         EXPECT_EQ(std::string(stripped.begin(), stripped.end()), bytes) << path;
     }
     EXPECT_NE(open(md5("ui/login")), nullptr);
@@ -221,7 +221,7 @@ TEST(PackSample, TheSampleGamePacksWithItsHotUpdateScript) {
     TempDir dir;
     BundlePacker::pack(KS_SAMPLE_SOURCE, dir.path() / "app", {});
     const std::string bytes = TempDir::read(dir.path() / "app/Bundles/Android" / md5("lgame"));
-    engine::AssetBundle* scripts = engine::AssetBundle::createFromMemory(engine::Bytes(bytes.begin(), bytes.end()));
+    engine::AssetBundle* scripts = engine::AssetBundle::createFromMemory(base::Bytes(bytes.begin(), bytes.end()));
     ASSERT_NE(scripts, nullptr);
     const auto hotUpdate = scripts->loadAsset<engine::TextAsset>(md5("hotupdate/hotupdate.lua"));
     ASSERT_NE(hotUpdate, nullptr);

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/BundleRegistry.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/Texture2D.h"
 #include "util/Util.h"
 
 namespace pack_test {
@@ -20,7 +20,7 @@ std::string littleEndian(std::uint32_t value, int bytes) {
 
 std::string jpeg(int width, int height) {
     engine::Texture2D texture("picture", width, height);
-    const engine::Bytes file = texture.encodeToJpeg(90);
+    const base::Bytes file = texture.encodeToJpeg(90);
     return std::string(file.begin(), file.end());
 }
 
@@ -91,7 +91,7 @@ engine::AssetBundle* PackFixture::open(const std::string& key, const std::string
     }
     const std::string bytes = testing_support::TempDir::read(file);
     engine::AssetBundle* bundle =
-        engine::AssetBundle::createFromMemory(KSFramework::Util::Strip(engine::Bytes(bytes.begin(), bytes.end())));
+        engine::AssetBundle::createFromMemory(KSFramework::Util::Strip(base::Bytes(bytes.begin(), bytes.end())));
     if (!bundle) ADD_FAILURE() << file << " is not a bundle";
     return bundle;
 }

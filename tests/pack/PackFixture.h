@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
-#include "engine/AssetBundle.h"
-#include "resources/BundlePacker.h"
+#include "pack/BundlePacker.h"
+#include "platform/engine/AssetBundle.h"
 #include "support/TempDir.h"
 
 namespace pack_test {

@@ -2,7 +2,7 @@
 // progress as plain lines or as one line rewritten on a terminal, the
 // message for a bad tree on standard error, and inspect's listing.
 #include "PackFixture.h"
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <gmock/gmock.h>
 
@@ -21,6 +21,14 @@ using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
+
+testing_support::ProgramResult runProgram(const std::vector<std::string>& args) {
+    return testing_support::runProgram(KS_KSHOST_PROGRAM, args, 30, testing_support::Streams::Apart);
+}
+
+testing_support::ProgramResult runOnTerminal(const std::vector<std::string>& args, unsigned short columns) {
+    return testing_support::runOnTerminal(KS_KSHOST_PROGRAM, args, columns);
+}
 
 class Program : public PackFixture {};
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "resources/VideoLength.h"
+#include "pack/VideoLength.h"
 
 namespace pack_test {
 namespace {

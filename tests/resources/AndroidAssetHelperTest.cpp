@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/Bytes.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Class.h"
-#include "java/JavaException.h"
-#include "java/Registry.h"
+#include "base/Bytes.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Class.h"
+#include "platform/java/JavaException.h"
+#include "platform/java/Registry.h"
 #include "support/TempDir.h"
 
 using java::JavaException;
@@ -27,8 +27,8 @@ protected:
     void TearDown() override { java::Registry::reset(); }
 
     bool exists(const std::string& path) { return java::Class("test.AssetHelper").callStatic<bool>("isAssetExists", path); }
-    engine::Bytes read(const std::string& path) {
-        return java::Class("test.AssetHelper").callStatic<engine::Bytes>("getAssetBytes", path);
+    base::Bytes read(const std::string& path) {
+        return java::Class("test.AssetHelper").callStatic<base::Bytes>("getAssetBytes", path);
     }
     std::string thrownClass(const std::string& path) {
         try {
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(AndroidAssetHelperTest, AnswersForFilesInsideItsDirectory) {
     EXPECT_TRUE(exists("sub/a.bin"));
-    EXPECT_EQ(read("sub/a.bin"), (engine::Bytes{'a', 0, 'b'}));
+    EXPECT_EQ(read("sub/a.bin"), (base::Bytes{'a', 0, 'b'}));
     struct Case {
         const char* path;
         const char* why;

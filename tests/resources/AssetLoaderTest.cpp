@@ -10,14 +10,14 @@
 #include <string>
 
 #include "BundleTestFixture.h"
-#include "engine/BoxCollider.h"
-#include "engine/BundleRegistry.h"
 #include "engine/BundleTestFiles.h"
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/SceneObject.h"
-#include "engine/SceneTemplate.h"
-#include "engine/TextAsset.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/TextAsset.h"
 #include "resources/ResMgr.h"
 
 using engine::AssetBundle;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "BundleTestFixture.h"
-#include "engine/BundleRegistry.h"
-#include "engine/TextAsset.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/TextAsset.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 
@@ -146,12 +146,12 @@ TEST_F(BundleCache, DataThatCannotBeOpenedIsCachedAsAbsentAndRetried) {
     writeManifest(inApp, {});
     ResMgr::PreloadManifest();
     const std::string key = bundleKey("ui/panel/title");
-    const engine::Bytes good = texts({{"title", "Welcome"}}).build();
-    engine::Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
-    engine::Bytes corrupt = good;
+    const base::Bytes good = texts({{"title", "Welcome"}}).build();
+    base::Bytes truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    base::Bytes corrupt = good;
     corrupt[corrupt.size() / 2] ^= 0xff;
 
-    for (const engine::Bytes& bad : {truncated, corrupt, bytes("")}) {
+    for (const base::Bytes& bad : {truncated, corrupt, bytes("")}) {
         console.clear();
         writeFile(inApp, "Bundles/Android/" + key, bad);
         EXPECT_EQ(res().LoadBundleSync(key), nullptr);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ResourceFixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
 #include "resources/ResMgr.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
@@ -39,7 +39,7 @@ protected:
                             const engine::BundleWriter& bundle, bool escaped = false) {
         writeFile(root, "Bundles/Android/" + key, escaped ? KSFramework::Util::Escape(bundle.build()) : bundle.build());
     }
-    static void writeFile(const testing_support::TempDir& root, const std::string& relPath, const engine::Bytes& data) {
+    static void writeFile(const testing_support::TempDir& root, const std::string& relPath, const base::Bytes& data) {
         root.write(relPath, std::string(data.begin(), data.end()));
     }
     // A bundle of text assets, name -> text.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ResourceFixture.h"
-#include "engine/Console.h"
-#include "java/Registry.h"
+#include "base/Console.h"
+#include "platform/java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 
@@ -109,11 +109,11 @@ TEST_F(FileSearchStrategy, DownloadedFilesTakePartOnlyWhenNewerForTheSameStage) 
         // The decision is logged before the flag changes.
         KResourceModule::UseDocFiles = !c.useDocFiles;
         std::optional<bool> flagAtLine;
-        const std::size_t token = engine::Console::subscribe([&](const engine::ConsoleMessage& m) {
+        const std::size_t token = base::Console::subscribe([&](const base::ConsoleMessage& m) {
             if (m.text.find(c.line) != std::string::npos) flagAtLine = KResourceModule::UseDocFiles;
         });
         ResMgr::SetFileSearchStrategy();
-        engine::Console::unsubscribe(token);
+        base::Console::unsubscribe(token);
 
         EXPECT_EQ(KResourceModule::UseDocFiles, c.useDocFiles);
         EXPECT_EQ(flagAtLine, !c.useDocFiles);
@@ -174,14 +174,14 @@ TEST_F(FileSearchStrategy, ReadsTheFourTextsInOrder) {
         const auto fetches = java::Registry::callsTo("getAssetBytes");
         for (; fetched < fetches.size(); ++fetched) events.push_back("in-app " + fetches[fetched].args.at(0).asString());
     };
-    const std::size_t token = engine::Console::subscribe([&](const engine::ConsoleMessage& m) {
+    const std::size_t token = base::Console::subscribe([&](const base::ConsoleMessage& m) {
         const auto at = m.text.find("fullPath: ");
         if (at == std::string::npos) return;
         catchUp();
         events.push_back("read " + m.text.substr(at + 10, m.text.find('\n') - at - 10));
     });
     ResMgr::SetFileSearchStrategy();
-    engine::Console::unsubscribe(token);
+    base::Console::unsubscribe(token);
     catchUp();
     EXPECT_EQ(events, (std::vector<std::string>{"read " + docPath("stage"), "in-app stage",
                                                 "read " + docPath("version.txt"), "in-app version.txt"}));

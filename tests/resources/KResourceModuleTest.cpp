@@ -9,8 +9,8 @@
 #include <string>
 
 #include "ResourceFixture.h"
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 #include "resources/KResourceModule.h"
 
 using engine::BuildTarget;
@@ -202,7 +202,7 @@ TEST_F(KResourceModuleTest, DirectoriesAndEmptyPathsAreNotFiles) {
 
     EXPECT_EQ(KResourceModule::GetResourceFullPath("", false, fullPath, true), GetResourceFullPathType::Invalid);
     EXPECT_EQ(console.count("尝试获取一个空的资源路径！"), 1u);
-    EXPECT_EQ(console.matching("尝试获取一个空的资源路径！").at(0).severity, engine::Severity::Error);
+    EXPECT_EQ(console.matching("尝试获取一个空的资源路径！").at(0).severity, base::Severity::Error);
 }
 
 TEST_F(KResourceModuleTest, EditorWarnsOnDocumentCopiesAndChecksLetterCase) {

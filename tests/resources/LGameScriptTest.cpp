@@ -9,8 +9,8 @@
 #include <string>
 
 #include "BundleTestFixture.h"
-#include "boot/BuildSettings.h"
-#include "engine/TextAsset.h"
+#include "base/BuildSettings.h"
+#include "platform/engine/TextAsset.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"
 
@@ -58,7 +58,7 @@ TEST_F(LGameScripts, ScriptBundleGoneAfterDisposeAllIsReloaded) {
 
 TEST_F(LGameScripts, GetLuaFileReadsScriptsFromTheBundle) {
     writeScripts(inApp, {{"ui/login/loginpanel.lua", "local M = {} return M"}});
-    const std::optional<engine::Bytes> script = ResMgr::GetLuaFile("ui/login/loginpanel.lua");
+    const std::optional<base::Bytes> script = ResMgr::GetLuaFile("ui/login/loginpanel.lua");
     ASSERT_TRUE(script.has_value());
     EXPECT_EQ(text(*script), "local M = {} return M");
     EXPECT_EQ(console.count("Lua not found"), 0u);
@@ -73,7 +73,7 @@ TEST_F(LGameScripts, MissingScriptIsEmptyWithAnErrorExceptTheUtilityModule) {
     for (const Case& c : {Case{"net/network.lua", 1}, Case{BuildSettings::Get("LuaUtilityModulePath"), 0}}) {
         SCOPED_TRACE(c.path);
         console.clear();
-        const std::optional<engine::Bytes> script = ResMgr::GetLuaFile(c.path);
+        const std::optional<base::Bytes> script = ResMgr::GetLuaFile(c.path);
         ASSERT_TRUE(script.has_value());
         EXPECT_TRUE(script->empty());
         EXPECT_EQ(console.count("Lua not found: " + c.path), c.errors);

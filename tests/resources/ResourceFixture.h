@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "boot/BuildSettings.h"
-#include "boot/Log.h"
-#include "engine/Bytes.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "java/AndroidAssetHelper.h"
-#include "java/Registry.h"
+#include "base/BuildSettings.h"
+#include "base/Bytes.h"
+#include "base/Console.h"
+#include "base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/java/AndroidAssetHelper.h"
+#include "platform/java/Registry.h"
 #include "resources/KResourceModule.h"
 #include "support/TempDir.h"
 
@@ -42,15 +42,15 @@ protected:
         return KSFramework::KResourceModule::Instance(simulateHotUpdate);
     }
 
-    static std::string text(const engine::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-    static engine::Bytes bytes(const std::string& text) { return engine::Bytes(text.begin(), text.end()); }
+    static std::string text(const base::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+    static base::Bytes bytes(const std::string& text) { return base::Bytes(text.begin(), text.end()); }
     std::string docPath(const std::string& rel) const { return doc.path().string() + "/" + rel; }
 
     engine::Engine engine;
     testing_support::TempDir doc;
     testing_support::TempDir inApp;
     testing_support::TempDir data;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
 
 private:
     static void resetAll() {

@@ -77,7 +77,7 @@ TEST(KToolHash, TextDigestsAreOfItsUtf16LittleEndianBytes) {
         {"😀", "713B431F5CAA0D142BEA157989C96852"},  // a surrogate pair
     };
     for (const auto& c : cases) {
-        const engine::Bytes digest = KTool::MD5_bytes(c.text);
+        const base::Bytes digest = KTool::MD5_bytes(c.text);
         ASSERT_EQ(digest.size(), 16u);
         std::string hex;
         for (std::uint8_t byte : digest) {

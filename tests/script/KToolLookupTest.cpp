@@ -2,11 +2,11 @@
 // access to a folder and the kind of network.
 #include "script/KTool.h"
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Transform.h"
-#include "script/IpAddressLookup.h"
+#include "base/Console.h"
+#include "net/IpAddressLookup.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Transform.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(KToolLookup, FindShaderCachesHitsAndMisses) {
     const std::string absent = "Lookup/Missing" + suffix;
 
     engine::Shader* included = engine::Shader::include(present);
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     EXPECT_EQ(KTool::FindShader(present), included);
     EXPECT_EQ(KTool::FindShader(present), included);
     EXPECT_TRUE(console.messages().empty());
@@ -44,7 +44,7 @@ TEST(KToolLookup, FindShaderCachesHitsAndMisses) {
     const std::string error = "缺少Shader：" + absent + "  ， 检查Graphics Settings的预置shader";
     EXPECT_EQ(KTool::FindShader(absent), nullptr);
     ASSERT_EQ(console.count(error), 1u);
-    EXPECT_EQ(console.matching(error)[0].severity, engine::Severity::Error);
+    EXPECT_EQ(console.matching(error)[0].severity, base::Severity::Error);
     // A miss is cached too: no second error, and a shader included later
     // is not seen under that name.
     engine::Shader::include(absent);

@@ -96,9 +96,9 @@ TEST(KToolNumbers, StructToBytesIsTheMemoryImage) {
         std::uint16_t flags;
     };
     const Packet packet{0x04030201u, 0x0605, 0x0807};
-    const engine::Bytes bytes = KTool::StructToBytes(packet);
+    const base::Bytes bytes = KTool::StructToBytes(packet);
     ASSERT_EQ(bytes.size(), sizeof(Packet));
-    EXPECT_EQ(bytes, (engine::Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(bytes, (base::Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(KTool::StructToBytes(1.0).size(), sizeof(double));
 }
 

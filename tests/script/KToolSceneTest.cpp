@@ -2,14 +2,14 @@
 // real engine scene.
 #include "script/KTool.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/SphereCollider.h"
+#include "base/Console.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/SphereCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -81,14 +81,14 @@ TEST_F(KToolScene, DepthFirstSearchChecksAChildBeforeItsChildren) {
 
 TEST_F(KToolScene, GetGameObjectLogsWhatItCannotFind) {
     SceneObject* child = root->createChild("child");
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     EXPECT_EQ(KTool::GetGameObject("child", &root->transform(), true), child);
     EXPECT_TRUE(console.messages().empty());
     for (bool isLog : {true, false}) {
         console.clear();
         EXPECT_EQ(KTool::GetGameObject("nobody {0}", &root->transform(), isLog), nullptr);
         ASSERT_EQ(console.count("Find GemeObject Error: nobody {0}"), 1u) << isLog;
-        EXPECT_EQ(console.matching("Find GemeObject Error")[0].severity, engine::Severity::Error);
+        EXPECT_EQ(console.matching("Find GemeObject Error")[0].severity, base::Severity::Error);
     }
 }
 

@@ -2,7 +2,7 @@
 // text functions.
 #include "script/KTool.h"
 
-#include "engine/Console.h"
+#include "base/Console.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +111,11 @@ TEST(KToolText, TitleAndSentenceCase) {
 }
 
 TEST(KToolText, IsNumberWarnsOnEmptyText) {
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     EXPECT_FALSE(KTool::IsNumber(""));
     EXPECT_EQ(console.count("传入的值为空！请检查"), 1u);
     ASSERT_EQ(console.messages().size(), 1u);
-    EXPECT_EQ(console.messages()[0].severity, engine::Severity::Warning);
+    EXPECT_EQ(console.messages()[0].severity, base::Severity::Warning);
 
     console.clear();
     for (const char* yes : {"0", "123", "007"}) EXPECT_TRUE(KTool::IsNumber(yes)) << yes;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/BundleWriter.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/SceneObject.h"
 #include "resources/ResMgr.h"
 
 namespace {
@@ -46,7 +46,7 @@ protected:
     }
 
     void writeBundle(const std::string& key, const engine::BundleWriter& writer) const {
-        const engine::Bytes bytes = writer.build();
+        const base::Bytes bytes = writer.build();
         inApp.write("Bundles/Android/" + key, std::string(bytes.begin(), bytes.end()));
     }
     std::size_t rootsNamed(const std::string& name) const {

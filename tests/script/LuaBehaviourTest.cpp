@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ScriptFixture.h"
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ TEST_F(LuaBehaviourTest, ABehaviourWithoutAPathNeverCallsLua) {
     engine.pressKey(engine::EscapeKey);
     frame();
     frame();
-    for (const engine::ConsoleMessage& message : console.messages())
-        EXPECT_NE(message.severity, engine::Severity::Error) << message.text;
+    for (const base::ConsoleMessage& message : console.messages())
+        EXPECT_NE(message.severity, base::Severity::Error) << message.text;
     EXPECT_TRUE(plain->isFocused) << "the update steps do nothing, not even the focus poll";
     EXPECT_EQ(listed(), 0u);
 }

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 #include "util/Util.h"
 
 namespace {
 
 using KSFramework::LuaModule;
 
-std::string text(const std::optional<engine::Bytes>& bytes) { return std::string(bytes->begin(), bytes->end()); }
+std::string text(const std::optional<base::Bytes>& bytes) { return std::string(bytes->begin(), bytes->end()); }
 
 class LuaModuleTest : public ScriptFixture {};
 

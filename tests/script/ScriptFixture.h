@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "boot/Log.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "lua/Env.h"
-#include "lua/Value.h"
+#include "base/Console.h"
+#include "base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Value.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
@@ -72,6 +72,6 @@ protected:
 
     engine::Engine engine;
     testing_support::TempDir game;
-    engine::ConsoleCapture console;
+    base::ConsoleCapture console;
     std::filesystem::path previousDirectory;
 };

@@ -1,15 +1,15 @@
 // The engine's standard components: registered by name, copied with their
 // settings, materials shared between copies.
-#include "engine/BoxCollider.h"
-#include "engine/ComponentTypes.h"
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SceneObject.h"
-#include "engine/Shader.h"
-#include "engine/SphereCollider.h"
-#include "engine/StandardComponents.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/ComponentTypes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/StandardComponents.h"
 
 #include <gtest/gtest.h>
 

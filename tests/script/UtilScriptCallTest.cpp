@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 #include "util/Util.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(UtilScriptCallTest, AModuleThatIsNoTableAssertsAndFails) {
     EXPECT_THROW(Util::CallScriptMethod("numbermod", "Anything", {}), std::runtime_error);
     const auto lines = console.matching("Assert Failed! numbermod Script Must Return Lua Table with functions!");
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines.front().severity, engine::Severity::Error);
+    EXPECT_EQ(lines.front().severity, base::Severity::Error);
 }
 
 TEST_F(UtilScriptCallTest, TheModuleIsImportedOnceAcrossLetterCase) {

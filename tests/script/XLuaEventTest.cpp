@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScriptFixture.h"
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 #include "util/Util.h"
 
 namespace {
@@ -26,8 +26,8 @@ protected:
     }
     std::size_t notFoundWarnings(const std::string& name) const {
         std::size_t count = 0;
-        for (const engine::ConsoleMessage& message : console.matching("XLuaEvent.CallEvent not found: " + name))
-            count += message.severity == engine::Severity::Warning;
+        for (const base::ConsoleMessage& message : console.matching("XLuaEvent.CallEvent not found: " + name))
+            count += message.severity == base::Severity::Warning;
         return count;
     }
 };

@@ -1,46 +1,131 @@
-// ProgramRun — fork and exec under coreutils' timeout, output through a pipe.
+// ProgramRun — posix_spawnp with pipes, or forkpty; a poll loop reads until
+// the program closes its end or the deadline passes, then the program is
+// killed if it still runs.
 #include "support/ProgramRun.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <stdexcept>
-#include <string>
+#include <utility>
+
+extern char** environ;
 
 namespace testing_support {
+namespace {
 
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments, int seconds) {
-    std::vector<std::string> line = {"timeout", std::to_string(seconds), program};
-    line.insert(line.end(), arguments.begin(), arguments.end());
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> argvOf(const std::string& program, std::vector<std::string>& args) {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
-    for (std::string& argument : line) argv.push_back(argument.data());
+    for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    return argv;
+}
 
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        ::dup2(pipeEnds[1], STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
+// Reads every descriptor into its string until all are closed or time is up.
+void drain(std::vector<std::pair<int, std::string*>> sources, Clock::time_point deadline) {
+    while (!sources.empty() && Clock::now() < deadline) {
+        std::vector<pollfd> polls;
+        for (const auto& [fd, _] : sources) polls.push_back({fd, POLLIN, 0});
+        if (::poll(polls.data(), polls.size(), 50) <= 0) continue;
+        for (std::size_t i = polls.size(); i-- > 0;) {
+            if (polls[i].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(polls[i].fd, buffer, sizeof buffer);
+            if (n > 0) sources[i].second->append(buffer, static_cast<std::size_t>(n));
+            else sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));  // closed (a pty reports EIO)
+        }
+    }
+}
+
+int reap(pid_t pid, Clock::time_point deadline) {
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        ::usleep(10000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+pid_t spawnProgram(const std::string& program, const std::vector<std::string>& arguments, int out, int err) {
+    std::vector<std::string> owned = arguments;
+    std::vector<char*> argv = argvOf(program, owned);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    if (err >= 0) posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+    pid_t pid = 0;
+    const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(rc));
+    return pid;
+}
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments, int seconds,
+                         Streams streams) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (streams == Streams::Apart && ::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        throw std::runtime_error("pipe failed");
+    }
+    const bool apart = streams == Streams::Apart;
+    ProgramResult result;
+    pid_t pid = -1;
+    try {
+        pid = spawnProgram(program, arguments, out[1], apart ? err[1] : out[1]);
+    } catch (...) {
+        for (int fd : {out[0], out[1]}) ::close(fd);
+        if (apart) for (int fd : {err[0], err[1]}) ::close(fd);
+        throw;
+    }
+    ::close(out[1]);
+    if (apart) ::close(err[1]);
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    std::vector<std::pair<int, std::string*>> sources = {{out[0], &result.out}};
+    if (apart) sources.push_back({err[0], &result.err});
+    drain(sources, deadline);
+    result.status = reap(pid, deadline);
+    ::close(out[0]);
+    if (apart) ::close(err[0]);
+    return result;
+}
+
+ProgramResult runOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                            unsigned short columns, int seconds) {
+    std::vector<std::string> owned = arguments;
+    std::vector<char*> argv = argvOf(program, owned);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    ::close(pipeEnds[1]);
     ProgramResult result;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
-        if (n > 0) result.output.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR) break;
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    drain({{terminal, &result.out}}, deadline);
+    result.status = reap(pid, deadline);
+    ::close(terminal);
     return result;
 }
 

@@ -1,6 +1,10 @@
-// ProgramRun — runs a program from a test with its arguments, bounded in
-// time, and hands back its exit status and everything it wrote.
+// ProgramRun — runs a program from a test with its arguments (no shell in
+// between), bounded in time, and hands back its exit status and what it
+// wrote: standard output and error apart or interleaved, or on a
+// pseudo-terminal as a user would see it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -8,12 +12,23 @@
 namespace testing_support {
 
 struct ProgramResult {
-    int status = -1;  // the exit status; -1 when it did not exit normally
-    std::string output;  // standard output and standard error, interleaved
+    int status = -1;  // the exit status; -1 when it did not exit in time or normally
+    std::string out;  // joined or on a terminal: everything the program wrote
+    std::string err;
 };
 
-// Runs `program` with `arguments` (no shell in between), killing it after
+enum class Streams { Apart, Joined };
+
+// Runs `program` (looked up on PATH when it has no slash), killing it after
 // `seconds`.
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments, int seconds);
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments, int seconds = 30,
+                         Streams streams = Streams::Joined);
+// Standard output and error on one terminal `columns` wide.
+ProgramResult runOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                            unsigned short columns, int seconds = 30);
+
+// Starts `program` with standard output to the descriptor `out` and
+// standard error to `err` (left as it is when -1); throws when it cannot.
+pid_t spawnProgram(const std::string& program, const std::vector<std::string>& arguments, int out, int err);
 
 }  // namespace testing_support

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "base/Console.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "util/ObjectUtil.h"
 
 using engine::Camera;
-using engine::ConsoleCapture;
+using base::ConsoleCapture;
 using engine::Engine;
 using engine::SceneObject;
 using engine::Vector3;

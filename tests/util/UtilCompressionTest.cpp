@@ -15,12 +15,12 @@ using testing_support::TempDir;
 
 namespace {
 
-engine::Bytes bytesOf(const std::string& s) { return engine::Bytes(s.begin(), s.end()); }
-std::string textOf(const engine::Bytes& b) { return std::string(b.begin(), b.end()); }
+base::Bytes bytesOf(const std::string& s) { return base::Bytes(s.begin(), s.end()); }
+std::string textOf(const base::Bytes& b) { return std::string(b.begin(), b.end()); }
 
-engine::Bytes randomBytes(std::size_t size, unsigned seed) {
+base::Bytes randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 gen(seed);
-    engine::Bytes out(size);
+    base::Bytes out(size);
     for (auto& b : out) b = static_cast<std::uint8_t>(gen());
     return out;
 }
@@ -35,13 +35,13 @@ std::string sampleText(std::size_t lines) {
 
 struct RoundTrip {
     const char* name;
-    engine::Bytes data;
+    base::Bytes data;
 };
 
 class ZipRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
 TEST_P(ZipRoundTrip, UnzipBytesGivesBackTheBytesAndUnzipTheText) {
-    const engine::Bytes& data = GetParam().data;
+    const base::Bytes& data = GetParam().data;
     EXPECT_EQ(Util::UnzipBytes(Util::Zip(data)), data);
     EXPECT_EQ(Util::Unzip(Util::Zip(textOf(data))), textOf(data));
 }
@@ -51,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RoundTrip{"empty", {}}, RoundTrip{"one_byte", {0x00}},
                     RoundTrip{"utf8_text", bytesOf("héllo, 世界 — ok\r\n")},
                     RoundTrip{"incompressible", randomBytes(300000, 1)},
-                    RoundTrip{"repetitive", engine::Bytes(5'000'000, 'a')},
+                    RoundTrip{"repetitive", base::Bytes(5'000'000, 'a')},
                     RoundTrip{"script_text", bytesOf(sampleText(20000))}),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
 TEST(Zip, WritesOnePlainGzipMember) {
-    engine::Bytes gz = Util::Zip(std::string("abc"));
+    base::Bytes gz = Util::Zip(std::string("abc"));
     ASSERT_GE(gz.size(), 18u);
     EXPECT_EQ(gz[0], 0x1F);
     EXPECT_EQ(gz[1], 0x8B);
@@ -64,7 +64,7 @@ TEST(Zip, WritesOnePlainGzipMember) {
     EXPECT_EQ(gz[3], 0) << "no name, comment, extra field or header checksum";
     // Trailer: CRC-32 of "abc" then its length, little-endian.
     const std::size_t t = gz.size() - 8;
-    EXPECT_EQ((engine::Bytes{gz.begin() + t, gz.end()}), (engine::Bytes{0xC2, 0x41, 0x24, 0x35, 3, 0, 0, 0}));
+    EXPECT_EQ((base::Bytes{gz.begin() + t, gz.end()}), (base::Bytes{0xC2, 0x41, 0x24, 0x35, 3, 0, 0, 0}));
 }
 
 TEST(Zip, StringAndByteFormsAgree) {
@@ -73,36 +73,36 @@ TEST(Zip, StringAndByteFormsAgree) {
 }
 
 TEST(UnzipBytes, InflatesConcatenatedMembersInOrder) {
-    engine::Bytes both = Util::Zip(std::string("first,"));
-    engine::Bytes second = Util::Zip(std::string("second"));
+    base::Bytes both = Util::Zip(std::string("first,"));
+    base::Bytes second = Util::Zip(std::string("second"));
     both.insert(both.end(), second.begin(), second.end());
     EXPECT_EQ(textOf(Util::UnzipBytes(both)), "first,second");
 }
 
 TEST(UnzipBytes, RejectsDataThatIsNotWholeValidGzip) {
-    const engine::Bytes good = Util::Zip(sampleText(200));
+    const base::Bytes good = Util::Zip(sampleText(200));
     struct Case {
         const char* name;
-        engine::Bytes data;
+        base::Bytes data;
     };
     std::vector<Case> cases = {
         {"empty", {}},
         {"plain text", bytesOf("this is not gzip at all")},
-        {"header only", engine::Bytes(good.begin(), good.begin() + 10)},
-        {"cut in the middle", engine::Bytes(good.begin(), good.begin() + good.size() / 2)},
-        {"trailer missing", engine::Bytes(good.begin(), good.end() - 8)},
-        {"last byte missing", engine::Bytes(good.begin(), good.end() - 1)},
+        {"header only", base::Bytes(good.begin(), good.begin() + 10)},
+        {"cut in the middle", base::Bytes(good.begin(), good.begin() + good.size() / 2)},
+        {"trailer missing", base::Bytes(good.begin(), good.end() - 8)},
+        {"last byte missing", base::Bytes(good.begin(), good.end() - 1)},
     };
-    engine::Bytes badCrc = good;
+    base::Bytes badCrc = good;
     badCrc[badCrc.size() - 6] ^= 0x01;
     cases.push_back({"wrong checksum", badCrc});
-    engine::Bytes badLength = good;
+    base::Bytes badLength = good;
     badLength[badLength.size() - 1] ^= 0x01;
     cases.push_back({"wrong length", badLength});
-    engine::Bytes flipped = good;
+    base::Bytes flipped = good;
     flipped[good.size() / 2] ^= 0xFF;
     cases.push_back({"corrupt deflate data", flipped});
-    engine::Bytes trailing = good;
+    base::Bytes trailing = good;
     trailing.push_back('x');
     cases.push_back({"garbage after the member", trailing});
 
@@ -121,17 +121,17 @@ TEST(UnzipBytes, RejectsDataThatIsNotWholeValidGzip) {
 }
 
 TEST(UnzipBytes, BoundAdmitsExactlyTheInflatedSize) {
-    const engine::Bytes data = bytesOf(sampleText(3000));
-    const engine::Bytes gz = Util::Zip(data);
+    const base::Bytes data = bytesOf(sampleText(3000));
+    const base::Bytes gz = Util::Zip(data);
     EXPECT_EQ(Util::UnzipBytes(gz, data.size()), data);
     EXPECT_THROW(Util::UnzipBytes(gz, data.size() - 1), std::length_error);
     EXPECT_THROW(Util::UnzipBytes(gz, 0), std::length_error);
-    EXPECT_EQ(Util::UnzipBytes(Util::Zip(engine::Bytes{}), 0), engine::Bytes{});
+    EXPECT_EQ(Util::UnzipBytes(Util::Zip(base::Bytes{}), 0), base::Bytes{});
 }
 
 TEST(UnzipBytes, BoundCoversAllConcatenatedMembers) {
-    engine::Bytes gz = Util::Zip(engine::Bytes(3000, 'x'));
-    engine::Bytes more = Util::Zip(engine::Bytes(3000, 'y'));
+    base::Bytes gz = Util::Zip(base::Bytes(3000, 'x'));
+    base::Bytes more = Util::Zip(base::Bytes(3000, 'y'));
     gz.insert(gz.end(), more.begin(), more.end());
     EXPECT_EQ(Util::UnzipBytes(gz, 6000).size(), 6000u);
     EXPECT_THROW(Util::UnzipBytes(gz, 5999), std::length_error);
@@ -140,10 +140,10 @@ TEST(UnzipBytes, BoundCoversAllConcatenatedMembers) {
 // The size trailer is the sender's word only: a lie in either direction
 // changes neither the result nor the bound.
 TEST(UnzipBytes, SizeTrailerIsOnlyAHint) {
-    const engine::Bytes data = bytesOf(sampleText(5000));
-    engine::Bytes gz = Util::Zip(data);
+    const base::Bytes data = bytesOf(sampleText(5000));
+    base::Bytes gz = Util::Zip(data);
     auto setTrailer = [&](std::uint32_t size) {
-        engine::Bytes lied = gz;
+        base::Bytes lied = gz;
         for (int i = 0; i < 4; ++i) lied[lied.size() - 4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
         return lied;
     };
@@ -158,12 +158,12 @@ TEST(UnzipBytes, SizeTrailerIsOnlyAHint) {
 
 TEST(UnzipBytes, GrowsPastAnUnderstatedHintForLargeOutput) {
     // Two members: the hint is the last member's size, far below the total.
-    engine::Bytes gz = Util::Zip(engine::Bytes(2'000'000, 'a'));
-    engine::Bytes tail = Util::Zip(std::string("end"));
+    base::Bytes gz = Util::Zip(base::Bytes(2'000'000, 'a'));
+    base::Bytes tail = Util::Zip(std::string("end"));
     gz.insert(gz.end(), tail.begin(), tail.end());
-    engine::Bytes out = Util::UnzipBytes(gz, 2'000'003);
+    base::Bytes out = Util::UnzipBytes(gz, 2'000'003);
     ASSERT_EQ(out.size(), 2'000'003u);
-    EXPECT_EQ(textOf(engine::Bytes(out.end() - 4, out.end())), "aend");
+    EXPECT_EQ(textOf(base::Bytes(out.end() - 4, out.end())), "aend");
 }
 
 class GzipTool : public testing::Test {
@@ -173,11 +173,11 @@ protected:
 
 TEST_F(GzipTool, SystemGzipReadsWhatZipWrites) {
     const std::string text = sampleText(4000);
-    engine::Bytes gz = Util::Zip(text);
+    base::Bytes gz = Util::Zip(text);
     auto file = dir.write("data.gz", textOf(gz));
     auto r = testing_support::runProgram("gzip", {"-dc", file.string()}, 30);
-    ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output, text);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, text);
     EXPECT_EQ(testing_support::runProgram("gzip", {"-t", file.string()}, 30).status, 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(GzipTool, UnzipBytesReadsWhatSystemGzipWrites) {
     // -6 as our writer; the default keeps the file name in the header, an
     // optional field a reader must step over.
     auto r = testing_support::runProgram("gzip", {"-6", "-k", plain.string()}, 30);
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.out;
     const std::string gz = TempDir::read(plain.string() + ".gz");
     ASSERT_NE(static_cast<unsigned char>(gz[3]) & 0x08, 0) << "expected a stored file name";
     EXPECT_EQ(textOf(Util::UnzipBytes(bytesOf(gz))), text);

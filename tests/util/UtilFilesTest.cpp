@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-engine::Bytes bytesOf(const std::string& s) { return engine::Bytes(s.begin(), s.end()); }
+base::Bytes bytesOf(const std::string& s) { return base::Bytes(s.begin(), s.end()); }
 
 std::vector<std::string> listing(const fs::path& dir) {
     std::vector<std::string> names;
@@ -100,7 +100,7 @@ TEST_F(UtilFiles, FailedWriteLeavesTheOldFileIntact) {
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    EXPECT_THROW(Util::WriteFile(path.string(), engine::Bytes(100000, 'x'), false), fs::filesystem_error);
+    EXPECT_THROW(Util::WriteFile(path.string(), base::Bytes(100000, 'x'), false), fs::filesystem_error);
     EXPECT_THROW(Util::WriteTextFile(path.string(), std::string(100000, 'y'), false), fs::filesystem_error);
 
     setrlimit(RLIMIT_FSIZE, &saved);
@@ -171,7 +171,7 @@ TEST(UtilCopyTo, CopiesToTheEndAcrossBufferBoundaries) {
         const std::string kept = "kept:";
         dest.Write(reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size());
         Util::CopyTo(src, dest);
-        const engine::Bytes copied = dest.ToArray();
+        const base::Bytes copied = dest.ToArray();
         EXPECT_EQ(std::string(copied.begin(), copied.end()), kept + data);
     }
 }

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 #include "util/Util.h"
 
 using KSFramework::Util;
@@ -131,7 +131,7 @@ TEST(UtilBase64, DecodesStandardText) {
     };
     for (const auto& [text, bytes] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(Util::FromBase64String(text), engine::Bytes(bytes.begin(), bytes.end()));
+        EXPECT_EQ(Util::FromBase64String(text), base::Bytes(bytes.begin(), bytes.end()));
     }
 }
 

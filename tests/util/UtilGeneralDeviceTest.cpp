@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/KeyValueStore.h"
 #include "support/TempDir.h"
 #include "util/LocalAddresses.h"
 #include "util/SystemLocale.h"

@@ -7,15 +7,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/AssetBundle.h"
-#include "engine/BundleWriter.h"
-#include "engine/Console.h"
-#include "engine/TextAsset.h"
-#include "lua/Env.h"
+#include "base/Console.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/lua/Env.h"
 #include "util/Util.h"
 
-using engine::ConsoleCapture;
-using engine::Severity;
+using base::ConsoleCapture;
+using base::Severity;
 using KSFramework::Util;
 
 namespace {

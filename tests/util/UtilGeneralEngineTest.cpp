@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Material.h"
-#include "engine/Shader.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
 #include "util/Util.h"
 
 using engine::Engine;

@@ -48,8 +48,8 @@ TEST(Md5, AgreesWithMd5sumOnTextAndLargeBinaryFiles) {
     for (const std::string& content : {text, binary}) {
         auto file = dir.write("f.bin", content);
         auto r = testing_support::runProgram("md5sum", {file.string()}, 30);
-        ASSERT_EQ(r.status, 0) << r.output;
-        const std::string expected = r.output.substr(0, 32);
+        ASSERT_EQ(r.status, 0) << r.out;
+        const std::string expected = r.out.substr(0, 32);
         EXPECT_EQ(Util::md5file(file.string()), expected);
         EXPECT_EQ(Util::md5(content), expected);
     }

@@ -75,8 +75,8 @@ TEST_F(PackZip, PacksEveryFileButTheIgnoredOnesAsDeflateEntries) {
     EXPECT_EQ(readArchive(target), expected());
 
     auto r = testing_support::runProgram("unzip", {"-t", target.string()}, 30);
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("No errors detected"), std::string::npos) << r.output;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("No errors detected"), std::string::npos) << r.out;
 }
 
 TEST_F(PackZip, NamesDoNotDependOnHowTheSourceIsWritten) {
@@ -109,7 +109,7 @@ TEST_F(PackZip, AnEmptyTreeGivesAnEmptyArchive) {
     ASSERT_TRUE(fs::exists(target));
     EXPECT_TRUE(readArchive(target).empty());
     auto r = testing_support::runProgram("unzip", {"-l", target.string()}, 30);
-    EXPECT_NE(r.output.find("zipfile is empty"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("zipfile is empty"), std::string::npos) << r.out;
 }
 
 TEST_F(PackZip, MissingSourceIsAnErrorAndKeepsTheOldTarget) {

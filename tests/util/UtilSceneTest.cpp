@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 #include "util/Util.h"
 
 using engine::Engine;

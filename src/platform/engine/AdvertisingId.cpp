@@ -1,7 +1,7 @@
 // AdvertisingId — answers from the current engine's settings in its next frame.
-#include "engine/AdvertisingId.h"
+#include "platform/engine/AdvertisingId.h"
 
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <stdexcept>
 #include <utility>

@@ -5,8 +5,8 @@
 // memory.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Unloadable.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Unloadable.h"
 
 #include <string>
 

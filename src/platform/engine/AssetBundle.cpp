@@ -1,20 +1,20 @@
 // AssetBundle — opening, loading by name and kind, unloading.
-#include "engine/AssetBundle.h"
+#include "platform/engine/AssetBundle.h"
 
-#include "engine/AssetBundleManifest.h"
-#include "engine/AudioClip.h"
-#include "engine/BundleRegistry.h"
-#include "engine/Console.h"
-#include "engine/FormatError.h"
-#include "engine/MaterialFormat.h"
-#include "engine/SceneTemplate.h"
-#include "engine/SharedBytes.h"
-#include "engine/SpriteAtlas.h"
-#include "engine/TextAsset.h"
-#include "engine/Texture2D.h"
-#include "engine/UIPackageAsset.h"
-#include "engine/Unloadable.h"
-#include "engine/VideoClip.h"
+#include "base/Console.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/BundleRegistry.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/SharedBytes.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/engine/TextAsset.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/UIPackageAsset.h"
+#include "platform/engine/Unloadable.h"
+#include "platform/engine/VideoClip.h"
 
 #include <exception>
 #include <utility>
@@ -26,22 +26,22 @@ Unloadable& unloadable(Object& asset) { return dynamic_cast<Unloadable&>(asset);
 
 }  // namespace
 
-AssetBundle* AssetBundle::createFromMemory(Bytes data) {
+AssetBundle* AssetBundle::createFromMemory(base::Bytes data) {
     const std::size_t size = data.size();
     try {
-        auto shared = std::make_shared<const Bytes>(std::move(data));
+        auto shared = std::make_shared<const base::Bytes>(std::move(data));
         BundleTable table = parseBundle(*shared);
         std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(shared), std::move(table)));
         AssetBundle* made = bundle.get();
         BundleRegistry::add(std::move(bundle));
         return made;
     } catch (const FormatError& bad) {
-        Console::error("Cannot create an asset bundle from " + std::to_string(size) + " bytes: " + bad.what());
+        base::Console::error("Cannot create an asset bundle from " + std::to_string(size) + " bytes: " + bad.what());
     }
     return nullptr;
 }
 
-AssetBundle::AssetBundle(std::shared_ptr<const Bytes> data, BundleTable table)
+AssetBundle::AssetBundle(std::shared_ptr<const base::Bytes> data, BundleTable table)
     : data_(std::move(data)), table_(std::move(table)), loaded_(table_.entries.size()) {
     index_.reserve(table_.entries.size());
     for (std::size_t i = 0; i < table_.entries.size(); ++i) index_.emplace(table_.entries[i].name, i);
@@ -84,7 +84,7 @@ std::shared_ptr<Object> AssetBundle::load(std::size_t index) {
         loaded_[index] = asset;
         return asset;
     } catch (const std::exception& failure) {
-        Console::error("Cannot load the " + std::string(assetKindName(entry.kind)) + " \"" + entry.name +
+        base::Console::error("Cannot load the " + std::string(assetKindName(entry.kind)) + " \"" + entry.name +
                        "\" from the asset bundle" + (name().empty() ? std::string() : " \"" + name() + "\"") + ": " +
                        failure.what());
     }

@@ -13,10 +13,10 @@
 // thread only.
 #pragma once
 
-#include "engine/AssetKind.h"
-#include "engine/BundleFormat.h"
-#include "engine/Bytes.h"
-#include "engine/Object.h"
+#include "base/Bytes.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/Object.h"
 
 #include <cstddef>
 #include <memory>
@@ -34,7 +34,7 @@ public:
     // that is not an intact bundle: another format, truncated, corrupt,
     // still escaped, of a newer version or with a kind of asset this reader
     // does not know.
-    static AssetBundle* createFromMemory(Bytes data);
+    static AssetBundle* createFromMemory(base::Bytes data);
 
     bool contains(std::string_view name) const;
     std::vector<std::string> getAllAssetNames() const;
@@ -66,14 +66,14 @@ public:
 private:
     friend class BundleRegistry;
 
-    AssetBundle(std::shared_ptr<const Bytes> data, BundleTable table);
+    AssetBundle(std::shared_ptr<const base::Bytes> data, BundleTable table);
 
     std::shared_ptr<Object> load(std::size_t index);
     std::shared_ptr<Object> decode(const BundleEntry& entry);
     // Destroys the cached assets nobody else holds; returns how many.
     std::size_t releaseUnused();
 
-    std::shared_ptr<const Bytes> data_;
+    std::shared_ptr<const base::Bytes> data_;
     BundleTable table_;
     std::unordered_map<std::string_view, std::size_t> index_;  // keys view table_ names
     std::vector<std::shared_ptr<Object>> loaded_;              // by table index; null until loaded

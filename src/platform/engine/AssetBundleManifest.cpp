@@ -1,9 +1,9 @@
 // AssetBundleManifest — the dependency graph and its payload.
-#include "engine/AssetBundleManifest.h"
+#include "platform/engine/AssetBundleManifest.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
 
 #include <deque>
 #include <set>
@@ -54,7 +54,7 @@ std::vector<std::string> AssetBundleManifest::getAllDependencies(std::string_vie
     return all;
 }
 
-Bytes AssetBundleManifest::encode() const {
+base::Bytes AssetBundleManifest::encode() const {
     BinaryWriter out;
     out.u32(static_cast<std::uint32_t>(bundles_.size()));
     for (const auto& bundle : bundles_) {

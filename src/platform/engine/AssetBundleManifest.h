@@ -5,9 +5,9 @@
 // first, each once, never the bundle itself, cycles included.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 
 #include <cstdint>
 #include <map>
@@ -42,7 +42,7 @@ public:
 
     // The payload: u32 bundle count; per bundle its key, u32 dependency
     // count and the dependency keys (strings are u32 length + UTF-8).
-    Bytes encode() const;
+    base::Bytes encode() const;
     static std::shared_ptr<AssetBundleManifest> decode(std::string name, std::span<const std::uint8_t> payload);
 
 private:

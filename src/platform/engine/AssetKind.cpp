@@ -1,5 +1,5 @@
 // AssetKind — numbers and names of the kinds.
-#include "engine/AssetKind.h"
+#include "platform/engine/AssetKind.h"
 
 #include <array>
 #include <utility>

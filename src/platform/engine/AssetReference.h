@@ -3,7 +3,7 @@
 // is the atlas and `part` the sprite).
 #pragma once
 
-#include "engine/AssetKind.h"
+#include "platform/engine/AssetKind.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // AudioClip — libsndfile decoding from a block in memory.
-#include "engine/AudioClip.h"
+#include "platform/engine/AudioClip.h"
 
-#include "engine/FormatError.h"
+#include "platform/engine/FormatError.h"
 
 #include <sndfile.h>
 

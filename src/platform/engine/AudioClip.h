@@ -3,8 +3,8 @@
 // with libsndfile straight from memory when the clip is loaded.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 
 #include <cstddef>
 #include <cstdint>

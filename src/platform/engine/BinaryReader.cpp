@@ -1,7 +1,7 @@
 // BinaryReader — the checked reads.
-#include "engine/BinaryReader.h"
+#include "platform/engine/BinaryReader.h"
 
-#include "engine/FormatError.h"
+#include "platform/engine/FormatError.h"
 
 #include <bit>
 #include <cstring>

@@ -1,5 +1,5 @@
 // BinaryWriter — the length-prefixed encodings.
-#include "engine/BinaryWriter.h"
+#include "platform/engine/BinaryWriter.h"
 
 #include <limits>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // BinaryReader, field for field.
 #pragma once
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 #include <bit>
 #include <cstdint>
@@ -27,14 +27,14 @@ public:
     void bytes(std::span<const std::uint8_t> block) { bytes_.insert(bytes_.end(), block.begin(), block.end()); }
 
     std::size_t size() const noexcept { return bytes_.size(); }
-    const Bytes& data() const noexcept { return bytes_; }
-    Bytes take() noexcept { return std::move(bytes_); }
+    const base::Bytes& data() const noexcept { return bytes_; }
+    base::Bytes take() noexcept { return std::move(bytes_); }
 
 private:
     template <class T>
     void put(T value);
 
-    Bytes bytes_;
+    base::Bytes bytes_;
 };
 
 template <class T>

@@ -1,8 +1,8 @@
 // BundleFormat — reading and checking a bundle's header and table.
-#include "engine/BundleFormat.h"
+#include "platform/engine/BundleFormat.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/FormatError.h"
 
 #include <zlib.h>
 

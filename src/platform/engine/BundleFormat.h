@@ -8,7 +8,7 @@
 // gives a FormatError naming the problem, never a crash.
 #pragma once
 
-#include "engine/AssetKind.h"
+#include "platform/engine/AssetKind.h"
 
 #include <array>
 #include <cstddef>

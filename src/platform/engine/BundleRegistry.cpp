@@ -1,8 +1,8 @@
 // BundleRegistry — the loaded list and the loose assets.
-#include "engine/BundleRegistry.h"
+#include "platform/engine/BundleRegistry.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/Unloadable.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/Unloadable.h"
 
 #include <algorithm>
 

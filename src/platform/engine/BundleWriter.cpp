@@ -1,16 +1,16 @@
 // BundleWriter — payloads, table and header.
-#include "engine/BundleWriter.h"
+#include "platform/engine/BundleWriter.h"
 
-#include "engine/AssetBundleManifest.h"
-#include "engine/AudioClip.h"
-#include "engine/BinaryWriter.h"
-#include "engine/BundleFormat.h"
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
-#include "engine/MaterialFormat.h"
-#include "engine/SceneTemplate.h"
-#include "engine/UIPackageAsset.h"
-#include "engine/VideoClip.h"
+#include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/BundleFormat.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/SceneTemplate.h"
+#include "platform/engine/UIPackageAsset.h"
+#include "platform/engine/VideoClip.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-Bytes copyOf(std::span<const std::uint8_t> bytes) { return Bytes(bytes.begin(), bytes.end()); }
+base::Bytes copyOf(std::span<const std::uint8_t> bytes) { return base::Bytes(bytes.begin(), bytes.end()); }
 
 // Runs a check that reports bad content as FormatError, as the writer's
 // std::invalid_argument naming the asset.
@@ -70,7 +70,7 @@ void BundleWriter::addTexture(std::string name, std::span<const std::uint8_t> im
 
 void BundleWriter::addSpriteAtlas(std::string name, std::span<const std::uint8_t> imageFile,
                                   const std::vector<SpriteRegion>& sprites) {
-    Bytes payload;
+    base::Bytes payload;
     checked(name, [&] { payload = SpriteAtlas::encode(imageFile, sprites); });
     std::vector<std::string> parts;
     for (const auto& sprite : sprites) parts.push_back(sprite.name);
@@ -108,7 +108,7 @@ void BundleWriter::checkReferences(const Entry& entry) const {
     }
 }
 
-Bytes BundleWriter::build() const {
+base::Bytes BundleWriter::build() const {
     for (const auto& entry : entries_) checkReferences(entry);
 
     BinaryWriter table;
@@ -131,7 +131,7 @@ Bytes BundleWriter::build() const {
     out.u64(table.size());
     out.u64(offset);
     out.bytes(table.data());
-    Bytes bundle = out.take();
+    base::Bytes bundle = out.take();
     const std::uint32_t checksum = bundleChecksum(bundle);
     for (int i = 0; i < 4; ++i)
         bundle[bundle_format::ChecksumOffset + i] = static_cast<std::uint8_t>(checksum >> (8 * i));

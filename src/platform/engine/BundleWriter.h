@@ -5,10 +5,10 @@
 // program and the tests make their bundles with it.
 #pragma once
 
-#include "engine/AssetKind.h"
-#include "engine/AssetReference.h"
-#include "engine/Bytes.h"
-#include "engine/SpriteAtlas.h"
+#include "base/Bytes.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/AssetReference.h"
+#include "platform/engine/SpriteAtlas.h"
 
 #include <cstdint>
 #include <span>
@@ -43,7 +43,7 @@ public:
 
     // The bundle file.  Throws std::invalid_argument when a template refers
     // to an asset the bundle does not hold.
-    Bytes build() const;
+    base::Bytes build() const;
 
     std::size_t assetCount() const noexcept { return entries_.size(); }
 
@@ -51,7 +51,7 @@ private:
     struct Entry {
         std::string name;
         AssetKind kind;
-        Bytes payload;
+        base::Bytes payload;
         std::vector<AssetReference> references;
         std::vector<std::string> parts;  // an atlas's sprite names
     };

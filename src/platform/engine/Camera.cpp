@@ -1,8 +1,8 @@
 // Camera — the scene-wide search for the main camera.
-#include "engine/Camera.h"
+#include "platform/engine/Camera.h"
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 // destroyed by the game is never used stale.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // Clock — tick conversions and the fixed-step accumulator.
-#include "engine/Clock.h"
+#include "platform/engine/Clock.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // Component — naming, routines and delayed calls of a component.
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
 
 #include <cxxabi.h>
 

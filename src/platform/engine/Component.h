@@ -21,8 +21,8 @@
 // Ref<Component>.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 
 #include <cstdint>
 #include <functional>

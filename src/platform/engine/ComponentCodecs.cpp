@@ -1,7 +1,7 @@
 // ComponentCodecs — the table of hooks, by class and by type name.
-#include "engine/ComponentCodecs.h"
+#include "platform/engine/ComponentCodecs.h"
 
-#include "engine/ComponentTypes.h"
+#include "platform/engine/ComponentTypes.h"
 
 #include <map>
 #include <stdexcept>

@@ -7,9 +7,9 @@
 // written or loaded (registerStandardComponentCodecs does the engine's own).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/ComponentReader.h"
-#include "engine/ComponentWriter.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ComponentReader.h"
+#include "platform/engine/ComponentWriter.h"
 
 #include <functional>
 #include <string>

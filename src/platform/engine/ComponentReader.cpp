@@ -1,8 +1,8 @@
 // ComponentReader — resolving references.
-#include "engine/ComponentReader.h"
+#include "platform/engine/ComponentReader.h"
 
-#include "engine/FormatError.h"
-#include "engine/SpriteAtlas.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/SpriteAtlas.h"
 
 #include <string>
 

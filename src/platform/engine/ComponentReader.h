@@ -5,8 +5,8 @@
 // component keeps those assets alive.
 #pragma once
 
-#include "engine/AssetKind.h"
-#include "engine/BinaryReader.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/BinaryReader.h"
 
 #include <cstdint>
 #include <functional>

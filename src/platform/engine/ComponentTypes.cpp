@@ -1,5 +1,5 @@
 // ComponentTypes — the name table.
-#include "engine/ComponentTypes.h"
+#include "platform/engine/ComponentTypes.h"
 
 #include <map>
 #include <stdexcept>

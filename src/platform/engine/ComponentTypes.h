@@ -4,7 +4,7 @@
 // on the main thread, before they are needed.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 // ComponentWriter — references by name.
-#include "engine/ComponentWriter.h"
+#include "platform/engine/ComponentWriter.h"
 
-#include "engine/Object.h"
-#include "engine/Sprite.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Sprite.h"
 
 namespace engine {
 

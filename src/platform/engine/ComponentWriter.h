@@ -4,9 +4,9 @@
 // writer can check that the bundle holds them.
 #pragma once
 
-#include "engine/AssetKind.h"
-#include "engine/AssetReference.h"
-#include "engine/BinaryWriter.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/AssetReference.h"
+#include "platform/engine/BinaryWriter.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // DelayedCalls — scheduling and the due-call processing.
-#include "engine/DelayedCalls.h"
+#include "platform/engine/DelayedCalls.h"
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
-#include "engine/Console.h"
+#include "base/Console.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,9 +45,9 @@ void DelayedCalls::runDue(std::int64_t nowTick) {
         try {
             call.operation(*call.owner);
         } catch (const std::exception& error) {
-            Console::error(call.owner->typeName() + "." + call.name + " failed: " + error.what());
+            base::Console::error(call.owner->typeName() + "." + call.name + " failed: " + error.what());
         } catch (...) {
-            Console::error(call.owner->typeName() + "." + call.name + " failed: unknown exception");
+            base::Console::error(call.owner->typeName() + "." + call.name + " failed: unknown exception");
         }
     }
 }

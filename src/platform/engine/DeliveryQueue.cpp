@@ -1,5 +1,5 @@
 // DeliveryQueue — one lock around a vector.
-#include "engine/DeliveryQueue.h"
+#include "platform/engine/DeliveryQueue.h"
 
 namespace engine {
 

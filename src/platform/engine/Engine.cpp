@@ -1,10 +1,10 @@
 // Engine — the frame loop, the scene's roots and destruction.
-#include "engine/Engine.h"
+#include "platform/engine/Engine.h"
 
-#include "engine/Console.h"
-#include "engine/FailureText.h"
-#include "engine/KeyValueStore.h"
-#include "engine/StandardComponentCodecs.h"
+#include "base/Console.h"
+#include "platform/engine/FailureText.h"
+#include "platform/engine/KeyValueStore.h"
+#include "platform/engine/StandardComponentCodecs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 void logFailure(const Component& component, std::string_view stepName) {
-    Console::error(component.typeName() + "." + std::string(stepName) + " failed: " +
+    base::Console::error(component.typeName() + "." + std::string(stepName) + " failed: " +
                    failureText(std::current_exception()));
 }
 
@@ -344,7 +344,7 @@ void Engine::deliverMessages() {
     for (const Delivery& delivery : deliveries_.takeAll()) {
         SceneObject* target = find(delivery.object);
         if (!target) {
-            Console::warning("Message \"" + delivery.method + "\" not delivered: no active scene object is named \"" +
+            base::Console::warning("Message \"" + delivery.method + "\" not delivered: no active scene object is named \"" +
                              delivery.object + "\"");
             continue;
         }
@@ -352,7 +352,7 @@ void Engine::deliverMessages() {
         for (const auto& component : target->components_)
             if (component->answers(delivery.method)) receivers.push_back(component);
         if (receivers.empty()) {
-            Console::warning("Message \"" + delivery.method + "\" not delivered: no component of \"" +
+            base::Console::warning("Message \"" + delivery.method + "\" not delivered: no component of \"" +
                              delivery.object + "\" answers it");
             continue;
         }
@@ -386,7 +386,7 @@ void Engine::runFrameTasks() {
         try {
             queued.task();
         } catch (...) {
-            Console::error("A task queued for the next frame failed: " + failureText(std::current_exception()));
+            base::Console::error("A task queued for the next frame failed: " + failureText(std::current_exception()));
         }
     }
 }

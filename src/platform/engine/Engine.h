@@ -25,12 +25,12 @@
 // frame goes on.
 #pragma once
 
-#include "engine/Clock.h"
-#include "engine/DelayedCalls.h"
-#include "engine/DeliveryQueue.h"
-#include "engine/RoutineScheduler.h"
-#include "engine/SceneObject.h"
-#include "engine/Settings.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/DelayedCalls.h"
+#include "platform/engine/DeliveryQueue.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Settings.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // ImageCodec — the stb glue.
-#include "engine/ImageCodec.h"
+#include "platform/engine/ImageCodec.h"
 
-#include "engine/FormatError.h"
+#include "platform/engine/FormatError.h"
 
 #include <limits>
 #include <stdexcept>
@@ -63,16 +63,16 @@ DecodedImage decode(std::span<const std::uint8_t> file) {
         stbi_load_from_memory(file.data(), lengthOf(file), &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) throw FormatError("cannot decode the image (" + reason() + ")");
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    return {width, height, Bytes(pixels.get(), pixels.get() + size)};
+    return {width, height, base::Bytes(pixels.get(), pixels.get() + size)};
 }
 
-Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality) {
+base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         throw std::invalid_argument("cannot encode a " + std::to_string(width) + " x " + std::to_string(height) +
                                     " image from " + std::to_string(rgba.size()) + " bytes of RGBA pixels");
-    Bytes out;
+    base::Bytes out;
     auto append = [](void* context, void* data, int size) {
-        auto* bytes = static_cast<Bytes*>(context);
+        auto* bytes = static_cast<base::Bytes*>(context);
         const auto* begin = static_cast<const std::uint8_t*>(data);
         bytes->insert(bytes->end(), begin, begin + size);
     };

@@ -5,7 +5,7 @@
 // memory is taken.
 #pragma once
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 #include <cstdint>
 #include <span>
@@ -15,7 +15,7 @@ namespace engine {
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    Bytes rgba;  // width * height * 4 bytes, rows from the top
+    base::Bytes rgba;  // width * height * 4 bytes, rows from the top
 };
 
 namespace image_codec {
@@ -27,7 +27,7 @@ DecodedImage decode(std::span<const std::uint8_t> file);
 // Checks the header only (format and size), without decoding the pixels.
 void probe(std::span<const std::uint8_t> file);
 // Quality 1 (smallest) to 100 (best); out-of-range values are clamped.
-Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality);
+base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality);
 
 }  // namespace image_codec
 }  // namespace engine

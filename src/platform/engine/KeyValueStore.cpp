@@ -1,6 +1,6 @@
 // KeyValueStore — SQLite storage of the settings, one prepared statement per
 // operation.
-#include "engine/KeyValueStore.h"
+#include "platform/engine/KeyValueStore.h"
 
 #include <sqlite3.h>
 

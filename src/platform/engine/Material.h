@@ -2,8 +2,8 @@
 // orders it among others (lower queues draw first).
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Shader.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Shader.h"
 
 #include <string>
 #include <utility>

@@ -1,10 +1,10 @@
 // MaterialFormat — material payloads, and the bundle's own material class.
-#include "engine/MaterialFormat.h"
+#include "platform/engine/MaterialFormat.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/Shader.h"
-#include "engine/Unloadable.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/Shader.h"
+#include "platform/engine/Unloadable.h"
 
 namespace engine {
 namespace {
@@ -20,7 +20,7 @@ protected:
 
 }  // namespace
 
-Bytes encodeMaterial(const Material& material) {
+base::Bytes encodeMaterial(const Material& material) {
     BinaryWriter out;
     const Shader* shader = material.shader.get();
     out.string(shader ? shader->name() : std::string());

@@ -4,9 +4,9 @@
 // from a bundle keeps its shader and the shader can be found by name.
 #pragma once
 
-#include "engine/AssetKind.h"
-#include "engine/Bytes.h"
-#include "engine/Material.h"
+#include "base/Bytes.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/Material.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ struct AssetKindOf<Material> {
     static constexpr AssetKind value = AssetKind::Material;
 };
 
-Bytes encodeMaterial(const Material& material);
+base::Bytes encodeMaterial(const Material& material);
 // A material that its bundle can destroy with the bundle's other objects.
 // Throws FormatError for a payload encodeMaterial did not make.
 std::shared_ptr<Material> decodeMaterial(std::string name, std::span<const std::uint8_t> payload);

@@ -4,7 +4,7 @@
 // is the Renderer component on the same scene object.
 #pragma once
 
-#include "engine/Component.h"
+#include "platform/engine/Component.h"
 
 #include <memory>
 

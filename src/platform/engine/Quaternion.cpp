@@ -1,5 +1,5 @@
 // Quaternion — Euler conversions in the Z-X-Y order, products and rotation.
-#include "engine/Quaternion.h"
+#include "platform/engine/Quaternion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // apply about Z first, then X, then Y (so a rotation reads Y * X * Z).
 #pragma once
 
-#include "engine/Vector3.h"
+#include "platform/engine/Vector3.h"
 
 namespace engine {
 

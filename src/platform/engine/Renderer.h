@@ -3,9 +3,9 @@
 // only refers to; the asset's owner (a bundle, a test) keeps it alive.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Object.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Object.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // Routine — the coroutine promise, its awaiters and the handle.
-#include "engine/Routine.h"
+#include "platform/engine/Routine.h"
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
-#include "engine/RoutineScheduler.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/RoutineScheduler.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,10 +1,10 @@
 // RoutineScheduler — starting, resuming and ending routines.
-#include "engine/RoutineScheduler.h"
+#include "platform/engine/RoutineScheduler.h"
 
-#include "engine/Clock.h"
-#include "engine/Component.h"
-#include "engine/Console.h"
-#include "engine/FailureText.h"
+#include "base/Console.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/FailureText.h"
 
 #include <stdexcept>
 #include <utility>
@@ -73,7 +73,7 @@ void RoutineScheduler::resume(RoutineState& state) {
     state.running = false;
     if (state.frame.done()) {
         if (state.failure)
-            Console::error("Routine of " + state.owner->typeName() + " failed: " + failureText(state.failure));
+            base::Console::error("Routine of " + state.owner->typeName() + " failed: " + failureText(state.failure));
         end(state);
     } else if (state.stopRequested) {
         end(state);

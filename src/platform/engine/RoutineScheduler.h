@@ -4,7 +4,7 @@
 // "next frame" and "seconds" mean) and Component (the owner of each routine).
 #pragma once
 
-#include "engine/Routine.h"
+#include "platform/engine/Routine.h"
 
 #include <any>
 #include <coroutine>

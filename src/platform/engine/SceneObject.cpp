@@ -1,8 +1,8 @@
 // SceneObject — hierarchy, flags, lookups and components.
-#include "engine/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
-#include "engine/ComponentTypes.h"
-#include "engine/Engine.h"
+#include "platform/engine/ComponentTypes.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -7,9 +7,9 @@
 // it into the scene.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,11 +1,11 @@
 // SceneTemplate — writing and reading the node list.
-#include "engine/SceneTemplate.h"
+#include "platform/engine/SceneTemplate.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/ComponentCodecs.h"
-#include "engine/ComponentWriter.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/ComponentCodecs.h"
+#include "platform/engine/ComponentWriter.h"
+#include "platform/engine/FormatError.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -16,12 +16,12 @@
 // serialisation hook wrote.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
-#include "engine/AssetReference.h"
-#include "engine/Bytes.h"
-#include "engine/ComponentReader.h"
-#include "engine/SceneObject.h"
+#include "base/Bytes.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/AssetReference.h"
+#include "platform/engine/ComponentReader.h"
+#include "platform/engine/SceneObject.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +36,7 @@ public:
     static constexpr AssetKind kind = AssetKind::SceneTemplate;
 
     struct Encoded {
-        Bytes payload;
+        base::Bytes payload;
         std::vector<AssetReference> references;  // what its components refer to
     };
 

@@ -1,5 +1,5 @@
 // Settings — platform names.
-#include "engine/Settings.h"
+#include "platform/engine/Settings.h"
 
 namespace engine {
 

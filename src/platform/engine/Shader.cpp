@@ -1,5 +1,5 @@
 // Shader — the registry of included shaders.
-#include "engine/Shader.h"
+#include "platform/engine/Shader.h"
 
 #include <map>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // by name from then on.  Main thread only.
 #pragma once
 
-#include "engine/Object.h"
+#include "platform/engine/Object.h"
 
 #include <memory>
 #include <string>

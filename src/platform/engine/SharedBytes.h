@@ -4,7 +4,7 @@
 // as long as the bundle or any asset that still holds a range of it.
 #pragma once
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +19,9 @@ class SharedBytes {
 public:
     SharedBytes() = default;
     // The whole of `bytes`, moved into a new shared block.
-    explicit SharedBytes(Bytes bytes) : block_(std::make_shared<const Bytes>(std::move(bytes))), size_(block_->size()) {}
+    explicit SharedBytes(base::Bytes bytes) : block_(std::make_shared<const base::Bytes>(std::move(bytes))), size_(block_->size()) {}
     // `size` bytes at `offset` of `block`; throws std::out_of_range past its end.
-    SharedBytes(std::shared_ptr<const Bytes> block, std::size_t offset, std::size_t size)
+    SharedBytes(std::shared_ptr<const base::Bytes> block, std::size_t offset, std::size_t size)
         : block_(std::move(block)), offset_(offset), size_(size) {
         if (!block_ ? (offset_ != 0 || size_ != 0) : (offset_ > block_->size() || size_ > block_->size() - offset_))
             throw std::out_of_range("a shared byte range lies past the end of its block");
@@ -43,7 +43,7 @@ public:
     std::size_t size() const noexcept { return size_; }
 
 private:
-    std::shared_ptr<const Bytes> block_;
+    std::shared_ptr<const base::Bytes> block_;
     std::size_t offset_ = 0;
     std::size_t size_ = 0;
 };

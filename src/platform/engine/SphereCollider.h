@@ -2,8 +2,8 @@
 // Plain data: the headless engine does no physics.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Vector3.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Vector3.h"
 
 #include <memory>
 

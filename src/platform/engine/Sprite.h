@@ -4,10 +4,10 @@
 // refers to it.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/Rect.h"
-#include "engine/Texture2D.h"
-#include "engine/Vector2.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Vector2.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 // SpriteAtlas — region checks, payload layout, sprite lookup.
-#include "engine/SpriteAtlas.h"
+#include "platform/engine/SpriteAtlas.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -48,7 +48,7 @@ SpriteAtlas::SpriteAtlas(std::string name, std::shared_ptr<Texture2D> texture,
         sprites_.push_back(std::make_shared<Sprite>(region.name, this->name(), texture_, region.rect));
 }
 
-Bytes SpriteAtlas::encode(std::span<const std::uint8_t> imageFile, const std::vector<SpriteRegion>& regions) {
+base::Bytes SpriteAtlas::encode(std::span<const std::uint8_t> imageFile, const std::vector<SpriteRegion>& regions) {
     const DecodedImage image = image_codec::decode(imageFile);
     if (auto problem = regionsProblem(regions, image.width, image.height); !problem.empty())
         throw std::invalid_argument(problem);

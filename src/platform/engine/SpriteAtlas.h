@@ -4,12 +4,12 @@
 // the texture die with the atlas.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
-#include "engine/Bytes.h"
-#include "engine/Rect.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "base/Bytes.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/Texture2D.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +35,7 @@ public:
 
     // The payload: the regions, then the image file.  Checks the regions
     // and that the file is a PNG or JPEG image they fit in.
-    static Bytes encode(std::span<const std::uint8_t> imageFile, const std::vector<SpriteRegion>& regions);
+    static base::Bytes encode(std::span<const std::uint8_t> imageFile, const std::vector<SpriteRegion>& regions);
     // Throws FormatError for a payload encode() did not make.
     static std::shared_ptr<SpriteAtlas> decode(std::string name, std::span<const std::uint8_t> payload);
 

@@ -1,5 +1,5 @@
 // SpriteAtlasRequests — the subscribed handlers.
-#include "engine/SpriteAtlasRequests.h"
+#include "platform/engine/SpriteAtlasRequests.h"
 
 #include <algorithm>
 #include <utility>

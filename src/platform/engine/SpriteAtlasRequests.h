@@ -5,7 +5,7 @@
 // callback, with null when they cannot.  Main thread only.
 #pragma once
 
-#include "engine/SpriteAtlas.h"
+#include "platform/engine/SpriteAtlas.h"
 
 #include <cstddef>
 #include <functional>

@@ -3,9 +3,9 @@
 // material, whose owners (a bundle, a test) keep them alive.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Renderer.h"
-#include "engine/Sprite.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Sprite.h"
 
 #include <memory>
 

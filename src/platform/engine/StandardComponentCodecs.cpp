@@ -5,17 +5,17 @@
 //   SphereCollider  centre (3 f32), radius (f32)
 //   Renderer        shared material (reference)
 //   SpriteRenderer  shared material (reference), sprite (atlas and sprite reference)
-#include "engine/StandardComponentCodecs.h"
+#include "platform/engine/StandardComponentCodecs.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/ComponentCodecs.h"
-#include "engine/ComponentTypes.h"
-#include "engine/MaterialFormat.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SphereCollider.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/StandardComponents.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/ComponentCodecs.h"
+#include "platform/engine/ComponentTypes.h"
+#include "platform/engine/MaterialFormat.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SphereCollider.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/StandardComponents.h"
 
 namespace engine {
 namespace {

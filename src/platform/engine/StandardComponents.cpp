@@ -1,11 +1,11 @@
 // StandardComponents — the registration of the engine's own component classes.
-#include "engine/StandardComponents.h"
+#include "platform/engine/StandardComponents.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/ComponentTypes.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
-#include "engine/SphereCollider.h"
+#include "platform/engine/BoxCollider.h"
+#include "platform/engine/ComponentTypes.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/SphereCollider.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // TextAsset — the text view of the bytes.
-#include "engine/TextAsset.h"
+#include "platform/engine/TextAsset.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 // bytes are a range of the bundle's data, shared rather than copied.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
-#include "engine/Bytes.h"
-#include "engine/SharedBytes.h"
+#include "base/Bytes.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/SharedBytes.h"
 
 #include <cstdint>
 #include <span>
@@ -21,7 +21,7 @@ public:
     static constexpr AssetKind kind = AssetKind::Text;
 
     TextAsset(std::string name, SharedBytes bytes) : Asset(std::move(name)), bytes_(std::move(bytes)) {}
-    TextAsset(std::string name, Bytes bytes) : TextAsset(std::move(name), SharedBytes(std::move(bytes))) {}
+    TextAsset(std::string name, base::Bytes bytes) : TextAsset(std::move(name), SharedBytes(std::move(bytes))) {}
 
     std::span<const std::uint8_t> bytes() const noexcept { return bytes_.span(); }
     std::string_view text() const noexcept;

@@ -1,8 +1,8 @@
 // Texture2D — pixel storage, decoding and encoding.
-#include "engine/Texture2D.h"
+#include "platform/engine/Texture2D.h"
 
-#include "engine/FormatError.h"
-#include "engine/ImageCodec.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/ImageCodec.h"
 
 #include <stdexcept>
 
@@ -22,7 +22,7 @@ std::size_t pixelBytes(int width, int height) {
 Texture2D::Texture2D(std::string name, int width, int height)
     : Asset(std::move(name)), width_(width), height_(height), pixels_(pixelBytes(width, height), 0) {}
 
-Texture2D::Texture2D(std::string name, int width, int height, Bytes rgba)
+Texture2D::Texture2D(std::string name, int width, int height, base::Bytes rgba)
     : Asset(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {
     if (pixels_.size() != pixelBytes(width, height))
         throw std::invalid_argument("a " + std::to_string(width) + " x " + std::to_string(height) + " texture needs " +
@@ -48,6 +48,6 @@ bool Texture2D::loadImage(std::span<const std::uint8_t> file) {
     return true;
 }
 
-Bytes Texture2D::encodeToJpeg(int quality) const { return image_codec::encodeJpeg(width_, height_, pixels_, quality); }
+base::Bytes Texture2D::encodeToJpeg(int quality) const { return image_codec::encodeJpeg(width_, height_, pixels_, quality); }
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 // (loadImage), and avatar uploads encode one back to JPEG.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,7 @@ public:
     // image_codec::MaxDimension.
     Texture2D(std::string name, int width, int height);
     // Takes `rgba` as the pixels; its size must be width * height * 4.
-    Texture2D(std::string name, int width, int height, Bytes rgba);
+    Texture2D(std::string name, int width, int height, base::Bytes rgba);
 
     // A texture decoded from a PNG or JPEG file; throws FormatError for
     // anything else.
@@ -34,7 +34,7 @@ public:
     // texture unchanged, when the data is not a readable PNG or JPEG.
     bool loadImage(std::span<const std::uint8_t> file);
     // Quality 1 to 100.
-    Bytes encodeToJpeg(int quality = 75) const;
+    base::Bytes encodeToJpeg(int quality = 75) const;
 
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
@@ -43,7 +43,7 @@ public:
 private:
     int width_;
     int height_;
-    Bytes pixels_;
+    base::Bytes pixels_;
 };
 
 }  // namespace engine

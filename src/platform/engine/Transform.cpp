@@ -1,7 +1,7 @@
 // Transform — world values along the parent chain.
-#include "engine/Transform.h"
+#include "platform/engine/Transform.h"
 
-#include "engine/SceneObject.h"
+#include "platform/engine/SceneObject.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 // parent chain.  Owned by its scene object and destroyed with it.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Quaternion.h"
-#include "engine/Vector3.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector3.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 // UIPackageAsset — its payload layout.
-#include "engine/UIPackageAsset.h"
+#include "platform/engine/UIPackageAsset.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
 
 #include <stdexcept>
 
@@ -15,7 +15,7 @@ UIPackageAsset::UIPackageAsset(std::string name, std::string packageName, Shared
         throw std::invalid_argument("the UI package asset \"" + this->name() + "\" needs a package name");
 }
 
-Bytes UIPackageAsset::encode(std::string_view packageName, std::span<const std::uint8_t> bytes) {
+base::Bytes UIPackageAsset::encode(std::string_view packageName, std::span<const std::uint8_t> bytes) {
     if (packageName.empty()) throw std::invalid_argument("a UI package asset needs a package name");
     BinaryWriter out;
     out.string(packageName);

@@ -3,10 +3,10 @@
 // package is added.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
-#include "engine/Bytes.h"
-#include "engine/SharedBytes.h"
+#include "base/Bytes.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/SharedBytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,7 @@ public:
     UIPackageAsset(std::string name, std::string packageName, SharedBytes bytes);
 
     // The payload: the package name (u32 length, UTF-8), then the bytes.
-    static Bytes encode(std::string_view packageName, std::span<const std::uint8_t> bytes);
+    static base::Bytes encode(std::string_view packageName, std::span<const std::uint8_t> bytes);
     static std::shared_ptr<UIPackageAsset> decode(std::string name, const SharedBytes& payload);
 
     const std::string& packageName() const noexcept { return packageName_; }

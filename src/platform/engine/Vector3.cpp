@@ -1,5 +1,5 @@
 // Vector3 — length and text form.
-#include "engine/Vector3.h"
+#include "platform/engine/Vector3.h"
 
 #include <cmath>
 #include <cstdio>

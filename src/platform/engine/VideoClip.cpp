@@ -1,9 +1,9 @@
 // VideoClip — its payload layout.
-#include "engine/VideoClip.h"
+#include "platform/engine/VideoClip.h"
 
-#include "engine/BinaryReader.h"
-#include "engine/BinaryWriter.h"
-#include "engine/FormatError.h"
+#include "platform/engine/BinaryReader.h"
+#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/FormatError.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -21,7 +21,7 @@ VideoClip::VideoClip(std::string name, double length, SharedBytes file)
         throw std::invalid_argument("video clip \"" + this->name() + "\" needs a length of 0 seconds or more");
 }
 
-Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
+base::Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
     if (!validLength(length)) throw std::invalid_argument("a video clip needs a length of 0 seconds or more");
     BinaryWriter out;
     out.f64(length);

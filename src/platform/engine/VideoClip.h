@@ -3,10 +3,10 @@
 // its length and hands the file bytes to whoever shows the frames.
 #pragma once
 
-#include "engine/Asset.h"
-#include "engine/AssetKind.h"
-#include "engine/Bytes.h"
-#include "engine/SharedBytes.h"
+#include "base/Bytes.h"
+#include "platform/engine/Asset.h"
+#include "platform/engine/AssetKind.h"
+#include "platform/engine/SharedBytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +23,7 @@ public:
     VideoClip(std::string name, double length, SharedBytes file);
 
     // The payload: the length as a little-endian double, then the file.
-    static Bytes encode(double length, std::span<const std::uint8_t> file);
+    static base::Bytes encode(double length, std::span<const std::uint8_t> file);
     // `payload` is a range of a shared block; the file stays a range of it.
     static std::shared_ptr<VideoClip> decode(std::string name, const SharedBytes& payload);
 

@@ -1,10 +1,10 @@
 // AndroidAssetHelper — asset lookups of the simulated helper class over a directory.
-#include "java/AndroidAssetHelper.h"
+#include "platform/java/AndroidAssetHelper.h"
 
-#include "engine/Bytes.h"
-#include "java/JavaException.h"
-#include "java/Registry.h"
-#include "java/Value.h"
+#include "base/Bytes.h"
+#include "platform/java/JavaException.h"
+#include "platform/java/Registry.h"
+#include "platform/java/Value.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,14 +42,14 @@ bool isAssetFile(const std::optional<fs::path>& file) {
     return file && fs::is_regular_file(*file, ec);
 }
 
-engine::Bytes readAsset(const fs::path& root, const std::string& path) {
+base::Bytes readAsset(const fs::path& root, const std::string& path) {
     const auto file = assetFile(root, path);
     if (!isAssetFile(file)) throw JavaException("java.io.FileNotFoundException", path);
     std::error_code ec;
     const auto size = fs::file_size(*file, ec);
     std::ifstream in(*file, std::ios::binary);
     if (ec || !in) throw JavaException("java.io.IOException", "cannot open asset " + path);
-    engine::Bytes bytes(static_cast<std::size_t>(size));
+    base::Bytes bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::uintmax_t>(in.gcount()) != size)
         throw JavaException("java.io.IOException", "cannot read asset " + path);

@@ -1,5 +1,5 @@
 // Call — printing of recorded calls.
-#include "java/Call.h"
+#include "platform/java/Call.h"
 
 #include <ostream>
 

@@ -2,7 +2,7 @@
 // construction or a field read, with its arguments and their Java types.
 #pragma once
 
-#include "java/Value.h"
+#include "platform/java/Value.h"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,10 +1,10 @@
 // Class — static calls, static fields and construction through the simulated class.
-#include "java/Class.h"
+#include "platform/java/Class.h"
 
-#include "java/ClassDef.h"
-#include "java/Instance.h"
-#include "java/JavaError.h"
-#include "java/Registry.h"
+#include "platform/java/ClassDef.h"
+#include "platform/java/Instance.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/Registry.h"
 
 namespace java {
 

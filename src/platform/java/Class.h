@@ -11,9 +11,9 @@
 // JavaError(NoClass).  Calls follow the rules of Object (Object.h).
 #pragma once
 
-#include "java/Handle.h"
-#include "java/Object.h"
-#include "java/Value.h"
+#include "platform/java/Handle.h"
+#include "platform/java/Object.h"
+#include "platform/java/Value.h"
 
 #include <memory>
 #include <string>

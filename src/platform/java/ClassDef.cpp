@@ -1,10 +1,10 @@
 // ClassDef — member definition and dispatch for simulated Java classes.
-#include "java/ClassDef.h"
+#include "platform/java/ClassDef.h"
 
-#include "java/Instance.h"
-#include "java/JavaError.h"
-#include "java/JavaException.h"
-#include "java/Registry.h"
+#include "platform/java/Instance.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/JavaException.h"
+#include "platform/java/Registry.h"
 
 namespace java {
 namespace {

@@ -11,10 +11,10 @@
 // models a Java throw by throwing JavaException.
 #pragma once
 
-#include "java/Call.h"
-#include "java/Field.h"
-#include "java/Signature.h"
-#include "java/Value.h"
+#include "platform/java/Call.h"
+#include "platform/java/Field.h"
+#include "platform/java/Signature.h"
+#include "platform/java/Value.h"
 
 #include <functional>
 #include <map>

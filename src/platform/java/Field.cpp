@@ -1,7 +1,7 @@
 // Field — declaration and type-checked assignment.
-#include "java/Field.h"
+#include "platform/java/Field.h"
 
-#include "java/JavaError.h"
+#include "platform/java/JavaError.h"
 
 namespace java {
 

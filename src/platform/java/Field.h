@@ -2,8 +2,8 @@
 // its current value.
 #pragma once
 
-#include "java/JavaType.h"
-#include "java/Value.h"
+#include "platform/java/JavaType.h"
+#include "platform/java/Value.h"
 
 #include <string>
 #include <string_view>

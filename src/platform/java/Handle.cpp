@@ -1,8 +1,8 @@
 // Handle — open-handle accounting and validity checks.
-#include "java/Handle.h"
+#include "platform/java/Handle.h"
 
-#include "java/JavaError.h"
-#include "java/Registry.h"
+#include "platform/java/JavaError.h"
+#include "platform/java/Registry.h"
 
 namespace java {
 

@@ -1,8 +1,8 @@
 // Instance — per-object field storage.
-#include "java/Instance.h"
+#include "platform/java/Instance.h"
 
-#include "java/ClassDef.h"
-#include "java/JavaError.h"
+#include "platform/java/ClassDef.h"
+#include "platform/java/JavaError.h"
 
 namespace java {
 

@@ -4,8 +4,8 @@
 // simulated methods receive it as `self`.
 #pragma once
 
-#include "java/Field.h"
-#include "java/Value.h"
+#include "platform/java/Field.h"
+#include "platform/java/Value.h"
 
 #include <cstdint>
 #include <functional>

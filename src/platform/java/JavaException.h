@@ -5,7 +5,7 @@
 // show it) and lets it reach whoever made the call.
 #pragma once
 
-#include "java/JavaError.h"
+#include "platform/java/JavaError.h"
 
 #include <string>
 

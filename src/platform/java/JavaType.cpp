@@ -1,7 +1,7 @@
 // JavaType — descriptors and names of the supported Java types.
-#include "java/JavaType.h"
+#include "platform/java/JavaType.h"
 
-#include "java/JavaError.h"
+#include "platform/java/JavaError.h"
 
 #include <algorithm>
 

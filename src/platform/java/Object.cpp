@@ -1,9 +1,9 @@
 // Object — instance calls through the object's simulated class.
-#include "java/Object.h"
+#include "platform/java/Object.h"
 
-#include "java/ClassDef.h"
-#include "java/Instance.h"
-#include "java/JavaError.h"
+#include "platform/java/ClassDef.h"
+#include "platform/java/Instance.h"
+#include "platform/java/JavaError.h"
 
 namespace java {
 namespace {

@@ -14,8 +14,8 @@
 // gives the reference back; either way the handle then refuses use.
 #pragma once
 
-#include "java/Handle.h"
-#include "java/Value.h"
+#include "platform/java/Handle.h"
+#include "platform/java/Value.h"
 
 #include <cstdint>
 #include <memory>

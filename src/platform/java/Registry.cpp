@@ -1,7 +1,7 @@
 // Registry — process-wide state of the simulated Java side.
-#include "java/Registry.h"
+#include "platform/java/Registry.h"
 
-#include "java/JavaError.h"
+#include "platform/java/JavaError.h"
 
 #include <algorithm>
 #include <map>

@@ -16,9 +16,9 @@
 // from the main thread only.
 #pragma once
 
-#include "java/Call.h"
-#include "java/ClassDef.h"
-#include "java/Instance.h"
+#include "platform/java/Call.h"
+#include "platform/java/ClassDef.h"
+#include "platform/java/Instance.h"
 
 #include <cstddef>
 #include <cstdint>

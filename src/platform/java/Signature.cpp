@@ -1,7 +1,7 @@
 // Signature — parsing and printing of method descriptors.
-#include "java/Signature.h"
+#include "platform/java/Signature.h"
 
-#include "java/JavaError.h"
+#include "platform/java/JavaError.h"
 
 namespace java {
 

@@ -5,8 +5,8 @@
 // type is checked against what the caller expects but never selects a method.
 #pragma once
 
-#include "java/JavaType.h"
-#include "java/Value.h"
+#include "platform/java/JavaType.h"
+#include "platform/java/Value.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // Value — construction, typed access and printing of Java values.
-#include "java/Value.h"
+#include "platform/java/Value.h"
 
-#include "java/Instance.h"
-#include "java/JavaError.h"
+#include "platform/java/Instance.h"
+#include "platform/java/JavaError.h"
 
 #include <ostream>
 
@@ -13,7 +13,7 @@ Value Value::ofInt(std::int32_t value) { return Value(Type::Int, value); }
 Value Value::ofLong(std::int64_t value) { return Value(Type::Long, value); }
 Value Value::ofString(std::string value) { return Value(Type::String, std::move(value)); }
 Value Value::ofLongArray(std::vector<std::int64_t> value) { return Value(Type::LongArray, std::move(value)); }
-Value Value::ofBytes(engine::Bytes value) { return Value(Type::ByteArray, std::move(value)); }
+Value Value::ofBytes(base::Bytes value) { return Value(Type::ByteArray, std::move(value)); }
 
 Value Value::ofObject(std::shared_ptr<Instance> instance) {
     if (!instance)
@@ -49,7 +49,7 @@ const std::string& Value::asString() const { return expect<std::string>(Type::St
 const std::vector<std::int64_t>& Value::asLongArray() const {
     return expect<std::vector<std::int64_t>>(Type::LongArray);
 }
-const engine::Bytes& Value::asBytes() const { return expect<engine::Bytes>(Type::ByteArray); }
+const base::Bytes& Value::asBytes() const { return expect<base::Bytes>(Type::ByteArray); }
 const std::shared_ptr<Instance>& Value::asInstance() const {
     return expect<std::shared_ptr<Instance>>(Type::Object);
 }
@@ -69,7 +69,7 @@ std::string Value::toString() const {
             items += (items.empty() ? "" : ", ") + std::to_string(item);
         return text + "{" + items + "}";
     }
-    case Type::ByteArray: return text + std::to_string(std::get<engine::Bytes>(data_).size()) + " bytes";
+    case Type::ByteArray: return text + std::to_string(std::get<base::Bytes>(data_).size()) + " bytes";
     case Type::Object: return text + "#" + std::to_string(std::get<std::shared_ptr<Instance>>(data_)->id());
     case Type::Void: break;
     }

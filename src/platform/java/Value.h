@@ -8,7 +8,7 @@
 //   bool -> boolean        32-bit signed integers -> int
 //   64-bit signed integers -> long
 //   std::string, std::string_view, const char* -> String (a null char* is a null String)
-//   std::vector<std::int64_t> -> long[]    engine::Bytes -> byte[]
+//   std::vector<std::int64_t> -> long[]    base::Bytes -> byte[]
 //   java::Object -> its class              std::optional<T> -> T or a null T
 //
 // Other C++ types (unsigned, char, floating point) do not compile, so that no
@@ -16,8 +16,8 @@
 // T must not be null; read them as std::optional<T> to accept a null.
 #pragma once
 
-#include "engine/Bytes.h"
-#include "java/JavaType.h"
+#include "base/Bytes.h"
+#include "platform/java/JavaType.h"
 
 #include <concepts>
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
     static Value ofLong(std::int64_t value);
     static Value ofString(std::string value);
     static Value ofLongArray(std::vector<std::int64_t> value);
-    static Value ofBytes(engine::Bytes value);
+    static Value ofBytes(base::Bytes value);
     // A live simulated object; `instance` must not be null (use null() for that).
     static Value ofObject(std::shared_ptr<Instance> instance);
     // A Java null of a reference type.
@@ -63,7 +63,7 @@ public:
     std::int64_t asLong() const;
     const std::string& asString() const;
     const std::vector<std::int64_t>& asLongArray() const;
-    const engine::Bytes& asBytes() const;
+    const base::Bytes& asBytes() const;
     const std::shared_ptr<Instance>& asInstance() const;
 
     // The value as a supported C++ type (see JavaTraits).
@@ -78,7 +78,7 @@ public:
 
 private:
     using Data = std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::string,
-                              std::vector<std::int64_t>, engine::Bytes, std::shared_ptr<Instance>>;
+                              std::vector<std::int64_t>, base::Bytes, std::shared_ptr<Instance>>;
 
     Value(JavaType type, Data data) : type_(std::move(type)), data_(std::move(data)) {}
     template <class T>
@@ -159,11 +159,11 @@ struct JavaTraits<std::vector<std::int64_t>> {
 };
 
 template <>
-struct JavaTraits<engine::Bytes> {
+struct JavaTraits<base::Bytes> {
     static constexpr bool reference = true;
     static JavaType type() { return Type::ByteArray; }
-    static Value toValue(const engine::Bytes& value) { return Value::ofBytes(value); }
-    static engine::Bytes fromValue(const Value& value) { return value.asBytes(); }
+    static Value toValue(const base::Bytes& value) { return Value::ofBytes(value); }
+    static base::Bytes fromValue(const Value& value) { return value.asBytes(); }
 };
 
 template <class T>

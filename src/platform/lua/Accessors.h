@@ -10,10 +10,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "lua/Binding.h"
-#include "lua/ClassInfo.h"
-#include "lua/Guard.h"
-#include "lua/Stack.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/Guard.h"
+#include "platform/lua/Stack.h"
 
 namespace lua::detail {
 

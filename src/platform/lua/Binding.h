@@ -29,11 +29,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "lua/ClassInfo.h"
-#include "lua/Error.h"
-#include "lua/Guard.h"
-#include "lua/Overloads.h"
-#include "lua/Stack.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Guard.h"
+#include "platform/lua/Overloads.h"
+#include "platform/lua/Stack.h"
 
 namespace lua::detail {
 

@@ -1,14 +1,14 @@
 // BoundMethod — the references it owns and the lean protected call.
-#include "lua/BoundMethod.h"
+#include "platform/lua/BoundMethod.h"
 
 #include <utility>
 
-#include "lua/Error.h"
-#include "lua/Function.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/StaleHandle.h"
-#include "lua/Table.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/StackGuard.h"
+#include "platform/lua/StaleHandle.h"
+#include "platform/lua/Table.h"
 
 namespace lua {
 

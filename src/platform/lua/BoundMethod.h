@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "lua/Core.h"
+#include "platform/lua/Core.h"
 
 namespace lua {
 

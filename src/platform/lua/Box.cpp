@@ -1,10 +1,10 @@
 // Box — identity cache and the metamethods every host-object userdata shares.
-#include "lua/Box.h"
+#include "platform/lua/Box.h"
 
 #include <new>
 
-#include "lua/ClassInfo.h"
-#include "lua/Core.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/Core.h"
 
 namespace lua::detail {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/Object.h"
+#include "platform/engine/Object.h"
 
 namespace lua::detail {
 

@@ -20,13 +20,13 @@
 #include <type_traits>
 #include <utility>
 
-#include "lua/Binding.h"
-#include "lua/Error.h"
-#include "lua/Function.h"
-#include "lua/Guard.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/Stack.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Guard.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/Stack.h"
+#include "platform/lua/StackGuard.h"
 
 namespace lua {
 

@@ -25,15 +25,15 @@
 #include <string_view>
 #include <type_traits>
 
-#include "lua/Accessors.h"
-#include "lua/Binding.h"
-#include "lua/Callback.h"
-#include "lua/ClassInfo.h"
-#include "lua/ClassOf.h"
-#include "lua/Container.h"
-#include "lua/Env.h"
-#include "lua/Stack.h"
-#include "lua/StackGuard.h"
+#include "platform/lua/Accessors.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/Callback.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/ClassOf.h"
+#include "platform/lua/Container.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Stack.h"
+#include "platform/lua/StackGuard.h"
 
 namespace lua {
 

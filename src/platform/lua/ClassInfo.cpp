@@ -1,5 +1,5 @@
 // ClassInfo — the Lua tables of a class and the metamethods that read them.
-#include "lua/ClassInfo.h"
+#include "platform/lua/ClassInfo.h"
 
 #include <cxxabi.h>
 
@@ -7,10 +7,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "lua/Box.h"
-#include "lua/ClassOf.h"
-#include "lua/Error.h"
-#include "lua/Namespace.h"
+#include "platform/lua/Box.h"
+#include "platform/lua/ClassOf.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Namespace.h"
 
 namespace lua::detail {
 namespace {

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lua/ClassInfo.h"
-#include "lua/Core.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/Core.h"
 
 namespace lua::detail {
 

@@ -1,11 +1,11 @@
 // ComponentGlue — StartCoroutine and StopCoroutine on Engine.Component.
-#include "lua/ComponentGlue.h"
+#include "platform/lua/ComponentGlue.h"
 
 #include <utility>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "lua/Class.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/lua/Class.h"
 
 namespace lua {
 

@@ -30,12 +30,12 @@
 #include <utility>
 #include <vector>
 
-#include "lua/Accessors.h"
-#include "lua/Binding.h"
-#include "lua/ClassOf.h"
-#include "lua/Error.h"
-#include "lua/Guard.h"
-#include "lua/Stack.h"
+#include "platform/lua/Accessors.h"
+#include "platform/lua/Binding.h"
+#include "platform/lua/ClassOf.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Guard.h"
+#include "platform/lua/Stack.h"
 
 namespace lua::detail {
 

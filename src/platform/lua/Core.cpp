@@ -1,9 +1,9 @@
 // Core — class record bookkeeping and the type slot counter.
-#include "lua/Core.h"
+#include "platform/lua/Core.h"
 
 #include <atomic>
 
-#include "lua/ClassInfo.h"
+#include "platform/lua/ClassInfo.h"
 
 namespace lua::detail {
 

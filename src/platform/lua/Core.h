@@ -20,13 +20,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Bytes.h"
+#include "base/Bytes.h"
 
 namespace lua {
 
 // A host loader: module name (as `require` received it) -> the module's source,
 // or nullopt to let `require` go on to its next searcher.
-using Loader = std::function<std::optional<engine::Bytes>(const std::string& moduleName)>;
+using Loader = std::function<std::optional<base::Bytes>(const std::string& moduleName)>;
 
 namespace detail {
 

@@ -1,11 +1,11 @@
 // Enum — the enumeration table and its From conversion.
-#include "lua/Enum.h"
+#include "platform/lua/Enum.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "lua/Namespace.h"
-#include "lua/StackGuard.h"
+#include "platform/lua/Namespace.h"
+#include "platform/lua/StackGuard.h"
 
 namespace lua::detail {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 
 namespace lua {
 

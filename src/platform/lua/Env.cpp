@@ -1,18 +1,18 @@
 // Env — creating and closing the interpreter, print, the host searcher, and
 // running chunks.
-#include "lua/Env.h"
+#include "platform/lua/Env.h"
 
 #include <climits>
 #include <new>
 #include <string>
 
-#include "engine/Console.h"
-#include "lua/Error.h"
-#include "lua/Guard.h"
-#include "lua/Namespace.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/StaleHandle.h"
+#include "base/Console.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Guard.h"
+#include "platform/lua/Namespace.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/StackGuard.h"
+#include "platform/lua/StaleHandle.h"
 
 namespace lua {
 namespace {
@@ -30,7 +30,7 @@ int print(lua_State* L) {
     std::size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
     return detail::guarded(L, [&] {
-        engine::Console::log(std::string_view(text, length));
+        base::Console::log(std::string_view(text, length));
         return 0;
     });
 }
@@ -44,7 +44,7 @@ Found runLoaders(lua_State* L, const char* name, std::size_t length) {
     const std::string chunkName = "@" + moduleName;
     auto& loaders = detail::coreOf(L).loaders;
     for (std::size_t i = 0; i < loaders.size(); ++i) {
-        const std::optional<engine::Bytes> source = loaders[i](moduleName);
+        const std::optional<base::Bytes> source = loaders[i](moduleName);
         if (!source) continue;
         const int status = luaL_loadbufferx(L, reinterpret_cast<const char*>(source->data()), source->size(),
                                             chunkName.c_str(), "t");

@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
-#include "lua/Core.h"
-#include "lua/Table.h"
-#include "lua/Value.h"
+#include "platform/lua/Core.h"
+#include "platform/lua/Table.h"
+#include "platform/lua/Value.h"
 
 namespace lua {
 

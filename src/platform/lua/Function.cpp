@@ -1,12 +1,12 @@
 // Function — protected calls with host values in and out.
-#include "lua/Function.h"
+#include "platform/lua/Function.h"
 
 #include <string>
 
-#include "lua/Error.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/Value.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/StackGuard.h"
+#include "platform/lua/Value.h"
 
 namespace lua {
 

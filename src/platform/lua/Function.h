@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "lua/Reference.h"
+#include "platform/lua/Reference.h"
 
 namespace lua {
 

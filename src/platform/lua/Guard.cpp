@@ -1,10 +1,10 @@
 // Guard — keeping an exception's message and raising it as a Lua error.
-#include "lua/Guard.h"
+#include "platform/lua/Guard.h"
 
 #include <exception>
 
-#include "lua/Core.h"
-#include "lua/Error.h"
+#include "platform/lua/Core.h"
+#include "platform/lua/Error.h"
 
 namespace lua::detail {
 

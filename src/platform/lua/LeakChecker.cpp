@@ -1,5 +1,5 @@
 // LeakChecker — a breadth-first walk of the Lua heap from its roots.
-#include "lua/LeakChecker.h"
+#include "platform/lua/LeakChecker.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "lua/Error.h"
-#include "lua/StackGuard.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/StackGuard.h"
 
 namespace lua {
 namespace {

@@ -23,8 +23,8 @@
 
 #include <string>
 
-#include "lua/Env.h"
-#include "lua/MemorySnapshot.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/MemorySnapshot.h"
 
 namespace lua {
 

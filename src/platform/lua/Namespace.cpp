@@ -1,9 +1,9 @@
 // Namespace — walks and extends the dotted global table paths.
-#include "lua/Namespace.h"
+#include "platform/lua/Namespace.h"
 
 #include <string>
 
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 
 namespace lua::detail {
 

@@ -15,10 +15,10 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "engine/Object.h"
-#include "lua/Box.h"
-#include "lua/ClassOf.h"
-#include "lua/Error.h"
+#include "platform/engine/Object.h"
+#include "platform/lua/Box.h"
+#include "platform/lua/ClassOf.h"
+#include "platform/lua/Error.h"
 
 namespace lua {
 

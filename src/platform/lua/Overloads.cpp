@@ -1,13 +1,13 @@
 // Overloads — defining functions and choosing among the thunks of a name.
-#include "lua/Overloads.h"
+#include "platform/lua/Overloads.h"
 
 #include <cstring>
 #include <stdexcept>
 
-#include "lua/Box.h"
-#include "lua/ClassInfo.h"
-#include "lua/Error.h"
-#include "lua/Guard.h"
+#include "platform/lua/Box.h"
+#include "platform/lua/ClassInfo.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Guard.h"
 
 namespace lua::detail {
 namespace {

@@ -1,5 +1,5 @@
 // Protected — the traceback message handler and the error conversion.
-#include "lua/Protected.h"
+#include "platform/lua/Protected.h"
 
 #include <string>
 

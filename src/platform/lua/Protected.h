@@ -5,7 +5,7 @@
 
 #include <lua.hpp>
 
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 
 namespace lua::detail {
 

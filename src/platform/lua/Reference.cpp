@@ -1,11 +1,11 @@
 // Reference — registry references guarded by the environment's liveness token.
-#include "lua/Reference.h"
+#include "platform/lua/Reference.h"
 
 #include <string>
 
-#include "lua/Core.h"
-#include "lua/Error.h"
-#include "lua/StaleHandle.h"
+#include "platform/lua/Core.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/StaleHandle.h"
 
 namespace lua {
 

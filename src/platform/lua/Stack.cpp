@@ -1,7 +1,7 @@
 // Stack — the messages for values that do not fit.
-#include "lua/Stack.h"
+#include "platform/lua/Stack.h"
 
-#include "lua/Error.h"
+#include "platform/lua/Error.h"
 
 namespace lua::detail {
 namespace {

@@ -30,14 +30,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Bytes.h"
-#include "engine/Object.h"
-#include "lua/Box.h"
-#include "lua/ClassOf.h"
-#include "lua/Function.h"
-#include "lua/Objects.h"
-#include "lua/Table.h"
-#include "lua/Value.h"
+#include "base/Bytes.h"
+#include "platform/engine/Object.h"
+#include "platform/lua/Box.h"
+#include "platform/lua/ClassOf.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Objects.h"
+#include "platform/lua/Table.h"
+#include "platform/lua/Value.h"
 
 namespace lua {
 
@@ -73,7 +73,7 @@ struct IsSmartHandle<engine::Ref<T>> : std::true_type {};
 template <class T>
 struct IsContainer : std::false_type {};
 template <class E, class A>
-struct IsContainer<std::vector<E, A>> : std::bool_constant<!std::is_same_v<std::vector<E, A>, engine::Bytes>> {};
+struct IsContainer<std::vector<E, A>> : std::bool_constant<!std::is_same_v<std::vector<E, A>, base::Bytes>> {};
 template <class K, class V, class C, class A>
 struct IsContainer<std::map<K, V, C, A>> : std::true_type {};
 template <class K, class V, class H, class E, class A>
@@ -88,7 +88,7 @@ concept Container = detail::IsContainer<T>::value;
 // handles, smart pointers to host objects, optionals and callbacks.
 template <class T>
 concept CrossesOnItsOwn = std::same_as<T, std::string> || std::same_as<T, std::string_view> ||
-                          std::same_as<T, engine::Bytes> || std::same_as<T, Value> || std::same_as<T, Table> ||
+                          std::same_as<T, base::Bytes> || std::same_as<T, Value> || std::same_as<T, Table> ||
                           std::same_as<T, Function> || std::same_as<T, Reference> || detail::IsOptional<T>::value ||
                           detail::IsStdFunction<T>::value || detail::IsSmartHandle<T>::value;
 
@@ -229,17 +229,17 @@ struct Stack<const char*> {
 
 // Byte arrays are Lua strings, and only strings: a number is not a byte array.
 template <>
-struct Stack<engine::Bytes> {
+struct Stack<base::Bytes> {
     static std::string name(lua_State*) { return "string"; }
     static int score(lua_State* L, int index) noexcept { return lua_type(L, index) == LUA_TSTRING ? 2 : 0; }
-    static engine::Bytes get(lua_State* L, int index, const Site& site) {
+    static base::Bytes get(lua_State* L, int index, const Site& site) {
         if (lua_type(L, index) != LUA_TSTRING) [[unlikely]]
             detail::badValue(L, index, site, "string");
         std::size_t length = 0;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(lua_tolstring(L, index, &length));
-        return engine::Bytes(bytes, bytes + length);
+        return base::Bytes(bytes, bytes + length);
     }
-    static void push(lua_State* L, const engine::Bytes& value) {
+    static void push(lua_State* L, const base::Bytes& value) {
         lua_pushlstring(L, reinterpret_cast<const char*>(value.data()), value.size());
     }
 };

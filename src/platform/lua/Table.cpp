@@ -1,11 +1,11 @@
 // Table — path reads and writes run as protected C functions: indexing may
 // call metamethods, and those may raise errors.
-#include "lua/Table.h"
+#include "platform/lua/Table.h"
 
-#include "lua/Error.h"
-#include "lua/Protected.h"
-#include "lua/StackGuard.h"
-#include "lua/Value.h"
+#include "platform/lua/Error.h"
+#include "platform/lua/Protected.h"
+#include "platform/lua/StackGuard.h"
+#include "platform/lua/Value.h"
 
 namespace lua {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "lua/Reference.h"
+#include "platform/lua/Reference.h"
 
 namespace lua {
 

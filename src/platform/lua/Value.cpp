@@ -1,10 +1,10 @@
 // Value — conversions between Lua stack values and host values.
-#include "lua/Value.h"
+#include "platform/lua/Value.h"
 
 #include <cmath>
 
-#include "lua/Box.h"
-#include "lua/Error.h"
+#include "platform/lua/Box.h"
+#include "platform/lua/Error.h"
 
 namespace lua {
 namespace {
@@ -48,9 +48,9 @@ const std::string& Value::asString() const {
     wrongKind(*this, "string");
 }
 
-engine::Bytes Value::asBytes() const {
+base::Bytes Value::asBytes() const {
     const std::string& text = asString();
-    return engine::Bytes(text.begin(), text.end());
+    return base::Bytes(text.begin(), text.end());
 }
 
 Table Value::asTable() const {

@@ -18,11 +18,11 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Bytes.h"
-#include "lua/Function.h"
-#include "lua/Objects.h"
-#include "lua/Reference.h"
-#include "lua/Table.h"
+#include "base/Bytes.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Objects.h"
+#include "platform/lua/Reference.h"
+#include "platform/lua/Table.h"
 
 namespace lua {
 
@@ -40,7 +40,7 @@ public:
     Value(std::string text) : data_(std::move(text)) {}
     Value(std::string_view text) : data_(std::string(text)) {}
     Value(const char* text) : data_(std::string(text)) {}
-    Value(const engine::Bytes& bytes) : data_(std::string(bytes.begin(), bytes.end())) {}
+    Value(const base::Bytes& bytes) : data_(std::string(bytes.begin(), bytes.end())) {}
     Value(lua::Table table) : data_(std::move(table)) {}
     Value(lua::Function function) : data_(std::move(function)) {}
     // A host object: engine objects are watched, others shared (a raw pointer
@@ -67,7 +67,7 @@ public:
     lua_Integer asInteger() const;  // also a float with an exact integer value
     double asNumber() const;        // integers widen
     const std::string& asString() const;
-    engine::Bytes asBytes() const;
+    base::Bytes asBytes() const;
     lua::Table asTable() const;
     lua::Function asFunction() const;
     // The host object as a T*: null when this is no live T.  Engine objects

@@ -1,5 +1,5 @@
 // ObjectFactory — the registered loader class.
-#include "ui/ObjectFactory.h"
+#include "platform/ui/ObjectFactory.h"
 
 #include <stdexcept>
 #include <utility>

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <typeindex>
 
-#include "ui/Loader.h"
+#include "platform/ui/Loader.h"
 
 namespace ui {
 

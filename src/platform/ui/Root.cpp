@@ -1,5 +1,5 @@
 // Root — the content scale.
-#include "ui/Root.h"
+#include "platform/ui/Root.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,0 +1,65 @@
+// BuildSettings — defaults table and the JSON overlay.
+#include "base/BuildSettings.h"
+
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace KSFramework {
+namespace {
+
+// Every key the host reads, with the value a build gets when its settings
+// file does not name it.
+const std::map<std::string, std::string, std::less<>>& defaults() {
+    static const std::map<std::string, std::string, std::less<>> table = {
+        {"BootObjectName", "Main"},
+        {"AndroidAssetHelperClass", "com.kshost.assets.AndroidAssetHelper"},
+        {"LuaUtilityModulePath", "lua/util.lua"},
+    };
+    return table;
+}
+
+std::map<std::string, std::string, std::less<>>& current() {
+    static std::map<std::string, std::string, std::less<>> values = defaults();
+    return values;
+}
+
+std::map<std::string, std::string, std::less<>>::iterator known(std::string_view key) {
+    auto found = current().find(key);
+    if (found == current().end()) throw std::out_of_range("unknown build setting \"" + std::string(key) + "\"");
+    return found;
+}
+
+}  // namespace
+
+void BuildSettings::Reset() { current() = defaults(); }
+
+void BuildSettings::Load(const std::filesystem::path& file) {
+    auto values = defaults();
+    std::ifstream in(file);
+    if (in) {
+        nlohmann::json json;
+        try {
+            json = nlohmann::json::parse(in);
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error("settings file " + file.string() + " is not valid JSON: " + e.what());
+        }
+        if (!json.is_object()) throw std::runtime_error("settings file " + file.string() + " must hold a JSON object");
+        for (const auto& [key, value] : json.items()) {
+            if (!values.contains(key))
+                throw std::runtime_error("settings file " + file.string() + ": unknown setting \"" + key + "\"");
+            if (!value.is_string())
+                throw std::runtime_error("settings file " + file.string() + ": setting \"" + key + "\" must be a string");
+            values[key] = value.get<std::string>();
+        }
+    }
+    current() = std::move(values);
+}
+
+const std::string& BuildSettings::Get(std::string_view key) { return known(key)->second; }
+
+void BuildSettings::Set(std::string_view key, std::string value) { known(key)->second = std::move(value); }
+
+}  // namespace KSFramework

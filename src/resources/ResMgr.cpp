@@ -12,6 +12,7 @@
 
 #include "base/BuildSettings.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "platform/engine/BundleFormat.h"
 #include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
@@ -34,8 +35,8 @@ std::int32_t versionComponent(const std::string& version, std::string_view part)
     if (part.empty()) return 0;
 
     const auto notInteger = [&] {
-        return std::invalid_argument("version \"" + version + "\": component \"" + std::string(part) +
-                                     "\" is not an integer");
+        return std::invalid_argument("version " + base::quoted(version) + ": component " + base::quoted(part) +
+                                     " is not an integer");
     };
     std::string_view digits = part;
     const bool negative = digits.front() == '-';
@@ -57,7 +58,7 @@ std::array<std::int32_t, 3> versionComponents(const std::string& version) {
     std::size_t start = 0;
     for (std::int32_t& component : components) {
         if (start > version.size())
-            throw std::invalid_argument("version \"" + version + "\" has fewer than three components");
+            throw std::invalid_argument("version " + base::quoted(version) + " has fewer than three components");
         std::size_t end = version.find('.', start);
         if (end == std::string::npos) end = version.size();
         component = versionComponent(version, std::string_view(version).substr(start, end - start));

@@ -40,13 +40,13 @@ lua::Env& LuaModule::env() {
 }
 
 std::optional<base::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
-    std::optional<base::Bytes> source = ResMgr::GetLuaFile(base::asciiLower(fileName + ".lua"));
+    std::optional<base::Bytes> source = ResMgr::GetLuaFile(base::lowerCase(fileName + ".lua"));
     if (source && source->empty()) return std::nullopt;
     return source;
 }
 
 lua::Value LuaModule::Import(const std::string& fileName) {
-    const std::string key = base::asciiLower(fileName);
+    const std::string key = base::lowerCase(fileName);
     if (const auto found = _importCache.find(key); found != _importCache.end()) return found->second;
     lua::Value result = CallScript(key);
     _importCache.insert_or_assign(key, result);

@@ -59,7 +59,8 @@ public:
     static base::Bytes Zip(const std::string& str);
     // gzip of `bytes`.
     static base::Bytes Zip(const base::Bytes& bytes);
-    // gunzip; the inflated bytes returned as text, unchanged.
+    // gunzip, the inflated bytes decoded as UTF-8 (ill-formed parts become
+    // U+FFFD).
     static std::string Unzip(const base::Bytes& bytes);
     // gunzip.  Concatenated members inflate one after another, as gzip does.
     // Data that is empty, not gzip, truncated or failing its checksum throws

@@ -10,6 +10,7 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/Main.h"
+#include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FailureText.h"
 #include "platform/java/AndroidAssetHelper.h"
@@ -109,6 +110,7 @@ int runGame(const RunOptions& options) {
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
 
     KSFramework::BuildSettings::Load(game / "settings.json");
+    KSFramework::SocketClient::LoadBounds();
     // On Android the in-app files live inside the package and are read
     // through the Java side's asset helper.
     java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), game / "app");

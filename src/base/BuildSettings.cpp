@@ -19,6 +19,8 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {"BootObjectName", "Main"},
         {"AndroidAssetHelperClass", "com.kshost.assets.AndroidAssetHelper"},
         {"LuaUtilityModulePath", "lua/util.lua"},
+        {"MaxFrameRecords", "65536"},
+        {"MaxQueuedMessageBytes", "268435456"},
     };
     return table;
 }

@@ -4,14 +4,19 @@
 #include "net/SocketClient.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/BigEndian.h"
+#include "base/BuildSettings.h"
 #include "base/Gzip.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "net/BinaryReader.h"
 #include "net/MemoryStream.h"
 #include "net/NetworkManager.h"
@@ -70,6 +75,20 @@ private:
 };
 
 }  // namespace
+
+void SocketClient::LoadBounds() {
+    const auto bound = [](std::string_view key) {
+        const std::string& text = BuildSettings::Get(key);
+        std::size_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0)
+            throw std::invalid_argument("build setting \"" + std::string(key) +
+                                        "\" must be a whole number above 0, not " + base::quoted(text));
+        return value;
+    };
+    MaxFrameRecords = bound("MaxFrameRecords");
+    MaxQueuedMessageBytes = bound("MaxQueuedMessageBytes");
+}
 
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
     if (!receiveBuffer.stream) throw std::logic_error("ByteBuffer: the buffer is closed");

@@ -59,4 +59,15 @@ TEST(BootFailureRun, EndsWithExitCodeOneAndTheErrorLast) {
     }
 }
 
+TEST(BootFailureRun, ABadBoundInTheSettingsEndsTheRunBeforeItStarts) {
+    app_testing::GameDirectory game;
+    game.pack();
+    writeFile(game.root() / "settings.json", R"({"MaxFrameRecords": "lots"})");
+    const auto run = game.run({"--fast"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(app_testing::lastLine(run.out).find("\"MaxFrameRecords\" must be a whole number above 0, not \"lots\""),
+              std::string::npos)
+        << run.out;
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "WireFormat.h"
+#include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "base/Log.h"
 #include "net/ByteBuffer.h"
@@ -277,6 +278,31 @@ TEST_F(ReceivePath, RecordsBeyondTheQueueBoundFailAndTheQueueKeepsItsMessages) {
     const Bytes frame = WireFormat::ServerFrame(4, {kChat, kChat, kChat});
     SocketClient::OnReceive(next, frame.data(), frame.size());
     EXPECT_EQ(drain().size(), 3u);
+}
+
+TEST_F(ReceivePath, TheBoundsComeFromTheBuildSettings) {
+    const BoundSetting records(SocketClient::MaxFrameRecords, 0);
+    const BoundSetting bytes(SocketClient::MaxQueuedMessageBytes, 0);
+    SocketClient::LoadBounds();
+    EXPECT_EQ(SocketClient::MaxFrameRecords, 65536u);
+    EXPECT_EQ(SocketClient::MaxQueuedMessageBytes, std::size_t{256} << 20);
+
+    BuildSettings::Set("MaxFrameRecords", "3");
+    SocketClient::LoadBounds();
+    EXPECT_EQ(SocketClient::MaxFrameRecords, 3u);
+    for (const char* bad : {"", "0", "-1", " 5", "5k", "99999999999999999999999"}) {
+        SCOPED_TRACE(bad);
+        BuildSettings::Set("MaxQueuedMessageBytes", bad);
+        try {
+            SocketClient::LoadBounds();
+            ADD_FAILURE() << "the setting was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("\"MaxQueuedMessageBytes\" must be a whole number"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    BuildSettings::Reset();
 }
 
 // The process's peak resident memory in KiB, since the last reset.

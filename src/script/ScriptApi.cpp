@@ -9,6 +9,7 @@
 #include "net/Protocal.h"
 #include "platform/lua/ComponentGlue.h"
 #include "pools/ObjectPoolManager.h"
+#include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
@@ -32,6 +33,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterXluaEventTypeGlue,
     &Util::RegisterGlue,
     &ObjectUtil::RegisterGlue,
+    &KResourceModule::RegisterGlue,
     &ResMgr::RegisterGlue,
     &Base::KTool::RegisterGlue,
     &ByteBuffer::RegisterGlue,

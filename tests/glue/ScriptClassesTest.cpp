@@ -45,9 +45,11 @@ std::vector<ScriptClass> listedClasses() {
     return classes;
 }
 
-// Whether the table at the top of the stack has `name`, through its chain.
-bool has(lua_State* L, const std::string& name) {
-    const bool found = lua_getfield(L, -1, name.c_str()) != LUA_TNIL;
+// Whether the table at the top of the stack has `name`: `raw`, or through
+// the chain of member tables to the base's (which holds no accessors).
+bool has(lua_State* L, const std::string& name, bool raw = false) {
+    lua_pushstring(L, name.c_str());
+    const bool found = (raw ? lua_rawget(L, -2) : lua_gettable(L, -2)) != LUA_TNIL;
     lua_pop(L, 1);
     return found;
 }
@@ -65,8 +67,8 @@ TEST(ScriptClasses, EveryListedClassAndMemberIsReachable) {
         EXPECT_EQ(env.run("return " + cls.name, "classes")[0].type(), lua::Value::Type::Table);
         lua::StackGuard guard(L);
         for (const std::string& name : cls.statics) {
-            lua::detail::pushRef(L, info->classTable);
-            bool found = has(L, name);
+            lua::detail::pushRef(L, info->classTable);  // static methods, stored raw
+            bool found = has(L, name, true);
             lua::detail::pushRef(L, info->statics);
             found = found || has(L, name);
             lua_pop(L, 2);

@@ -1,18 +1,23 @@
 // GameRun — platform facts from the options, console to standard output,
-// the persistent boot object carrying Main, then the frame loop.
+// the persistent boot object carrying Main and the audio manager's object,
+// the optional WAV capture of the mix, then the frame loop.
 #include "GameRun.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
+#include "audio/AudioManager.h"
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/Main.h"
 #include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FailureText.h"
+#include "platform/engine/WavWriter.h"
 #include "platform/java/AndroidAssetHelper.h"
 #include "platform/java/Registry.h"
 
@@ -105,6 +110,9 @@ public:
 
 int runGame(const RunOptions& options) {
     const fs::path game = fs::weakly_canonical(fs::absolute(options.game));
+    // Taken relative to where the user started us, before we move into the game.
+    const std::optional<fs::path> audioTarget =
+        options.audioOut ? std::optional<fs::path>(fs::absolute(*options.audioOut)) : std::nullopt;
     if (!fs::is_directory(game)) throw std::invalid_argument("no game directory at " + game.string());
     if (!fs::is_directory(game / "app"))
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
@@ -120,6 +128,16 @@ int runGame(const RunOptions& options) {
     engine::Engine engine;
     describeGame(engine.settings(), options, game);
     JavaToEngine javaCalls(engine);
+    std::optional<engine::WavWriter> audioOut;
+    if (audioTarget) {
+        audioOut.emplace(*audioTarget);
+        engine.audioMixer().setOutput([&audioOut](std::span<const float> frames) { audioOut->write(frames); });
+    }
+
+    // Before the first frame, so that the audio manager answers from the first script on.
+    auto* audio = engine.createObject(KSFramework::BuildSettings::Get("AudioManagerObjectName"));
+    audio->markSurvivesSceneLoad();
+    audio->addComponent<KSFramework::AudioManager>();
 
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
@@ -133,9 +151,12 @@ int runGame(const RunOptions& options) {
     engine.run(run);
     if (main && main->bootFailure())
         throw std::runtime_error("the boot failed: " + engine::failureText(main->bootFailure()));
-    if (options.frames == 1) return 0;
-    run.frameLimit = options.frames == 0 ? 0 : options.frames - 1;
-    engine.run(run);
+    if (options.frames != 1) {
+        run.frameLimit = options.frames == 0 ? 0 : options.frames - 1;
+        engine.run(run);
+    }
+    engine.audioMixer().setOutput(nullptr);
+    if (audioOut) audioOut->finish();
     return 0;
 }
 

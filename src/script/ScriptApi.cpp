@@ -1,16 +1,19 @@
 // ScriptApi — the list of glue registrations.
 #include "script/ScriptApi.h"
 
+#include "audio/AudioManager.h"
+#include "audio/EngineAudio.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
 #include "net/Converter.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
-#include "platform/lua/ComponentGlue.h"
 #include "pools/ObjectPoolManager.h"
+#include "resources/EngineBundles.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "script/EngineComponent.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
@@ -25,7 +28,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
-    &lua::registerComponentGlue,  // the base of every component class below
+    &RegisterEngineComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &LuaBehaviour::RegisterGlue,
@@ -41,6 +44,9 @@ constexpr Registration kRegistrations[] = {
     &Protocal::RegisterGlue,
     &Converter::RegisterGlue,
     &ObjectPoolManager::RegisterGlue,
+    &RegisterEngineBundlesGlue,
+    &RegisterEngineAudioGlue,
+    &AudioManager::RegisterGlue,
 };
 
 }  // namespace

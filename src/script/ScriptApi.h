@@ -3,7 +3,7 @@
 // LuaModule for each environment it makes (after the native modules).
 //
 // Every component class of the list inherits Engine.Component
-// (lua/ComponentGlue.h), registered first: StartCoroutine(routine) runs a
+// (script/EngineComponent.h), registered first: StartCoroutine(routine) runs a
 // stepped routine that a host member handed out (ResMgr.Instance:LoadPrefab,
 // LoadMaterial, LoadSpriteAtlas, ObjectPoolManager:CreatePool) on that
 // component and returns its handle; StopCoroutine(handle) stops it.

@@ -1,4 +1,4 @@
-// ComponentGlueTest — StartCoroutine and StopCoroutine, which every
+// EngineComponentTest — StartCoroutine and StopCoroutine, which every
 // component class inherits from Engine.Component.
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Routine.h"
 #include "platform/lua/Class.h"
-#include "platform/lua/ComponentGlue.h"
 #include "platform/lua/Error.h"
+#include "script/EngineComponent.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ public:
     }
 };
 
-class ComponentGlue : public ::testing::Test {
+class EngineComponentGlue : public ::testing::Test {
 protected:
     void SetUp() override {
         Counter::steps = 0;
-        lua::registerComponentGlue(env);
+        KSFramework::RegisterEngineComponentGlue(env);
         lua::Class<Counter>(env, "KSFramework.Counter").base<engine::Component>().staticMethod("Count", &Counter::Count);
         env.globals().set("counter", lua::Value(counter));
     }
@@ -40,7 +40,7 @@ protected:
     Counter* counter = engine.createObject("counter")->addComponent<Counter>();
 };
 
-TEST_F(ComponentGlue, ARoutineStartedFromLuaRunsEachFrameUntilStopped) {
+TEST_F(EngineComponentGlue, ARoutineStartedFromLuaRunsEachFrameUntilStopped) {
     env.run("running = counter:StartCoroutine(KSFramework.Counter.Count())", "chunk");
     EXPECT_EQ(Counter::steps, 1) << "the first step runs at once";
     engine.step(0.1);
@@ -52,7 +52,7 @@ TEST_F(ComponentGlue, ARoutineStartedFromLuaRunsEachFrameUntilStopped) {
     EXPECT_EQ(Counter::steps, 3);
 }
 
-TEST_F(ComponentGlue, ARoutineStartsOnceAndEndsWithItsComponent) {
+TEST_F(EngineComponentGlue, ARoutineStartsOnceAndEndsWithItsComponent) {
     env.run("routine = KSFramework.Counter.Count() counter:StartCoroutine(routine)", "chunk");
     EXPECT_THROW(env.run("counter:StartCoroutine(routine)", "chunk"), lua::Error);
     EXPECT_EQ(Counter::steps, 1);

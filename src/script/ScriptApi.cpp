@@ -6,6 +6,7 @@
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
+#include "net/ConnEvent.h"
 #include "net/Converter.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
@@ -16,6 +17,7 @@
 #include "script/EngineComponent.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
+#include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
 #include "util/ObjectUtil.h"
@@ -31,6 +33,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterEngineComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
+    &LuaModule::RegisterGlue,
     &LuaBehaviour::RegisterGlue,
     &XLuaEvent::RegisterGlue,
     &RegisterXluaEventTypeGlue,
@@ -41,6 +44,7 @@ constexpr Registration kRegistrations[] = {
     &Base::KTool::RegisterGlue,
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
+    &RegisterConnEventGlue,
     &Protocal::RegisterGlue,
     &Converter::RegisterGlue,
     &ObjectPoolManager::RegisterGlue,

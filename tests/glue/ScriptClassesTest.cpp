@@ -62,10 +62,18 @@ TEST(ScriptClasses, EveryListedClassAndMemberIsReachable) {
     lua_State* L = env.state();
     for (const ScriptClass& cls : classes) {
         SCOPED_TRACE(cls.name);
-        const lua::detail::ClassInfo* info = lua::detail::coreOf(L).classNamed(cls.name);
-        ASSERT_NE(info, nullptr) << cls.name << " is not reachable";
-        EXPECT_EQ(env.run("return " + cls.name, "classes")[0].type(), lua::Value::Type::Table);
+        EXPECT_EQ(env.run("return " + cls.name, "classes")[0].type(), lua::Value::Type::Table)
+            << cls.name << " is not reachable";
         lua::StackGuard guard(L);
+        const lua::detail::ClassInfo* info = lua::detail::coreOf(L).classNamed(cls.name);
+        if (!info) {
+            // An enumeration: a plain table of its values.
+            EXPECT_TRUE(cls.members.empty()) << cls.name << " is no class, so it has no instance members";
+            for (const std::string& name : cls.statics)
+                EXPECT_FALSE(env.run("return " + cls.name + "." + name, "classes")[0].isNil())
+                    << cls.name << "." << name << " is missing";
+            continue;
+        }
         for (const std::string& name : cls.statics) {
             lua::detail::pushRef(L, info->classTable);  // static methods, stored raw
             bool found = has(L, name, true);

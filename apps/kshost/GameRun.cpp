@@ -1,7 +1,11 @@
 // GameRun — platform facts from the options, console to standard output,
-// the persistent boot object carrying Main and the audio manager's object,
-// the optional WAV capture of the mix, then the frame loop.
+// the Java side, the bridge objects, the audio manager's object and the
+// persistent boot object carrying Main, the optional WAV capture of the mix,
+// then the frame loop.
 #include "GameRun.h"
+
+#include "BridgeObjects.h"
+#include "JavaSide.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,12 +18,11 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/Main.h"
+#include "net/NetworkManager.h"
 #include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FailureText.h"
 #include "platform/engine/WavWriter.h"
-#include "platform/java/AndroidAssetHelper.h"
-#include "platform/java/Registry.h"
 
 namespace kshost {
 namespace {
@@ -93,22 +96,14 @@ private:
     std::size_t token_;
 };
 
-// The Java side reaches the host the way it does on a device: by name, on
-// the main thread.
-class JavaToEngine {
-public:
-    explicit JavaToEngine(engine::Engine& engine) {
-        java::Registry::setMessenger([&engine](const std::string& object, const std::string& method,
-                                               const std::string& arg) { engine.postMessage(object, method, arg); });
-    }
-    ~JavaToEngine() { java::Registry::setMessenger(nullptr); }
-    JavaToEngine(const JavaToEngine&) = delete;
-    JavaToEngine& operator=(const JavaToEngine&) = delete;
-};
-
 }  // namespace
 
-int runGame(const RunOptions& options) {
+int runGame(const RunOptions& given) {
+    // The game directory becomes the working directory: the option paths
+    // keep meaning what they meant where the user typed them.
+    RunOptions options = given;
+    if (options.java) options.java = fs::absolute(*options.java).string();
+    if (options.javaLog) options.javaLog = fs::absolute(*options.javaLog).string();
     const fs::path game = fs::weakly_canonical(fs::absolute(options.game));
     // Taken relative to where the user started us, before we move into the game.
     const std::optional<fs::path> audioTarget =
@@ -119,15 +114,13 @@ int runGame(const RunOptions& options) {
 
     KSFramework::BuildSettings::Load(game / "settings.json");
     KSFramework::SocketClient::LoadBounds();
-    // On Android the in-app files live inside the package and are read
-    // through the Java side's asset helper.
-    java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), game / "app");
     fs::current_path(game);
 
     ConsoleEcho echo;
     engine::Engine engine;
     describeGame(engine.settings(), options, game);
-    JavaToEngine javaCalls(engine);
+    JavaSide javaSide(engine, options, game);
+    addBridgeObjects(engine);
     std::optional<engine::WavWriter> audioOut;
     if (audioTarget) {
         audioOut.emplace(*audioTarget);
@@ -142,6 +135,8 @@ int runGame(const RunOptions& options) {
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
     const engine::Ref<KSFramework::Main> main(boot->addComponent<KSFramework::Main>());
+    boot->addComponent<KSFramework::NetworkManager>();
+    javaSide.startScenario(engine);
 
     // Main boots the client in the first frame; after a failed boot nothing
     // would ever run, so the program ends on the error.

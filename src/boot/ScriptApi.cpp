@@ -15,6 +15,7 @@
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
 #include "notify/NotifyMgr.h"
+#include "platform/ui/Glue.h"
 #include "pools/ObjectPoolManager.h"
 #include "resources/EngineBundles.h"
 #include "resources/KResourceModule.h"
@@ -28,7 +29,11 @@
 #include "script/XluaEventType.h"
 #include "sdk/InitSdk.h"
 #include "sdk/SdkModel.h"
+#include "ui/CustomGLoader.h"
 #include "ui/CustomInput.h"
+#include "ui/EmojiesMgr.h"
+#include "ui/FUIController.h"
+#include "ui/FUIUtils.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
 
@@ -67,6 +72,11 @@ constexpr Registration kRegistrations[] = {
     &SdkModel::RegisterGlue,
     &NotifyMgr::RegisterGlue,
     &CustomInput::RegisterGlue,
+    &ui::RegisterGlue,
+    &FUIController::RegisterGlue,
+    &FUIUtils::RegisterGlue,
+    &CustomGLoader::RegisterGlue,
+    &EmojiesMgr::RegisterGlue,
 };
 
 }  // namespace

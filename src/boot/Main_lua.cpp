@@ -7,7 +7,6 @@ namespace KSFramework {
 
 void Main::RegisterGlue(lua::Env& env) {
     lua::Class<Main>(env, "KSFramework.Main")
-        .base<engine::Component>()
         .method("SetData", &Main::SetData)
         .method("GetData", &Main::GetData)
         .method("DelData", &Main::DelData)

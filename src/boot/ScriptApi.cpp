@@ -20,7 +20,7 @@
 #include "resources/EngineBundles.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
-#include "script/EngineComponent.h"
+#include "script/ComponentGlue.h"
 #include "script/EngineValues.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
@@ -44,7 +44,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
-    &RegisterEngineComponentGlue,
+    &RegisterComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &LuaModule::RegisterGlue,

@@ -7,7 +7,6 @@ namespace KSFramework {
 
 void NetworkManager::RegisterGlue(lua::Env& env) {
     lua::Class<NetworkManager>(env, "KSFramework.NetworkManager")
-        .base<engine::Component>()
         .staticField("Instance", &NetworkManager::Instance)
         .staticMethod("HaveNetwork", &NetworkManager::HaveNetwork)
         .staticMethod("CleanNetEvents", &NetworkManager::CleanNetEvents)

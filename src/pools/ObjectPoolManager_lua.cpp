@@ -20,7 +20,6 @@ void setInstance(engine::Ref<ObjectPoolManager> manager) { ObjectPoolManager::In
 
 void ObjectPoolManager::RegisterGlue(lua::Env& env) {
     lua::Class<ObjectPoolManager>(env, "KSFramework.ObjectPoolManager")
-        .base<engine::Component>()
         .staticProperty("Instance", &instance, &setInstance)
         .property("PoolRootObject", +[](ObjectPoolManager& manager) { return &manager.PoolRootObject(); })
         .method("CreatePool", &ObjectPoolManager::CreatePool)

@@ -7,7 +7,6 @@ namespace KSFramework {
 
 void LuaBehaviour::RegisterGlue(lua::Env& env) {
     lua::Class<LuaBehaviour>(env, "KSFramework.LuaBehaviour")
-        .base<engine::Component>()
         .staticMethod("Create", &LuaBehaviour::Create)
         .staticMethod("GetBehaviour", &LuaBehaviour::GetBehaviour)
         .staticMethod("RemoveBehaviour", &LuaBehaviour::RemoveBehaviour)

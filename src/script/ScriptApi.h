@@ -4,7 +4,7 @@
 // list itself is defined in the composition root (boot/ScriptApi.cpp).
 //
 // Every component class of the list inherits Engine.Component
-// (script/EngineComponent.h), registered first: StartCoroutine(routine) runs a
+// (script/ComponentGlue.h), registered first: StartCoroutine(routine) runs a
 // stepped routine that a host member handed out (ResMgr.Instance:LoadPrefab,
 // LoadMaterial, LoadSpriteAtlas, ObjectPoolManager:CreatePool) on that
 // component and returns its handle; StopCoroutine(handle) stops it.

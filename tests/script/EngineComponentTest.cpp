@@ -9,7 +9,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/lua/Class.h"
 #include "platform/lua/Error.h"
-#include "script/EngineComponent.h"
+#include "script/ComponentGlue.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class EngineComponentGlue : public ::testing::Test {
 protected:
     void SetUp() override {
         Counter::steps = 0;
-        KSFramework::RegisterEngineComponentGlue(env);
+        KSFramework::RegisterComponentGlue(env);
         lua::Class<Counter>(env, "KSFramework.Counter").base<engine::Component>().staticMethod("Count", &Counter::Count);
         env.globals().set("counter", lua::Value(counter));
     }

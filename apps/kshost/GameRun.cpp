@@ -20,12 +20,14 @@
 #include "base/Console.h"
 #include "boot/BootScene.h"
 #include "boot/Main.h"
+#include "boot/ScriptApi.h"
 #include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FailureText.h"
 #include "platform/engine/WavWriter.h"
 #include "platform/ui/InputPlayer.h"
 #include "platform/ui/InputScript.h"
+#include "script/LuaModule.h"
 
 namespace kshost {
 namespace {
@@ -136,6 +138,8 @@ int runGame(const RunOptions& given) {
     KSFramework::BuildSettings::Load(game / "settings.json");
     KSFramework::SocketClient::LoadBounds();
     fs::current_path(game);
+    // Every Lua environment of the run gets the script-facing classes.
+    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
     ConsoleEcho echo;
     engine::Engine engine;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/lua/Class.h"
-#include "script/HostTypes.h"
 
 namespace KSFramework {
 namespace {
@@ -79,7 +78,6 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .staticField("urlTextureList", &ResMgr::urlTextureList)
         .method("DownloadImage", &ResMgr::DownloadImage)
         .method("UploadHead", &ResMgr::UploadHead);
-    Base::HostTypes::add<ResMgr>("KSFramework.ResMgr", Base::HostTypes::HostAssembly);
 }
 
 }  // namespace KSFramework

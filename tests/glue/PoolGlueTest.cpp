@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "GlueFixture.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/SceneObject.h"
 #include "pools/ObjectPoolManager.h"
-#include "script/ScriptApi.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "boot/ScriptApi.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Core.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/StackGuard.h"
-#include "script/ScriptApi.h"
 
 namespace {
 

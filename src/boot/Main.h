@@ -15,6 +15,7 @@
 // may read and replace.  Main thread only.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ public:
     static bool Restarted();
     // Adds KSGame to this object unless it carries one already.
     void GotoGame();
+    // The error that ended the start step early, or null: the program that
+    // boots the client ends on it, since nothing runs after a failed boot.
+    std::exception_ptr bootFailure() const noexcept { return bootFailure_; }
 
     // Publishes the class as KSFramework.Main.
     static void RegisterGlue(lua::Env& env);
@@ -68,6 +72,10 @@ protected:
 
 private:
     static inline bool _isRestarted = false;
+    std::exception_ptr bootFailure_;
+
+    // The start step's eleven steps, in order.
+    void boot();
 
     // The UI root's design size 750 x 1334, matched to the screen width.
     void setScreenMatch();

@@ -1,13 +1,16 @@
 // ScriptClassesTest — every public host class in script-classes.txt is
-// reachable under its name in a new environment, with each listed member.
+// reachable under its name in a new environment, with each listed member,
+// and the registrations recorded each member as the kind listed.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "boot/ScriptApi.h"
+#include "platform/lua/ApiListing.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Core.h"
 #include "platform/lua/Env.h"
@@ -15,17 +18,56 @@
 
 namespace {
 
-struct ScriptClass {
+struct Listed {
     std::string name;
-    std::vector<std::string> statics;
-    std::vector<std::string> members;
+    bool method = false;  // written Name()
 };
 
-std::vector<std::string> words(const std::string& text) {
+struct ScriptClass {
+    std::string name;
+    std::vector<Listed> statics;
+    std::vector<Listed> members;
+};
+
+std::vector<Listed> words(const std::string& text) {
     std::istringstream in(text);
-    std::vector<std::string> all;
-    for (std::string word; in >> word;) all.push_back(word);
+    std::vector<Listed> all;
+    for (std::string word; in >> word;) {
+        const bool method = word.ends_with("()");
+        all.push_back({method ? word.substr(0, word.size() - 2) : word, method});
+    }
     return all;
+}
+
+using Api = std::map<std::string, lua::ApiClass>;
+
+// The kind the registrations recorded for `name` on `cls` or on its nearest
+// base that has it; null when none has.
+const lua::ApiMember* recorded(const Api& api, const std::string& cls, const std::string& name) {
+    for (auto found = api.find(cls); found != api.end(); found = api.find(found->second.base))
+        for (const lua::ApiMember& member : found->second.members)
+            if (member.name == name) return &member;
+    return nullptr;
+}
+
+// "static method", "field or property", ...
+std::string listedKind(bool isStatic, const Listed& listed) {
+    return std::string(isStatic ? "static " : "") + (listed.method ? "method" : "field or property");
+}
+
+bool sameKind(lua::MemberKind kind, bool isStatic, const Listed& listed) {
+    using lua::MemberKind;
+    if (listed.method) return kind == (isStatic ? MemberKind::StaticMethod : MemberKind::Method);
+    if (isStatic) return kind == MemberKind::StaticField || kind == MemberKind::StaticProperty;
+    return kind == MemberKind::Field || kind == MemberKind::Property;
+}
+
+void expectKind(const Api& api, const std::string& cls, bool isStatic, const Listed& listed) {
+    const lua::ApiMember* member = recorded(api, cls, listed.name);
+    if (!member) return;  // reported as missing
+    EXPECT_TRUE(sameKind(member->kind, isStatic, listed))
+        << cls << "." << listed.name << " is registered as a " << lua::kindName(member->kind) << ", listed as a "
+        << listedKind(isStatic, listed);
 }
 
 std::vector<ScriptClass> listedClasses() {
@@ -59,6 +101,8 @@ TEST(ScriptClasses, EveryListedClassAndMemberIsReachable) {
     ASSERT_FALSE(classes.empty()) << "no classes read from " << KS_SCRIPT_CLASSES;
     lua::Env env;
     KSFramework::ScriptApi::RegisterAll(env);
+    Api api;
+    for (lua::ApiClass& listed : lua::listApi(env)) api[listed.name] = std::move(listed);
     lua_State* L = env.state();
     for (const ScriptClass& cls : classes) {
         SCOPED_TRACE(cls.name);
@@ -69,21 +113,25 @@ TEST(ScriptClasses, EveryListedClassAndMemberIsReachable) {
         if (!info) {
             // An enumeration: a plain table of its values.
             EXPECT_TRUE(cls.members.empty()) << cls.name << " is no class, so it has no instance members";
-            for (const std::string& name : cls.statics)
-                EXPECT_FALSE(env.run("return " + cls.name + "." + name, "classes")[0].isNil())
-                    << cls.name << "." << name << " is missing";
+            for (const Listed& value : cls.statics)
+                EXPECT_FALSE(env.run("return " + cls.name + "." + value.name, "classes")[0].isNil())
+                    << cls.name << "." << value.name << " is missing";
             continue;
         }
-        for (const std::string& name : cls.statics) {
+        for (const Listed& member : cls.statics) {
             lua::detail::pushRef(L, info->classTable);  // static methods, stored raw
-            bool found = has(L, name, true);
+            bool found = has(L, member.name, true);
             lua::detail::pushRef(L, info->statics);
-            found = found || has(L, name);
+            found = found || has(L, member.name);
             lua_pop(L, 2);
-            EXPECT_TRUE(found) << cls.name << "." << name << " is missing";
+            EXPECT_TRUE(found) << cls.name << "." << member.name << " is missing";
+            expectKind(api, cls.name, true, member);
         }
         lua::detail::pushRef(L, info->members);
-        for (const std::string& name : cls.members) EXPECT_TRUE(has(L, name)) << cls.name << ":" << name << " is missing";
+        for (const Listed& member : cls.members) {
+            EXPECT_TRUE(has(L, member.name)) << cls.name << ":" << member.name << " is missing";
+            expectKind(api, cls.name, false, member);
+        }
         lua_pop(L, 1);
     }
 }

@@ -44,6 +44,10 @@ public:
     // record beyond it is an unpacking failure.  Read by the worker thread at
     // every frame.
     static inline std::atomic<std::size_t> MaxQueuedMessageBytes{std::size_t{256} << 20};
+    // The one check of that bound, for every receive path: throws
+    // std::length_error when a message of `footprint` bytes would take the
+    // `waiting` bytes of undelivered messages beyond `maxBytes`.
+    static void CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes);
     // Sets the two bounds above from the build settings "MaxFrameRecords"
     // and "MaxQueuedMessageBytes"; a value that is not a whole number above
     // 0 throws std::invalid_argument naming the setting.

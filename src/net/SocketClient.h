@@ -28,6 +28,10 @@
 #include "net/ResolveState.h"
 #include "net/StateObject.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class SocketClient {
@@ -75,6 +79,9 @@ public:
     static void CloseSocket(bool dispatchEvent);
     void OnRegister();
     void OnRemove();
+
+    // Publishes the class as KSFramework.SocketClient.
+    static void RegisterGlue(lua::Env& env);
 
     // The live connection (null before the first connect) and whether a
     // connect is under way.

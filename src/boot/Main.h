@@ -13,6 +13,16 @@
 // restart clears, so values scripts store there reach the scripts of the
 // next generation.  Script-visible statics are plain members that scripts
 // may read and replace.  Main thread only.
+//
+// A restart rebuilds the whole script side inside the running process:
+// Restart (the game asks, for example after a logout) and FinishHotUpdate
+// (the hot-update script has downloaded new game files) only schedule it
+// on this component, so it never runs inside the script call that asked.
+// executeRestart tears down every holder of Lua state, the UI stage and the
+// per-game components, then doStartGame rebuilds the Lua environment and
+// binds the hot-update script again.  After a finished hot update the file
+// search strategy is decided again and every bundle, asset and cached clip
+// is dropped, so the new files are the ones used.
 #pragma once
 
 #include <memory>
@@ -60,14 +70,49 @@ public:
     // Adds KSGame to this object unless it carries one already.
     void GotoGame();
 
+    // Marks the pending restart as the one after a finished hot update and
+    // runs doFinishHotUpdate 0.1 seconds later.
+    void FinishHotUpdate();
+    // Runs executeRestart at the engine's next processing of delayed calls.
+    void Restart();
+    // The teardown, in this order: the login model's "DisposeAll" (skipped
+    // after a finished hot update; a failure is logged naming the module
+    // and the teardown goes on), the restart flags, the network manager's
+    // Lua table, the world map's registry name, the hot-update behaviour,
+    // the toolkit's object factory, KSGame, the "ObjectPool" child and the
+    // ObjectPoolManager (those three at the end of the frame), the tweens,
+    // the shared caret, the stage (flag raised, driver destroyed, disposed),
+    // the loader's Lua state, every bound behaviour and the script events;
+    // then doStartGame.
+    void executeRestart();
+    // The re-start of a pending restart (nothing otherwise): after a
+    // finished hot update every bundle goes, the manifest is loaded again
+    // and the clip cache is emptied; always the script bundle is reloaded,
+    // the Lua environment replaced, a new stage made, the loader class
+    // registered and the hot-update script bound again.
+    void doStartGame();
+
+    // A restart is between its teardown and its re-start.
+    bool isRestart = false;
+    // The pending restart follows a finished hot update.
+    bool isFinishHotUpdate = false;
+
     // Publishes the class as KSFramework.Main.
     static void RegisterGlue(lua::Env& env);
+
+    Main();
 
 protected:
     void start() override;
 
 private:
     static inline bool _isRestarted = false;
+
+    // 0.1 seconds after FinishHotUpdate: the file search strategy again, the
+    // hot-update behaviour destroyed, then Restart.
+    void doFinishHotUpdate();
+    // Teardown step 1, whose failure must not stop the restart.
+    static void disposeLoginModel();
 
     // The UI root's design size 750 x 1334, matched to the screen width.
     void setScreenMatch();

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "boot/KSGame.h"
 #include "net/NetworkManager.h"
+#include "platform/engine/BundleRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/ObjectFactory.h"
@@ -91,6 +92,10 @@ void Main::doStartGame() {
         ResMgr::DisposeAll();
         ResMgr::PreloadManifest();
         if (const engine::Ref<AudioManager> audio = AudioManager::getInstance()) audio->CleanAudios();
+        // The old copy's assets outlive its bundles for whoever still uses
+        // them; the rest would stay for the life of the process, one set per
+        // hot update.
+        engine::BundleRegistry::unloadUnusedAssets();
     }
     ResMgr::ReLoadLGame("lgame");
     LuaModule::ReCreate();

@@ -12,13 +12,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Tweens.h"
 #include "pools/ObjectPoolManager.h"
 #include "resources/ResMgr.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "ui/CustomGLoader.h"
-#include "ui/StageRestart.h"
 #include "util/Util.h"
 
 namespace KSFramework {
@@ -73,12 +75,13 @@ void Main::executeRestart() {
     engine.destroy(object->getComponent<KSGame>());
     engine.destroy(object->find("ObjectPool"));
     engine.destroy(object->getComponent<ObjectPoolManager>());
-    StageRestart::FlushTweens();
-    StageRestart::DisposeSharedCaret();
-    StageRestart::RaiseRestartFlag();
-    StageRestart::DestroyStageDriver();
-    StageRestart::DisposeStage();
-    StageRestart::DisposeLoaderLuaState();
+    ui::Tweens::update(engine.deltaTime());
+    ui::Tweens::clean();
+    ui::TextInput::disposeCaret();
+    ui::Stage::setRestarting(true);
+    if (engine::SceneObject* driver = engine.find(ui::Stage::DriverObjectName)) engine.destroyImmediate(driver);
+    ui::Stage::dispose();
+    CustomGLoader::DisposeLuaTable();
     LuaBehaviour::DisposeLuaTable();
     XLuaEvent::Clear();
     doStartGame();
@@ -99,7 +102,8 @@ void Main::doStartGame() {
     }
     ResMgr::ReLoadLGame("lgame");
     LuaModule::ReCreate();
-    StageRestart::CreateStage();
+    ui::Stage::setRestarting(false);
+    ui::Stage::instantiate();
     ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
     checkUpdate();
 }

@@ -12,6 +12,10 @@
 #include "audio/AudioManager.h"
 #include "net/NetworkManager.h"
 #include "pack/BundlePacker.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Tweens.h"
+#include "ui/CustomGLoader.h"
 
 class RestartFixture : public BootFixture {
 protected:
@@ -25,6 +29,11 @@ protected:
     }
     void TearDown() override {
         KSFramework::AudioManager::audios = std::make_shared<KSFramework::AudioManager::ClipMap>();
+        ui::Tweens::clean();
+        ui::TextInput::disposeCaret();
+        ui::Stage::dispose();
+        ui::Stage::setRestarting(false);
+        KSFramework::CustomGLoader::DisposeLuaTable();
         BootFixture::TearDown();
     }
 

@@ -15,7 +15,9 @@
 #include "platform/engine/BundleRegistry.h"
 #include "platform/lua/Function.h"
 #include "pools/ObjectPoolManager.h"
-#include "ui/StageRestart.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Tweens.h"
 
 namespace {
 
@@ -177,7 +179,7 @@ TEST_F(RestartTest, ScriptsOnlyAskForARestart) {
 // line of the restart frame (the login model, the behaviours' destruction,
 // the new hot-update script) the effects of the steps are recorded, and
 // they must always be the first steps only.
-constexpr std::size_t kEffects = 9;
+constexpr std::size_t kEffects = 13;
 using Effects = std::bitset<kEffects>;
 
 int prefixLength(const Effects& effects) {
@@ -192,7 +194,12 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
     engine::SceneObject* panelObject = engine.createObject("Panel");
     const engine::Ref<LuaBehaviour> panel = LuaBehaviour::AddLuaComponent(panelObject, "UI/Panel");
     (*LuaBehaviour::Behaviours)["prefabs/worldmap"] = panel;
-    engine.createObject(std::string(KSFramework::StageRestart::DriverObjectName));
+    ui::Stage::instantiate();
+    const engine::Ref<engine::SceneObject> oldDriver = engine.find(ui::Stage::DriverObjectName);
+    const engine::Ref<ui::Root> oldRoot = &ui::Stage::instance().root();
+    ASSERT_TRUE(oldDriver);
+    ui::Tweens::to(0, 1, 10);
+    ui::TextInput::caret();
     const engine::Ref<LuaBehaviour> oldHotUpdate = main->luaBehaviour;
     const engine::Ref<KSGame> game = bootObject->getComponent<KSGame>();
 
@@ -208,11 +215,16 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
         done[1] = Main::Restarted();
         done[2] = !LuaBehaviour::Behaviours->contains("prefabs/worldmap");
         done[3] = !oldHotUpdate;
-        done[4] = engine.find(KSFramework::StageRestart::DriverObjectName) == nullptr;
-        done[5] = !panel;
-        done[6] = !oldLgame;
-        done[7] = !oldFunction.valid();
-        done[8] = newHotUpdate();
+        done[4] = ui::Tweens::running() == 0;
+        done[5] = !ui::TextInput::hasCaret();
+        // The re-start lowers the flag again before it binds the new script.
+        done[6] = ui::Stage::restarting() || newHotUpdate();
+        done[7] = !oldDriver;
+        done[8] = !oldRoot;
+        done[9] = !panel;
+        done[10] = !oldLgame;
+        done[11] = !oldFunction.valid();
+        done[12] = newHotUpdate();
         return done;
     };
     std::vector<Effects> snapshots;
@@ -234,11 +246,13 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
     }
     // The login model's line; the hot-update behaviour's destruction; the
     // panel's, once the stage is down; the new hot-update script's body.
-    for (int length : {1, 3, 5, 9}) EXPECT_TRUE(seen.contains(length)) << "no line with effects 1-" << length;
+    for (int length : {1, 3, 9, 13}) EXPECT_TRUE(seen.contains(length)) << "no line with effects 1-" << length;
     EXPECT_EQ(prefixLength(effects()), static_cast<int>(kEffects));
     for (bool alive : gameAlive) EXPECT_TRUE(alive) << "KSGame goes only at the end of the frame";
     EXPECT_FALSE(game);
-    EXPECT_FALSE(KSFramework::StageRestart::Restarting());
+    EXPECT_FALSE(ui::Stage::restarting());
+    EXPECT_TRUE(ui::Stage::hasInstance()) << "a new stage";
+    EXPECT_NE(engine.find(ui::Stage::DriverObjectName), nullptr) << "driven by a new object";
 }
 
 }  // namespace

@@ -76,14 +76,14 @@ public:
     // Runs executeRestart at the engine's next processing of delayed calls.
     void Restart();
     // The teardown, in this order: the login model's "DisposeAll" (skipped
-    // after a finished hot update; a failure is logged naming the module
-    // and the teardown goes on), the restart flags, the network manager's
+    // after a finished hot update), the restart flags, the network manager's
     // Lua table, the world map's registry name, the hot-update behaviour,
     // the toolkit's object factory, KSGame, the "ObjectPool" child and the
     // ObjectPoolManager (those three at the end of the frame), the tweens,
     // the shared caret, the stage (flag raised, driver destroyed, disposed),
     // the loader's Lua state, every bound behaviour and the script events;
-    // then doStartGame.
+    // then doStartGame.  A game script that fails in it ("DisposeAll", an
+    // "OnDestroy") is logged, naming what failed, and the restart goes on.
     void executeRestart();
     // The re-start of a pending restart (nothing otherwise): after a
     // finished hot update every bundle goes, the manifest is loaded again
@@ -111,8 +111,6 @@ private:
     // 0.1 seconds after FinishHotUpdate: the file search strategy again, the
     // hot-update behaviour destroyed, then Restart.
     void doFinishHotUpdate();
-    // Teardown step 1, whose failure must not stop the restart.
-    static void disposeLoginModel();
 
     // The UI root's design size 750 x 1334, matched to the screen width.
     void setScreenMatch();

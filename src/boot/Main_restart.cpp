@@ -26,7 +26,22 @@
 namespace KSFramework {
 namespace {
 
-constexpr const char* kLoginModel = "Model/LoginModel";
+// The game's scripts run during the teardown: the login model, and the
+// behaviours' "OnDestroy".  One that fails must not strand the client half
+// torn down with no way on, so its error is reported and the restart goes on.
+template <class Step>
+void scriptStep(const char* what, Step&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        Log::Error("restart: {0} failed, the restart goes on: {1}", what, error.what());
+    }
+}
+
+void destroyHotUpdateBehaviour(engine::Engine& engine, LuaBehaviour* behaviour) {
+    if (behaviour)
+        scriptStep("the hot-update behaviour's \"OnDestroy\"", [&] { engine.destroyImmediate(behaviour); });
+}
 
 }  // namespace
 
@@ -44,33 +59,25 @@ void Main::Restart() { invoke("executeRestart", 0); }
 
 void Main::doFinishHotUpdate() {
     ResMgr::SetFileSearchStrategy();
-    if (LuaBehaviour* behaviour = luaBehaviour.get()) engine().destroyImmediate(behaviour);
+    destroyHotUpdateBehaviour(engine(), luaBehaviour.get());
     luaBehaviour = nullptr;
     Restart();
     // The restart that runs later raises it again.
     _isRestarted = false;
 }
 
-// A login model that fails to dispose must not strand the client half torn
-// down: the failure is reported and the restart goes on.
-void Main::disposeLoginModel() {
-    try {
-        Util::CallScriptMethod(kLoginModel, "DisposeAll", {});
-    } catch (const std::exception& error) {
-        Log::Error("restart: \"DisposeAll\" of {0} failed, the restart goes on: {1}", kLoginModel, error.what());
-    }
-}
-
 void Main::executeRestart() {
     engine::Engine& engine = this->engine();
     engine::SceneObject* object = sceneObject();
 
-    if (!isFinishHotUpdate) disposeLoginModel();
+    if (!isFinishHotUpdate)
+        scriptStep("\"DisposeAll\" of Model/LoginModel",
+                   [] { Util::CallScriptMethod("Model/LoginModel", "DisposeAll", {}); });
     _isRestarted = true;
     isRestart = true;
     if (NetworkManager::Instance) NetworkManager::DisposeLuaTable();
     LuaBehaviour::RemoveBehaviour("prefabs/worldmap");
-    if (LuaBehaviour* behaviour = luaBehaviour.get()) engine.destroyImmediate(behaviour);
+    destroyHotUpdateBehaviour(engine, luaBehaviour.get());
     ui::ObjectFactory::clear();
     engine.destroy(object->getComponent<KSGame>());
     engine.destroy(object->find("ObjectPool"));
@@ -82,7 +89,7 @@ void Main::executeRestart() {
     if (engine::SceneObject* driver = engine.find(ui::Stage::DriverObjectName)) engine.destroyImmediate(driver);
     ui::Stage::dispose();
     CustomGLoader::DisposeLuaTable();
-    LuaBehaviour::DisposeLuaTable();
+    scriptStep("the bound behaviours' \"OnDestroy\"", [] { LuaBehaviour::DisposeLuaTable(); });
     XLuaEvent::Clear();
     doStartGame();
 }

@@ -1,7 +1,7 @@
 // RestartTest — the restart of the script side on a packed game: the game's
 // restart and the one after a finished hot update, what each keeps and
-// drops, the teardown's order as the real components show it, a failing
-// login model, and the requests made from scripts.
+// drops, the teardown's order as the real components show it, game scripts
+// failing during the teardown, and the requests made from scripts.
 #include <gtest/gtest.h>
 
 #include <bitset>
@@ -135,34 +135,49 @@ TEST_F(RestartTest, DoStartGameWithoutAPendingRestartDoesNothing) {
     EXPECT_FALSE(Main::Restarted());
 }
 
-struct LoginModelFailure {
+struct ScriptFailure {
     const char* name;
+    bool afterHotUpdate;    // the kind of restart
     const char* setUp;      // run in the old environment
-    const char* mentioned;  // in the error line besides the module
-    friend void PrintTo(const LoginModelFailure& failure, std::ostream* out) { *out << failure.name; }
+    const char* failed;     // what the error line names
+    const char* mentioned;  // and the script's own message in it
+    friend void PrintTo(const ScriptFailure& failure, std::ostream* out) { *out << failure.name; }
 };
 
-class RestartLoginModelTest : public RestartTest, public ::testing::WithParamInterface<LoginModelFailure> {};
+class RestartScriptFailureTest : public RestartTest, public ::testing::WithParamInterface<ScriptFailure> {};
 
-TEST_P(RestartLoginModelTest, AFailingDisposeIsLoggedAndTheRestartCompletes) {
+TEST_P(RestartScriptFailureTest, IsLoggedAndTheRestartCompletes) {
     bootGame();
+    LuaBehaviour::AddLuaComponent(engine.createObject("Panel"), "UI/Panel");
     eval(GetParam().setUp);
-    main->Restart();
-    frames(1);
+    if (GetParam().afterHotUpdate) main->FinishHotUpdate();
+    else main->Restart();
+    frames(6);
 
     bool logged = false;
-    for (const base::ConsoleMessage& message : console.matching("Model/LoginModel"))
+    for (const base::ConsoleMessage& message : console.matching(GetParam().failed))
         logged = logged || (message.severity == base::Severity::Error &&
                             message.text.find(GetParam().mentioned) != std::string::npos);
-    EXPECT_TRUE(logged) << "an error naming the module and the failure";
+    EXPECT_TRUE(logged) << "an error naming " << GetParam().failed << " and the failure";
+    EXPECT_EQ(console.count("Panel OnDestroy"), 1u) << "the teardown went on";
     EXPECT_EQ(console.count("HotUpdate v1 run 2, restarted true, leftover false"), 1u);
     EXPECT_TRUE(Main::Restarted());
+    EXPECT_FALSE(main->isRestart);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, RestartLoginModelTest,
-    ::testing::Values(LoginModelFailure{"DisposeAllRaises", "loginModelFails = true", "the login model cannot let go"},
-                      LoginModelFailure{"ModuleIsNoTable", "loginModelIsNoTable = true", "Must Return Lua Table"}));
+    Failures, RestartScriptFailureTest,
+    ::testing::Values(
+        ScriptFailure{"DisposeAllRaises", false, "loginModelFails = true", "Model/LoginModel",
+                      "the login model cannot let go"},
+        ScriptFailure{"LoginModelIsNoTable", false, "loginModelIsNoTable = true", "Model/LoginModel",
+                      "Must Return Lua Table"},
+        ScriptFailure{"HotUpdateOnDestroyRaises", false, "hotUpdateDestroyFails = true",
+                      "the hot-update behaviour's \"OnDestroy\"", "the hot-update script cannot let go"},
+        ScriptFailure{"HotUpdateOnDestroyRaisesAtTheHandOver", true, "hotUpdateDestroyFails = true",
+                      "the hot-update behaviour's \"OnDestroy\"", "the hot-update script cannot let go"},
+        ScriptFailure{"APanelsOnDestroyRaises", false, "panelDestroyFails = true",
+                      "the bound behaviours' \"OnDestroy\"", "the panel cannot let go"}));
 
 TEST_F(RestartTest, ScriptsOnlyAskForARestart) {
     bootGame();

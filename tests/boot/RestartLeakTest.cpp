@@ -1,8 +1,8 @@
 // RestartLeakTest — a hundred restarts in one process, the game's and the
 // hot update's in turn, each generation holding a script event, the network
-// manager's binding to a live loopback connection and a canary: nothing of
-// an old generation is ever called, and neither the Lua heap nor the
-// process grows from restart to restart.
+// manager's binding to a live loopback connection, a component extension of
+// the UI toolkit and a canary: nothing of an old generation is ever called,
+// and neither the Lua heap nor the process grows from restart to restart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +18,7 @@
 
 #include "RestartFixture.h"
 #include "platform/lua/Function.h"
+#include "platform/ui/ObjectFactory.h"
 #include "support/FrameWait.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -111,6 +112,7 @@ TEST_F(RestartLeakTest, AHundredRestartsLeaveNothingBehind) {
             << "restart " << restart;
 
         EXPECT_FALSE(canary.valid()) << "the canary of generation " << restart << " outlived its environment";
+        EXPECT_FALSE(ui::ObjectFactory::hasPackageItemExtension("ui://Main/Panel")) << "restart " << restart;
         // What arrives between generations waits for the next one to bind.
         NetworkManager::AddConnEvent(KSFramework::ConnEvent::Connected);
         frames(1);

@@ -16,7 +16,7 @@
 #include "platform/ui/Glue.h"
 #include "resources/EngineBundles.h"
 #include "resources/ResMgr.h"
-#include "script/EngineComponent.h"
+#include "script/ComponentGlue.h"
 #include "script/EngineValues.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
@@ -39,7 +39,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
-    &RegisterEngineComponentGlue,
+    &RegisterComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &GateConfig::RegisterGlue,

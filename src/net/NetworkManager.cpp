@@ -9,6 +9,7 @@
 #include "base/Console.h"
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
+#include "resources/AvatarUpload.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Callback.h"
 #include "platform/lua/Error.h"
@@ -114,6 +115,7 @@ void NetworkManager::unbind() {
 void NetworkManager::awake() {
     Instance = this;
     socket = std::make_shared<SocketClient>();
+    registerAvatarUpload();
 }
 
 void NetworkManager::update() {
@@ -178,6 +180,7 @@ bool NetworkManager::deliverMessages() {
 }
 
 void NetworkManager::onDestroy() {
+    if (Instance.get() == this) AvatarUpload::Withdraw();
     SocketClient::CloseSocket(true);
     base::Console::log("~NetworkManager was destroy");
 }

@@ -67,7 +67,11 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .method("GetSprite", &ResMgr::GetSprite)
         .method("LoadSpriteAtlasSync", &ResMgr::LoadSpriteAtlasSync)
         .method("LoadSpriteAtlas", &ResMgr::LoadSpriteAtlas)
-        .method("LoadTextureSync", &ResMgr::LoadTextureSync);
+        .method("LoadTextureSync", &ResMgr::LoadTextureSync)
+        // Avatars
+        .staticField("urlTextureList", &ResMgr::urlTextureList)
+        .method("DownloadImage", &ResMgr::DownloadImage)
+        .method("UploadHead", &ResMgr::UploadHead);
     Base::HostTypes::add<ResMgr>("KSFramework.ResMgr", Base::HostTypes::HostAssembly);
 }
 

@@ -102,10 +102,12 @@ protected:
 
     testing_support::TempDir data;
     engine::Engine engine;
-    testing_support::LoopbackHttpServer web;
+    // What the handlers write, declared before the server so that it
+    // outlives the server's threads.
     std::mutex mutex;
     std::vector<Seen> seen;
     std::vector<std::string> partOrder;
+    testing_support::LoopbackHttpServer web;
     NetworkManager* manager = nullptr;
 };
 

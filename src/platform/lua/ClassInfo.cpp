@@ -171,7 +171,12 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName) {
 
 void setBase(lua_State* L, ClassInfo& cls, ClassInfo& base, void* (*upcast)(void*)) {
     if (cls.base == &base) return;
-    if (cls.base) throw std::logic_error(cls.name + " already has the base " + cls.base->name);
+    // A base that derives from the present one refines it (a component
+    // class naming its own component base); any other is a second base.
+    bool refines = false;
+    for (const ClassInfo* up = &base; up && cls.base; up = up->base)
+        if (up == cls.base) refines = true;
+    if (cls.base && !refines) throw std::logic_error(cls.name + " already has the base " + cls.base->name);
     for (const ClassInfo* up = &base; up; up = up->base)
         if (up == &cls) throw std::logic_error(cls.name + " cannot derive from itself");
     cls.base = &base;

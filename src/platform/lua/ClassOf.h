@@ -10,10 +10,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Core.h"
 
@@ -35,6 +37,19 @@ struct ClassSetup<std::unordered_map<K, V, H, E, A>>;
 
 template <class T>
 ClassInfo& classOf(lua_State* L);
+
+// Every engine component class derives from engine::Component's record from
+// the start, so what all components can do (running routines) is
+// registered once, on that class, and no component's glue can forget it.
+template <class T>
+    requires(std::is_base_of_v<engine::Component, T> && !std::is_same_v<T, engine::Component>)
+struct ClassSetup<T> {
+    static void install(lua_State* L, ClassInfo& cls) {
+        setBase(L, cls, classOf<engine::Component>(L), [](void* object) -> void* {
+            return static_cast<engine::Component*>(static_cast<T*>(object));
+        });
+    }
+};
 
 template <class T>
 [[gnu::noinline]] ClassInfo& makeClass(lua_State* L) {

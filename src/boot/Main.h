@@ -100,6 +100,9 @@ public:
     // Publishes the class as KSFramework.Main.
     static void RegisterGlue(lua::Env& env);
 
+    // Test support only: back to a process that has never restarted.
+    static void ResetForTests() { _isRestarted = false; }
+
     Main();
 
 protected:

@@ -12,6 +12,7 @@
 #include "audio/AudioManager.h"
 #include "net/NetworkManager.h"
 #include "pack/BundlePacker.h"
+#include "platform/ui/Package.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Tweens.h"
@@ -33,6 +34,7 @@ protected:
         ui::TextInput::disposeCaret();
         ui::Stage::dispose();
         ui::Stage::setRestarting(false);
+        ui::Package::removeAllPackages();
         KSFramework::CustomGLoader::DisposeLuaTable();
         BootFixture::TearDown();
     }

@@ -15,6 +15,7 @@
 #include "platform/engine/BundleRegistry.h"
 #include "platform/lua/Function.h"
 #include "pools/ObjectPoolManager.h"
+#include "platform/ui/Package.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Tweens.h"
@@ -210,6 +211,11 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
     const engine::Ref<LuaBehaviour> panel = LuaBehaviour::AddLuaComponent(panelObject, "UI/Panel");
     (*LuaBehaviour::Behaviours)["prefabs/worldmap"] = panel;
     ui::Stage::instantiate();
+    ui::Package::addPackage(testing_support::TempDir::read(KS_FIXTURES "/restart/Restart.uipackage"), {});
+    const engine::Ref<ui::Object> window =
+        eval("window = KSFramework.FUIController(false, 'Restart', 'Window'); window:Show(); return window")
+            .asObject<ui::Object>();
+    ASSERT_TRUE(window);
     const engine::Ref<engine::SceneObject> oldDriver = engine.find(ui::Stage::DriverObjectName);
     const engine::Ref<ui::Root> oldRoot = &ui::Stage::instance().root();
     ASSERT_TRUE(oldDriver);
@@ -266,6 +272,7 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
     for (bool alive : gameAlive) EXPECT_TRUE(alive) << "KSGame goes only at the end of the frame";
     EXPECT_FALSE(game);
     EXPECT_FALSE(ui::Stage::restarting());
+    EXPECT_FALSE(window) << "the open window went with the old stage";
     EXPECT_TRUE(ui::Stage::hasInstance()) << "a new stage";
     EXPECT_NE(engine.find(ui::Stage::DriverObjectName), nullptr) << "driven by a new object";
 }

@@ -19,10 +19,12 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/BootScene.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WavWriter.h"
 #include "platform/ui/InputPlayer.h"
 #include "platform/ui/InputScript.h"
+#include "script/LuaModule.h"
 
 namespace kshost {
 namespace {
@@ -131,6 +133,8 @@ int runGame(const RunOptions& given) {
 
     KSFramework::BuildSettings::Load(game / "settings.json");
     fs::current_path(game);
+    // Every Lua environment of the run gets the script-facing classes.
+    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
     ConsoleEcho echo;
     engine::Engine engine;

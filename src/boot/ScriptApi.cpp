@@ -1,7 +1,5 @@
-// ScriptApi — the list of glue registrations, kept in the composition root
-// so that it may name every folder's classes; LuaModule runs it through
-// script/ScriptApi.h.
-#include "script/ScriptApi.h"
+// ScriptApi — the list of glue registrations.
+#include "boot/ScriptApi.h"
 
 #include "audio/AudioManager.h"
 #include "audio/EngineAudio.h"

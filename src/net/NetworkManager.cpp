@@ -7,16 +7,17 @@
 #include <utility>
 
 #include "base/Console.h"
+#include "base/Log.h"
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
 #include "resources/AvatarUpload.h"
 #include "platform/engine/Engine.h"
+#include "platform/lua/BoundMethod.h"
 #include "platform/lua/Callback.h"
-#include "platform/lua/Error.h"
-#include "platform/lua/Protected.h"
+#include "platform/lua/Env.h"
 #include "platform/lua/StackGuard.h"
 #include "platform/lua/Value.h"
-#include "script/LuaModule.h"
+#include "util/Util.h"
 
 namespace KSFramework {
 namespace {
@@ -73,7 +74,7 @@ void NetworkManager::DisposeLuaTable() {
 
 void NetworkManager::ConnectServer(const std::string& host, std::int32_t port) {
     unbind();
-    const lua::Value module = LuaModule::Instance().Import(LuaModulePath);
+    const lua::Value module = Util::RequireScriptEnvironment("NetworkManager.ConnectServer").import(LuaModulePath);
     if (module.type() != lua::Value::Type::Table)
         throw std::runtime_error(std::string("NetworkManager.ConnectServer: the module \"") + LuaModulePath +
                                  "\" returned " + module.typeName() + ", not a table; nothing is connected");
@@ -119,6 +120,8 @@ void NetworkManager::awake() {
 }
 
 void NetworkManager::update() {
+    // Errors the socket worker logged reach their subscribers here, on the main thread.
+    Log::DeliverPendingErrors();
     dispatchEvents();
     dispatchMessages();
 }
@@ -149,33 +152,16 @@ void NetworkManager::dispatchMessages() {
     }
 }
 
-// The message handler, "OnSocket" and the table stay on the stack for the
-// whole run, so that a message costs pushing its four values and one
-// protected call.  A Lua error leaves as lua::Error, the guard restoring the
-// stack.
+// "OnSocket" bound to the module table once for the run, so that a message
+// costs pushing its four values and one protected call.  A Lua error leaves
+// as lua::Error.
 bool NetworkManager::deliverMessages() {
     const std::uint64_t binding = bindings_;
-    lua_State* L = _onSocketFunc.state();
-    lua::StackGuard guard(L);
-    if (!lua_checkstack(L, 9)) throw lua::Error("no Lua stack space left to deliver a message");
-    lua::detail::pushMessageHandler(L);
-    const int handler = lua_gettop(L);
-    _onSocketFunc.push(L);
-    _luaTable.push(L);
+    const lua::BoundMethod onSocket(_onSocketFunc, _luaTable);
     while (std::optional<Message> message = mEvents.TryDequeue()) {
-        lua_pushvalue(L, handler + 1);
-        lua_pushvalue(L, handler + 2);
-        lua_pushinteger(L, message->PacketId);
-        lua_pushlstring(L, message->MsgName.data(), message->MsgName.size());
-        lua_pushinteger(L, message->ReqId);
-        lua_pushlstring(L, reinterpret_cast<const char*>(message->Data.data()), message->Data.size());
-        lua::detail::protectedCall(L, 5, 0, handler);
-        if (bindings_ != binding) {
-            lua_settop(L, handler - 1);
-            return false;
-        }
+        onSocket.call(message->PacketId, message->MsgName, message->ReqId, message->Data);
+        if (bindings_ != binding) return false;
     }
-    lua_settop(L, handler - 1);
     return true;
 }
 

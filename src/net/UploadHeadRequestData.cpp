@@ -1,17 +1,16 @@
 // UploadHeadRequestData — reading the upload answer.
 #include "net/UploadHeadRequestData.h"
 
+#include <utility>
+
 #include "resources/JsonRecord.h"
 
 namespace KSFramework {
 
 UploadHeadRequestData UploadHeadRequestData::FromJson(const std::string& json) {
-    const nlohmann::json object = JsonRecord::Object("UploadHeadRequestData", json);
-    UploadHeadRequestData record;
-    JsonRecord::Read(object, "code", record.code);
-    JsonRecord::Read(object, "message", record.message);
-    JsonRecord::Read(object, "data", record.data);
-    return record;
+    return JsonRecord::Parse("UploadHeadRequestData", json, std::pair{"code", &UploadHeadRequestData::code},
+                             std::pair{"message", &UploadHeadRequestData::message},
+                             std::pair{"data", &UploadHeadRequestData::data});
 }
 
 }  // namespace KSFramework

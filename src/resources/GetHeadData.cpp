@@ -1,16 +1,15 @@
 // GetHeadData — reading the download answer.
 #include "resources/GetHeadData.h"
 
+#include <utility>
+
 #include "resources/JsonRecord.h"
 
 namespace KSFramework {
 
 GetHeadData GetHeadData::FromJson(const std::string& json) {
-    const nlohmann::json object = JsonRecord::Object("GetHeadData", json);
-    GetHeadData record;
-    JsonRecord::Read(object, "lastChangeTime", record.lastChangeTime);
-    JsonRecord::Read(object, "avatar", record.avatar);
-    return record;
+    return JsonRecord::Parse("GetHeadData", json, std::pair{"lastChangeTime", &GetHeadData::lastChangeTime},
+                             std::pair{"avatar", &GetHeadData::avatar});
 }
 
 }  // namespace KSFramework

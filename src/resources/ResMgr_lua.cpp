@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/lua/Class.h"
-#include "script/HostTypes.h"
 
 namespace KSFramework {
 namespace {
@@ -72,7 +71,6 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .staticField("urlTextureList", &ResMgr::urlTextureList)
         .method("DownloadImage", &ResMgr::DownloadImage)
         .method("UploadHead", &ResMgr::UploadHead);
-    Base::HostTypes::add<ResMgr>("KSFramework.ResMgr", Base::HostTypes::HostAssembly);
 }
 
 }  // namespace KSFramework

@@ -11,7 +11,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/lua/Class.h"
 #include "net/NetworkManager.h"
-#include "script/ScriptApi.h"
+#include "boot/ScriptApi.h"
 
 namespace {
 

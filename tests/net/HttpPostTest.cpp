@@ -102,13 +102,13 @@ protected:
 
     testing_support::TempDir data;
     engine::Engine engine;
-    // What the handlers write, declared before the server so that it
-    // outlives the server's threads.
     std::mutex mutex;
     std::vector<Seen> seen;
     std::vector<std::string> partOrder;
-    testing_support::LoopbackHttpServer web;
     NetworkManager* manager = nullptr;
+    // Last, so that it goes first: its handler threads, which write what is
+    // above, are joined before any of it is destroyed.
+    testing_support::LoopbackHttpServer web;
 };
 
 TEST_F(HttpPostTest, FormPostSendsTheFieldsInOrderUrlEncoded) {

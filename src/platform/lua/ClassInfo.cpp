@@ -11,6 +11,7 @@
 #include "platform/lua/ClassOf.h"
 #include "platform/lua/Error.h"
 #include "platform/lua/Namespace.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace lua::detail {
 namespace {
@@ -156,6 +157,7 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName) {
 
     cls.name = qualifiedName;
     cls.published = true;
+    ScriptNames::record(qualifiedName, *cls.type);
     lua_createtable(L, 0, 3);
     setClosure(L, lua_gettop(L), "__index", staticIndex, cls.statics, cls);
     setClosure(L, lua_gettop(L), "__newindex", staticNewIndex, cls.statics, cls);

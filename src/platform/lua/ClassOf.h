@@ -1,8 +1,10 @@
 // ClassOf — the class record of a C++ type in an environment, made on first use.
 //
 // A type that is pushed or asked for before (or without) being registered
-// still gets a record under its C++ name, so its objects cross as handles;
-// registering it later publishes that same record.
+// still gets a record, so its objects cross as handles: under its script name
+// when it has one (an engine class, or a class another environment
+// registered), else under its C++ name.  Registering it later publishes that
+// same record.
 #pragma once
 
 #include <lua.hpp>
@@ -18,6 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Core.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace lua::detail {
 
@@ -55,7 +58,8 @@ template <class T>
 [[gnu::noinline]] ClassInfo& makeClass(lua_State* L) {
     auto info = std::make_unique<ClassInfo>();
     info->type = &typeid(T);
-    info->name = demangle(typeid(T));
+    const std::string* scriptName = ScriptNames::nameOf(typeid(T));
+    info->name = scriptName ? *scriptName : demangle(typeid(T));
     info->self = &classOf<T>;
     ClassInfo& cls = coreOf(L).addClass(typeSlot<T>(), std::move(info));
     createTables(L, cls);

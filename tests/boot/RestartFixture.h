@@ -12,10 +12,7 @@
 #include "audio/AudioManager.h"
 #include "net/NetworkManager.h"
 #include "pack/BundlePacker.h"
-#include "platform/ui/Package.h"
-#include "platform/ui/Stage.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/Tweens.h"
+#include "support/UiToolkitState.h"
 #include "ui/CustomGLoader.h"
 
 class RestartFixture : public BootFixture {
@@ -30,11 +27,7 @@ protected:
     }
     void TearDown() override {
         KSFramework::AudioManager::audios = std::make_shared<KSFramework::AudioManager::ClipMap>();
-        ui::Tweens::clean();
-        ui::TextInput::disposeCaret();
-        ui::Stage::dispose();
-        ui::Stage::setRestarting(false);
-        ui::Package::removeAllPackages();
+        testing_support::resetUiToolkit();
         KSFramework::CustomGLoader::DisposeLuaTable();
         BootFixture::TearDown();
     }

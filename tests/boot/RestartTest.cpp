@@ -211,7 +211,7 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
     const engine::Ref<LuaBehaviour> panel = LuaBehaviour::AddLuaComponent(panelObject, "UI/Panel");
     (*LuaBehaviour::Behaviours)["prefabs/worldmap"] = panel;
     ui::Stage::instantiate();
-    ui::Package::addPackage(testing_support::TempDir::read(KS_FIXTURES "/restart/Restart.uipackage"), {});
+    ui::Package::addPackage(testing_support::readFixture("restart/Restart.uipackage"), {});
     const engine::Ref<ui::Object> window =
         eval("window = KSFramework.FUIController(false, 'Restart', 'Window'); window:Show(); return window")
             .asObject<ui::Object>();

@@ -25,6 +25,7 @@
 // is dropped, so the new files are the ones used.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ public:
     static bool Restarted();
     // Adds KSGame to this object unless it carries one already.
     void GotoGame();
+    // The error that ended the start step early, or null: the program that
+    // boots the client ends on it, since nothing runs after a failed boot.
+    std::exception_ptr bootFailure() const noexcept { return bootFailure_; }
 
     // Marks the pending restart as the one after a finished hot update and
     // runs doFinishHotUpdate 0.1 seconds later.
@@ -110,6 +114,10 @@ protected:
 
 private:
     static inline bool _isRestarted = false;
+    std::exception_ptr bootFailure_;
+
+    // The start step's eleven steps, in order.
+    void boot();
 
     // 0.1 seconds after FinishHotUpdate: the file search strategy again, the
     // hot-update behaviour destroyed, then Restart.

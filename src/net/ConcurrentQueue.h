@@ -3,6 +3,8 @@
 //
 // Every operation holds the lock only for a constant-time step, so a
 // producer on a socket thread never waits behind the consumer's work.
+// `Measure` gives each item's size in bytes; the queue keeps the sum of what
+// it holds (Bytes()), so that producers can bound it.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +16,15 @@
 
 namespace KSFramework {
 
-template <class T>
+// Items of no particular size.
+struct Unmeasured {
+    template <class T>
+    constexpr std::size_t operator()(const T&) const noexcept {
+        return 0;
+    }
+};
+
+template <class T, class Measure = Unmeasured>
 class ConcurrentQueue {
 public:
     void Enqueue(T item) { Emplace(std::move(item)); }
@@ -23,7 +33,7 @@ public:
     template <class... Args>
     void Emplace(Args&&... args) {
         std::lock_guard lock(mutex_);
-        items_.emplace_back(std::forward<Args>(args)...);
+        bytes_ += Measure{}(items_.emplace_back(std::forward<Args>(args)...));
     }
 
     // Appends `items` in their order in one step, leaving `items` empty (its
@@ -31,7 +41,7 @@ public:
     void EnqueueAll(std::vector<T>& items) {
         {
             std::lock_guard lock(mutex_);
-            for (T& item : items) items_.push_back(std::move(item));
+            for (T& item : items) bytes_ += Measure{}(items_.emplace_back(std::move(item)));
         }
         items.clear();
     }
@@ -42,6 +52,7 @@ public:
         if (items_.empty()) return std::nullopt;
         std::optional<T> item(std::move(items_.front()));
         items_.pop_front();
+        bytes_ -= Measure{}(*item);
         return item;
     }
 
@@ -55,18 +66,26 @@ public:
         return items_.size();
     }
 
+    // The sum of the sizes of the items queued.
+    std::size_t Bytes() const {
+        std::lock_guard lock(mutex_);
+        return bytes_;
+    }
+
     // Drops everything queued so far; items enqueued afterwards are kept.
     void Clear() {
         std::deque<T> dropped;
         {
             std::lock_guard lock(mutex_);
             dropped.swap(items_);
+            bytes_ = 0;
         }
     }
 
 private:
     mutable std::mutex mutex_;
     std::deque<T> items_;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace KSFramework

@@ -1,6 +1,7 @@
 // Message — one received message on its way from the socket threads to Lua.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,17 @@ public:
     std::string MsgName;
     std::int32_t ReqId;
     base::Bytes Data;
+};
+
+// What a queued message holds in memory: the record itself, its name and its
+// payload.
+struct MessageFootprint {
+    static constexpr std::size_t of(std::size_t nameBytes, std::size_t dataBytes) noexcept {
+        return sizeof(Message) + nameBytes + dataBytes;
+    }
+    std::size_t operator()(const Message& message) const noexcept {
+        return of(message.MsgName.size(), message.Data.size());
+    }
 };
 
 }  // namespace KSFramework

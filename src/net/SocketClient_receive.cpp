@@ -4,13 +4,18 @@
 #include "net/SocketClient.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/BigEndian.h"
+#include "base/BuildSettings.h"
 #include "base/Gzip.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "net/BinaryReader.h"
 #include "net/FrameCutter.h"
 #include "net/NetworkManager.h"
@@ -21,10 +26,11 @@ namespace {
 
 // Hands a read's messages to the queue.  A batch that grew large (a gzip
 // frame of many records) lets its memory go rather than keep it for good.
-void queue(std::vector<Message>& messages) {
+void queue(SocketClient::Batch& batch) {
     constexpr std::size_t kKeptCapacity = 4096;
-    NetworkManager::AddEvents(messages);
-    if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
+    NetworkManager::AddEvents(batch.messages);
+    batch.bytes = 0;
+    if (batch.messages.capacity() > kKeptCapacity) std::vector<Message>().swap(batch.messages);
 }
 
 [[noreturn, gnu::cold, gnu::noinline]] void endOfStream(std::size_t needed, std::size_t left) {
@@ -67,22 +73,36 @@ private:
 
 }  // namespace
 
+void SocketClient::LoadBounds() {
+    const auto bound = [](std::string_view key) {
+        const std::string& text = BuildSettings::Get(key);
+        std::size_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0)
+            throw std::invalid_argument("build setting \"" + std::string(key) +
+                                        "\" must be a whole number above 0, not " + base::quoted(text));
+        return value;
+    };
+    MaxFrameRecords = bound("MaxFrameRecords");
+    MaxQueuedMessageBytes = bound("MaxQueuedMessageBytes");
+}
+
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
     // The messages of one read enter the queue together; the batch keeps its
     // capacity from read to read.  What was unpacked before a fault is
     // queued all the same.
-    thread_local std::vector<Message> messages;
+    thread_local Batch batch;
     try {
         CutFrames(receiveBuffer, bytes, length,
-                  [](std::span<const std::uint8_t> frame) { OnReceivedMessage(frame, messages); });
+                  [](std::span<const std::uint8_t> frame) { OnReceivedMessage(frame, batch); });
     } catch (...) {
-        queue(messages);
+        queue(batch);
         throw;
     }
-    queue(messages);
+    queue(batch);
 }
 
-void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::vector<Message>& messages) {
+void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, Batch& batch) {
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
@@ -93,9 +113,18 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
         body = inflated;
     }
 
+    const std::size_t maxRecords = MaxFrameRecords.load();
+    const std::size_t maxBytes = MaxQueuedMessageBytes.load();
+    const std::size_t queuedBytes = NetworkManager::mEvents.Bytes();
+    // Read once: the threshold does not change under one frame, and a
+    // dropped line then costs nothing per record.
+    const bool logged = Log::enabled(LogLevel::Debug);
     BodyReader reader(body);
     const std::int32_t packetId = reader.int32();
-    while (!reader.atEnd()) {
+    for (std::size_t records = 0; !reader.atEnd(); ++records) {
+        if (records == maxRecords)
+            throw std::length_error("the frame of packet " + std::to_string(packetId) + " carries more than " +
+                                    std::to_string(maxRecords) + " records");
         const std::int32_t recordLength = reader.int32();
         if (recordLength < 0) throw std::invalid_argument("negative record length " + std::to_string(recordLength));
         BodyReader record(reader.take(static_cast<std::size_t>(recordLength)));
@@ -103,9 +132,15 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
         const std::uint16_t nameLength = record.uint16();
         std::string msgName = ByteBuffer::DecodeUtf8(record.take(nameLength));
         const std::span<const std::uint8_t> data = record.rest();
-        Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
-                   packetId, frame.size());
-        messages.emplace_back(packetId, std::move(msgName), reqId, base::Bytes(data.begin(), data.end()));
+        const std::size_t footprint = MessageFootprint::of(msgName.size(), data.size());
+        if (queuedBytes + batch.bytes + footprint > maxBytes)
+            throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) +
+                                    " bytes");
+        if (logged)
+            Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
+                       packetId, frame.size());
+        batch.messages.emplace_back(packetId, std::move(msgName), reqId, base::Bytes(data.begin(), data.end()));
+        batch.bytes += footprint;
     }
 }
 

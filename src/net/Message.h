@@ -7,6 +7,10 @@
 
 #include "base/Bytes.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class Message {
@@ -30,5 +34,9 @@ struct MessageFootprint {
         return of(message.MsgName.size(), message.Data.size());
     }
 };
+
+// Publishes Message as KSFramework.Message, its four fields readable and
+// writable.
+void RegisterMessageGlue(lua::Env& env);
 
 }  // namespace KSFramework

@@ -32,9 +32,10 @@ std::string apiText(const std::vector<lua::ApiClass>& classes) {
     std::string out;
     for (const lua::ApiClass& cls : classes) {
         if (!out.empty()) out += '\n';
-        out += "class " + cls.name;
+        out += (cls.enumeration ? "enum " : "class ") + cls.name;
         if (!cls.base.empty()) out += " : " + cls.base;
         out += '\n';
+        for (const auto& [name, value] : cls.values) out += "  value " + name + " = " + std::to_string(value) + '\n';
         for (const lua::ApiMember& member : cls.members) appendMember(out, cls, member);
     }
     return out;

@@ -1,5 +1,6 @@
 // ApiText — the script API as plain text: one block per class (its name and
-// base, then one line per member, one per overload of a function).
+// base, then one line per member, one per overload of a function) or
+// enumeration (its values, then its conversion).
 #pragma once
 
 #include <string>

@@ -113,7 +113,8 @@ void appendFunction(std::string& out, const Types& types, const std::string& own
     }
 }
 
-void appendClass(std::string& out, const Types& types, const lua::ApiClass& cls) {
+// The class table with its fields and constructors.
+void appendDeclaration(std::string& out, const Types& types, const lua::ApiClass& cls) {
     out += "---@class " + cls.name;
     if (!cls.base.empty() && types.annotation(cls.base) == cls.base) out += " : " + cls.base;
     out += '\n';
@@ -127,6 +128,20 @@ void appendClass(std::string& out, const Types& types, const lua::ApiClass& cls)
             for (const lua::ApiSignature& signature : member.overloads)
                 out += "---@overload " + functionType(types, signature) + '\n';
     out += cls.name + " = {}\n";
+}
+
+void appendEnumeration(std::string& out, const lua::ApiClass& cls) {
+    out += "---@enum " + cls.name + '\n' + cls.name + " = {\n";
+    for (const auto& [name, value] : cls.values) out += "    " + name + " = " + std::to_string(value) + ",\n";
+    out += "}\n";
+}
+
+void appendClass(std::string& out, const Types& types, const lua::ApiClass& cls) {
+    if (cls.enumeration) {
+        appendEnumeration(out, cls);
+    } else {
+        appendDeclaration(out, types, cls);
+    }
     for (const lua::ApiMember& member : cls.members) {
         if (member.overloads.empty() || member.kind == lua::MemberKind::Constructor) continue;
         out += '\n';

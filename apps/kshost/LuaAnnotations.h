@@ -12,7 +12,8 @@
 //   function KSFramework.ResMgr:GetPrefab(p1) end
 //
 // An overload set is its first overload as the function and the others as
-// `---@overload fun(...)`; a constructor is an `---@overload` of the class.
+// `---@overload fun(...)`; a constructor is an `---@overload` of the class;
+// an enumeration is an `---@enum` table of its values.
 // Type names a language server does not know (a class without a script
 // name) are `any`.
 #pragma once

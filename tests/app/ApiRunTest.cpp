@@ -1,6 +1,7 @@
 // ApiRunTest — `kshost api` as a game team runs it: the annotation files are
 // valid Lua that declares every namespace, and known members read as the
-// glue registers them; the listing names classes, bases, kinds and types.
+// glue registers them; the listing names classes, bases, kinds and types,
+// and enumerations with their values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +56,8 @@ TEST(ApiRun, AnnotationFilesAreLuaAndDescribeKnownMembers) {
     EXPECT_NE(TempDir::read(out / "Engine.lua").find("---@class Engine.AudioSource : Engine.Component\n"),
               std::string::npos);
     EXPECT_NE(TempDir::read(out / "UI.lua").find("---@class UI.Button : UI.Label\n"), std::string::npos);
+    EXPECT_NE(framework.find("---@enum KSFramework.XluaEventType\nKSFramework.XluaEventType = {\n    LoginSuccess = 0,\n}\n"),
+              std::string::npos);
 }
 
 TEST(ApiRun, TheListingGivesEachClassItsBaseAndEachMemberItsKindAndSignature) {
@@ -69,6 +72,8 @@ TEST(ApiRun, TheListingGivesEachClassItsBaseAndEachMemberItsKindAndSignature) {
     EXPECT_NE(run.out.find("  static method Destroy(Engine.SceneObject)  [overload 1 of 2]\n"
                            "  static method Destroy(Engine.Component)  [overload 2 of 2]\n"),
               std::string::npos);
+
+    EXPECT_NE(run.out.find("enum KSFramework.LogLevel\n  value All = 0\n  value Trace = 1\n"), std::string::npos);
 
     // Blocks come sorted by class name.
     std::string previous;

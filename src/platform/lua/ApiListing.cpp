@@ -67,6 +67,13 @@ std::vector<ApiClass> listApi(Env& env) {
         const ScriptName* named = ScriptNames::find(cls.name);
         if (!cls.published && named && named->type == *cls.type) classes.push_back(listClass(L, cls));
     }
+    for (const detail::EnumRecord& record : detail::coreOf(L).enums) {
+        ApiClass& listed = classes.emplace_back();
+        listed.name = record.name;
+        listed.enumeration = true;
+        listed.values.assign(record.values.begin(), record.values.end());
+        listed.members.push_back({"From", MemberKind::StaticMethod, {{{"integer or string"}, "integer"}}, "", false});
+    }
     std::sort(classes.begin(), classes.end(), [](const ApiClass& a, const ApiClass& b) { return a.name < b.name; });
     return classes;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/lua/MemberKind.h"
@@ -34,10 +35,14 @@ struct ApiClass {
     std::string name;  // "KSFramework.Main"
     std::string base;  // "" for none
     std::vector<ApiMember> members;  // by kind (constructor, statics, instance members), then name
+    // An enumeration (lua::Enum): its values in registration order, and no
+    // members but its conversion From.
+    bool enumeration = false;
+    std::vector<std::pair<std::string, long long>> values;
 };
 
-// The classes registered with `env` under a script name, and the classes
-// with a script name that their members name, sorted by name.
+// The classes registered with `env` under a script name, the classes with a
+// script name that their members name, and the enumerations, sorted by name.
 std::vector<ApiClass> listApi(Env& env);
 
 }  // namespace lua

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Bytes.h"
@@ -32,6 +33,12 @@ namespace detail {
 
 struct ClassInfo;
 
+// An enumeration as it was registered (lua::Enum), for the API listing.
+struct EnumRecord {
+    std::string name;  // qualified
+    std::vector<std::pair<std::string, lua_Integer>> values;  // in registration order
+};
+
 class Core : public std::enable_shared_from_this<Core> {
 public:
     Core();
@@ -43,6 +50,8 @@ public:
     std::vector<Loader> loaders;
 
     // Set by a glue function's catch handler, raised once its C++ scopes closed.
+    std::vector<EnumRecord> enums;
+
     std::string pendingError;
     bool pendingHasPosition = false;  // the message came from Lua and already says where
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/lua/Core.h"
 #include "platform/lua/Namespace.h"
 #include "platform/lua/StackGuard.h"
 
@@ -51,6 +52,7 @@ void createEnum(lua_State* L, std::string_view qualifiedName) {
         return;
     }
     lua_pop(L, 1);
+    coreOf(L).enums.push_back({std::string(qualifiedName), {}});
     lua_pushvalue(L, -1);
     lua_newtable(L);
     lua_pushlstring(L, qualifiedName.data(), qualifiedName.size());
@@ -70,6 +72,8 @@ void addEnumValue(lua_State* L, std::string_view qualifiedName, std::string_view
     lua_pushinteger(L, value);
     lua_rawset(L, -4);
     lua_pop(L, 2);
+    for (EnumRecord& record : coreOf(L).enums)
+        if (record.name == qualifiedName) record.values.emplace_back(name, value);
 }
 
 }  // namespace lua::detail

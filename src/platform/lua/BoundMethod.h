@@ -48,6 +48,8 @@ public:
     void call() const;
 
 private:
+    friend class MethodPass;
+
     std::shared_ptr<detail::Core> core_;
     int function_ = LUA_NOREF;
     int self_ = LUA_NOREF;

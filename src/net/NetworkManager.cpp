@@ -2,7 +2,9 @@
 // dispatch into it.
 #include "net/NetworkManager.h"
 
+#include <deque>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -136,45 +138,68 @@ void NetworkManager::dispatchEvents() {
 }
 
 void NetworkManager::dispatchMessages() {
+    std::deque<Message> batch;
     while (bound()) {
+        const std::uint64_t generation = mEvents.TakeAll(batch);
+        if (batch.empty()) return;
+        // No receiver: the messages are consumed and dropped.
         if (!_onSocketFunc) {
-            // No receiver: the messages are consumed and dropped.
-            while (mEvents.TryDequeue()) {
-            }
-            return;
+            batch.clear();
+            continue;
         }
-        if (deliverMessages()) return;
+        deliverMessages(batch, generation);
     }
 }
 
-// The message handler, "OnSocket" and the table stay on the stack for the
-// whole run, so that a message costs pushing its four values and one
-// protected call.  A Lua error leaves as lua::Error, the guard restoring the
-// stack.
-bool NetworkManager::deliverMessages() {
+// The message handler, "OnSocket", the table and the last name stay on the
+// stack for the whole batch, so that a message costs pushing its values
+// and one protected call.  Whatever is left when the batch stops early (a
+// Lua error, a callback that changed the binding) goes back to the front of
+// the queue; a CleanNetEvents from a callback or a socket thread drops it.
+void NetworkManager::deliverMessages(std::deque<Message>& batch, std::uint64_t generation) {
+    struct Rest {
+        std::deque<Message>& batch;
+        std::uint64_t generation;
+        ~Rest() { mEvents.PutBack(batch, generation); }
+    } rest{batch, generation};
     const std::uint64_t binding = bindings_;
     lua_State* L = _onSocketFunc.state();
     lua::StackGuard guard(L);
-    if (!lua_checkstack(L, 9)) throw lua::Error("no Lua stack space left to deliver a message");
+    if (!lua_checkstack(L, 10)) throw lua::Error("no Lua stack space left to deliver a message");
     lua::detail::pushMessageHandler(L);
     const int handler = lua_gettop(L);
     _onSocketFunc.push(L);
     _luaTable.push(L);
-    while (std::optional<Message> message = mEvents.TryDequeue()) {
+    // Most messages of a batch share their name with the one before.
+    lua_pushnil(L);
+    const int lastName = handler + 3;
+    std::string_view last;
+    while (!batch.empty()) {
+        if (mEvents.ClearedSince(generation)) {
+            batch.clear();
+            break;
+        }
+        const Message message = std::move(batch.front());
+        batch.pop_front();
         lua_pushvalue(L, handler + 1);
         lua_pushvalue(L, handler + 2);
-        lua_pushinteger(L, message->PacketId);
-        lua_pushlstring(L, message->MsgName.data(), message->MsgName.size());
-        lua_pushinteger(L, message->ReqId);
-        lua_pushlstring(L, reinterpret_cast<const char*>(message->Data.data()), message->Data.size());
-        lua::detail::protectedCall(L, 5, 0, handler);
-        if (bindings_ != binding) {
-            lua_settop(L, handler - 1);
-            return false;
+        lua_pushinteger(L, message.PacketId);
+        if (message.MsgName != last || lua_isnil(L, lastName)) {
+            lua_pushlstring(L, message.MsgName.data(), message.MsgName.size());
+            lua_pushvalue(L, -1);
+            lua_replace(L, lastName);
+            std::size_t length = 0;
+            const char* name = lua_tolstring(L, lastName, &length);
+            last = std::string_view(name, length);
+        } else {
+            lua_pushvalue(L, lastName);
         }
+        lua_pushinteger(L, message.ReqId);
+        lua_pushlstring(L, reinterpret_cast<const char*>(message.Data.data()), message.Data.size());
+        lua::detail::protectedCall(L, 5, 0, handler);
+        if (bindings_ != binding) break;
     }
     lua_settop(L, handler - 1);
-    return true;
 }
 
 void NetworkManager::onDestroy() {

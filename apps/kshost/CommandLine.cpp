@@ -51,6 +51,7 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--data") run.data = args.value();
         else if (arg == "--frames") run.frames = parseCount(arg, args.value());
         else if (arg == "--fast") run.fast = true;
+        else if (arg == "--audio-out") run.audioOut = args.value();
         else if (arg.starts_with("-")) unknownOption(arg);
         else if (run.game.empty()) run.game = arg;
         else throw std::invalid_argument("run takes one game directory, got another: \"" + arg + "\"");
@@ -90,6 +91,7 @@ InspectOptions parseInspect(Arguments args) {
 
 const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
+           "                  [--audio-out FILE.wav]\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
            "       kshost --help\n"
@@ -105,6 +107,9 @@ const char* usage() {
            "                 data directory)\n"
            "  --frames N     stop after N frames\n"
            "  --fast         run frames as fast as possible instead of at the target frame rate\n"
+           "  --audio-out FILE.wav\n"
+           "                 write everything the game played, mixed, as a 16-bit PCM stereo 44,100 Hz\n"
+           "                 WAV file (complete when the run ends)\n"
            "\n"
            "  pack SRC OUT   build the in-app directory OUT (bundles, manifest, version.txt, stage,\n"
            "                 config.json) from the source tree SRC (docs/pack.md); OUT is replaced\n"

@@ -17,6 +17,7 @@ struct RunOptions {
     std::optional<std::string> data;  // the document directory
     std::uint64_t frames = 0;         // 0: until a quit request
     bool fast = false;                // frames as fast as possible instead of paced
+    std::optional<std::string> audioOut;  // the WAV file the run's mixed sound goes to
 };
 
 struct PackOptions {

@@ -1,16 +1,21 @@
 // GameRun — platform facts from the options, console to standard output,
-// the persistent boot object carrying Main, then the frame loop.
+// the persistent boot object carrying Main and the audio manager's object,
+// the optional WAV capture of the mix, then the frame loop.
 #include "GameRun.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
+#include "audio/AudioManager.h"
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/Main.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WavWriter.h"
 #include "platform/java/AndroidAssetHelper.h"
 #include "platform/java/Registry.h"
 
@@ -102,6 +107,9 @@ public:
 
 int runGame(const RunOptions& options) {
     const fs::path game = fs::weakly_canonical(fs::absolute(options.game));
+    // Taken relative to where the user started us, before we move into the game.
+    const std::optional<fs::path> audioTarget =
+        options.audioOut ? std::optional<fs::path>(fs::absolute(*options.audioOut)) : std::nullopt;
     if (!fs::is_directory(game)) throw std::invalid_argument("no game directory at " + game.string());
     if (!fs::is_directory(game / "app"))
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
@@ -116,6 +124,16 @@ int runGame(const RunOptions& options) {
     engine::Engine engine;
     describeGame(engine.settings(), options, game);
     JavaToEngine javaCalls(engine);
+    std::optional<engine::WavWriter> audioOut;
+    if (audioTarget) {
+        audioOut.emplace(*audioTarget);
+        engine.audioMixer().setOutput([&audioOut](std::span<const float> frames) { audioOut->write(frames); });
+    }
+
+    // Before the first frame, so that the audio manager answers from the first script on.
+    auto* audio = engine.createObject(KSFramework::BuildSettings::Get("AudioManagerObjectName"));
+    audio->markSurvivesSceneLoad();
+    audio->addComponent<KSFramework::AudioManager>();
 
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
@@ -125,6 +143,8 @@ int runGame(const RunOptions& options) {
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
     run.frameLimit = options.frames;
     engine.run(run);
+    engine.audioMixer().setOutput(nullptr);
+    if (audioOut) audioOut->finish();
     return 0;
 }
 

@@ -15,6 +15,7 @@ namespace {
 const std::map<std::string, std::string, std::less<>>& defaults() {
     static const std::map<std::string, std::string, std::less<>> table = {
         {"BootObjectName", "Main"},
+        {"AudioManagerObjectName", "AudioManager"},
         {"AndroidAssetHelperClass", "com.kshost.assets.AndroidAssetHelper"},
         {"LuaUtilityModulePath", "lua/util.lua"},
     };

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "audio/AudioManager.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "platform/engine/AssetBundle.h"
@@ -18,6 +19,7 @@
 namespace KSFramework {
 void KSGame::awake() {
     Instance = this;
+    AudioManager::SetRoutineRunner(this);
     PrintInfos();
     sceneObject()->markSurvivesSceneLoad();
     AddComponents();

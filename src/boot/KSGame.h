@@ -2,9 +2,10 @@
 // the game.  Main::GotoGame adds it to the boot object; a restart destroys
 // it and the next GotoGame adds a new one.
 //
-// Its creation step, in order: Instance = this; PrintInfos (development
-// builds only); the boot object survives scene loads; AddComponents; and
-// last the game's entry module "Init" is required.  An error from "Init"
+// Its creation step, in order: Instance = this; it becomes the audio
+// manager's routine runner; PrintInfos (development builds only); the boot
+// object survives scene loads; AddComponents; and last the game's entry
+// module "Init" is required.  An error from "Init"
 // propagates out of the creation step, with the pool manager and the atlas
 // handler already in place.  While it lives, it answers the engine's sprite
 // atlas requests from the "uiatlas/" bundles; its handler leaves with it, so

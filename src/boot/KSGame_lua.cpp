@@ -12,7 +12,9 @@ void setInstance(engine::Ref<KSGame> game) { KSGame::Instance = std::move(game);
 }  // namespace
 
 void KSGame::RegisterGlue(lua::Env& env) {
-    lua::Class<KSGame>(env, "KSFramework.KSGame").staticProperty("Instance", &instance, &setInstance);
+    lua::Class<KSGame>(env, "KSFramework.KSGame")
+        .base<engine::Component>()
+        .staticProperty("Instance", &instance, &setInstance);
 }
 
 }  // namespace KSFramework

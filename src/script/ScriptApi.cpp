@@ -1,12 +1,16 @@
 // ScriptApi — the list of glue registrations.
 #include "script/ScriptApi.h"
 
+#include "audio/AudioManager.h"
+#include "audio/EngineAudio.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
+#include "resources/EngineBundles.h"
 #include "resources/ResMgr.h"
+#include "script/EngineComponent.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
@@ -21,6 +25,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
+    &RegisterEngineComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &LuaBehaviour::RegisterGlue,
@@ -33,6 +38,9 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &RegisterEngineBundlesGlue,
+    &RegisterEngineAudioGlue,
+    &AudioManager::RegisterGlue,
 };
 
 }  // namespace

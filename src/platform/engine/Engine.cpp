@@ -81,6 +81,7 @@ bool Engine::hasCurrent() noexcept { return current_.load() != nullptr; }
 void Engine::step(double deltaSeconds) {
     if (inFrame_) throw std::logic_error("Engine::step cannot run inside a frame");
     clock_.advance(deltaSeconds);
+    audioMixer_.advanceTo(clock_.ticks());
     struct FrameScope {
         bool& inFrame;
         explicit FrameScope(bool& flag) : inFrame(flag) { inFrame = true; }

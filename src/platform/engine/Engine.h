@@ -6,7 +6,9 @@
 //
 // One frame, step(delta), in this order:
 //   1. Time: the frame count rises by one and game time by `delta`; keys
-//      pressed since the last frame are down during this frame.
+//      pressed since the last frame are down during this frame.  The audio
+//      mixer mixes up to the new game time, so what is played during the
+//      frame starts at the frame's own time.
 //   2. start() of components added since then, on active objects.
 //   3. Fixed steps: fixedUpdate() once for each whole fixed time step in the
 //      game time not yet covered by fixed steps.
@@ -25,6 +27,7 @@
 // frame goes on.
 #pragma once
 
+#include "platform/engine/AudioMixer.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DelayedCalls.h"
 #include "platform/engine/DeliveryQueue.h"
@@ -84,6 +87,7 @@ public:
     int targetFrameRate() const noexcept { return clock_.targetFrameRate(); }
     void setTargetFrameRate(int framesPerSecond) noexcept { clock_.setTargetFrameRate(framesPerSecond); }
     const Clock& clock() const noexcept { return clock_; }
+    AudioMixer& audioMixer() noexcept { return audioMixer_; }
 
     // Runs one frame.  Throws std::invalid_argument for a negative or
     // non-finite delta and std::logic_error when called inside a frame.
@@ -189,6 +193,7 @@ private:
     RoutineScheduler routines_{clock_};
     DelayedCalls delayed_;
     DeliveryQueue deliveries_;
+    AudioMixer audioMixer_;
 
     std::vector<std::shared_ptr<SceneObject>> roots_;
     // Components by frame step, in the order they were added (enrollment_).

@@ -1,7 +1,7 @@
 // DispatchBench — messages per second that the network manager's per-frame
 // dispatch delivers to an empty Lua "OnSocket", against a plain lua_pcall of
 // that same function with the same five arguments in the same run.
-// time_ratio = our time per message / the baseline's (target: at most 1.5).
+// time_ratio = our time per message / the baseline's (target: at most 1.2).
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>

@@ -42,6 +42,6 @@ add_library(ks_stb INTERFACE)
 target_include_directories(ks_stb INTERFACE /usr/include/stb)
 add_library(ks::stb ALIAS ks_stb)
 
-add_library(ks_httplib INTERFACE)
-target_link_libraries(ks_httplib INTERFACE Threads::Threads)
-add_library(ks::httplib ALIAS ks_httplib)
+# Debian builds cpp-httplib as a shared library (with OpenSSL and zlib).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(ks::httplib ALIAS PkgConfig::HTTPLIB)

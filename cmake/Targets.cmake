@@ -42,6 +42,9 @@ function(ks_host_folder folder)
   endif()
   target_include_directories(ks_${folder} ${scope} ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(ks_${folder} ${scope} ${ARG_LINK})
+  # The upward links still listed in docs/architecture.md make the host
+  # folders one cycle of static libraries; the linker sees it three times.
+  set_property(TARGET ks_${folder} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
 endfunction()
 
 # ks_test_suite(NAME LINK <deps...>): one GoogleTest executable of the *.cpp

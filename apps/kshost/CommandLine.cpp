@@ -52,6 +52,8 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--frames") run.frames = parseCount(arg, args.value());
         else if (arg == "--fast") run.fast = true;
         else if (arg == "--audio-out") run.audioOut = args.value();
+        else if (arg == "--java") run.java = args.value();
+        else if (arg == "--java-log") run.javaLog = args.value();
         else if (arg.starts_with("-")) unknownOption(arg);
         else if (run.game.empty()) run.game = arg;
         else throw std::invalid_argument("run takes one game directory, got another: \"" + arg + "\"");
@@ -92,6 +94,7 @@ InspectOptions parseInspect(Arguments args) {
 const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
            "                  [--audio-out FILE.wav]\n"
+           "                      [--java FILE] [--java-log FILE]\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
            "       kshost --help\n"
@@ -110,6 +113,11 @@ const char* usage() {
            "  --audio-out FILE.wav\n"
            "                 write everything the game played, mixed, as a 16-bit PCM stereo 44,100 Hz\n"
            "                 WAV file (complete when the run ends)\n"
+           "  --java FILE    script the platform's Java side from FILE (docs/java-scenario.md): what\n"
+           "                 Java methods answer, and which calls Java makes into the game at which frame\n"
+           "  --java-log FILE  write every call the game makes on the Java side to FILE, one per line:\n"
+           "                 class, method, Java signature and each argument's Java type and value\n"
+           "                 (credentials masked)\n"
            "\n"
            "  pack SRC OUT   build the in-app directory OUT (bundles, manifest, version.txt, stage,\n"
            "                 config.json) from the source tree SRC (docs/pack.md); OUT is replaced\n"

@@ -18,6 +18,8 @@ struct RunOptions {
     std::uint64_t frames = 0;         // 0: until a quit request
     bool fast = false;                // frames as fast as possible instead of paced
     std::optional<std::string> audioOut;  // the WAV file the run's mixed sound goes to
+    std::optional<std::string> java;     // a Java scenario: answers and deliveries by frame
+    std::optional<std::string> javaLog;  // where to write every Java call, one per line
 };
 
 struct PackOptions {

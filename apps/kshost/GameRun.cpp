@@ -1,7 +1,11 @@
 // GameRun — platform facts from the options, console to standard output,
-// the persistent boot object carrying Main and the audio manager's object,
-// the optional WAV capture of the mix, then the frame loop.
+// the Java side, the bridge objects, the audio manager's object and the
+// persistent boot object carrying Main, the optional WAV capture of the mix,
+// then the frame loop.
 #include "GameRun.h"
+
+#include "BridgeObjects.h"
+#include "JavaSide.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,10 +18,9 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/Main.h"
+#include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WavWriter.h"
-#include "platform/java/AndroidAssetHelper.h"
-#include "platform/java/Registry.h"
 
 namespace kshost {
 namespace {
@@ -90,22 +93,14 @@ private:
     std::size_t token_;
 };
 
-// The Java side reaches the host the way it does on a device: by name, on
-// the main thread.
-class JavaToEngine {
-public:
-    explicit JavaToEngine(engine::Engine& engine) {
-        java::Registry::setMessenger([&engine](const std::string& object, const std::string& method,
-                                               const std::string& arg) { engine.postMessage(object, method, arg); });
-    }
-    ~JavaToEngine() { java::Registry::setMessenger(nullptr); }
-    JavaToEngine(const JavaToEngine&) = delete;
-    JavaToEngine& operator=(const JavaToEngine&) = delete;
-};
-
 }  // namespace
 
-int runGame(const RunOptions& options) {
+int runGame(const RunOptions& given) {
+    // The game directory becomes the working directory: the option paths
+    // keep meaning what they meant where the user typed them.
+    RunOptions options = given;
+    if (options.java) options.java = fs::absolute(*options.java).string();
+    if (options.javaLog) options.javaLog = fs::absolute(*options.javaLog).string();
     const fs::path game = fs::weakly_canonical(fs::absolute(options.game));
     // Taken relative to where the user started us, before we move into the game.
     const std::optional<fs::path> audioTarget =
@@ -115,15 +110,13 @@ int runGame(const RunOptions& options) {
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
 
     KSFramework::BuildSettings::Load(game / "settings.json");
-    // On Android the in-app files live inside the package and are read
-    // through the Java side's asset helper.
-    java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), game / "app");
     fs::current_path(game);
 
     ConsoleEcho echo;
     engine::Engine engine;
     describeGame(engine.settings(), options, game);
-    JavaToEngine javaCalls(engine);
+    JavaSide javaSide(engine, options, game);
+    addBridgeObjects(engine);
     std::optional<engine::WavWriter> audioOut;
     if (audioTarget) {
         audioOut.emplace(*audioTarget);
@@ -138,6 +131,8 @@ int runGame(const RunOptions& options) {
     auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
     boot->markSurvivesSceneLoad();
     boot->addComponent<KSFramework::Main>();
+    boot->addComponent<KSFramework::NetworkManager>();
+    javaSide.startScenario(engine);
 
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;

@@ -67,6 +67,14 @@ Bytes WireFormat::ServerFrame(std::int32_t packetId, const std::vector<Record>& 
     return gzip ? RawFrame(1, Gzip(body)) : RawFrame(0, body);
 }
 
+Bytes WireFormat::KcpServerFrame(std::int32_t packetId, const Record& record) {
+    Bytes frame;
+    putInt32(frame, static_cast<std::int32_t>(10 + record.name.size() + record.data.size()));
+    putInt32(frame, packetId);
+    putNamed(frame, record);
+    return frame;
+}
+
 Bytes WireFormat::Gzip(const Bytes& data) {
     const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
         libdeflate_alloc_compressor(6), &libdeflate_free_compressor);

@@ -31,6 +31,10 @@ public:
     // A whole server frame: flag 1 and the gzip of the body, or flag 0 and
     // the body.
     static Bytes ServerFrame(std::int32_t packetId, const std::vector<Record>& records, bool gzip = false);
+    // A server frame over KCP, one message and no compression flag: int32
+    // length | int32 packet id | int32 request id | uint16 name bytes | name |
+    // data.
+    static Bytes KcpServerFrame(std::int32_t packetId, const Record& record);
     // One gzip member of `data`.
     static Bytes Gzip(const Bytes& data);
 

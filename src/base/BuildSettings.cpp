@@ -18,6 +18,23 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {"AudioManagerObjectName", "AudioManager"},
         {"AndroidAssetHelperClass", "com.kshost.assets.AndroidAssetHelper"},
         {"LuaUtilityModulePath", "lua/util.lua"},
+        // The platform SDK's Java side.
+        {"PlayerClass", "com.kshost.engine.GamePlayer"},
+        {"PlayerFieldName", "mGamePlayer"},
+        {"SupportClass", "com.kshost.support.SupportService"},
+        {"CrashReportClass", "com.kshost.crash.CrashAgent"},
+        {"NotificationManagerClass", "com.kshost.notify.NotificationManager"},
+        {"NotificationActionClass", "com.kshost.notify.NotificationAction"},
+        {"TextInputClass", "com.kshost.input.NativeTextInput"},
+        // Service credentials: a build supplies them in its settings file.
+        {"SupportAppKey", ""},
+        {"SupportDomain", ""},
+        {"SupportAppId", ""},
+        {"CrashReportAppId", ""},
+        // Boot scene objects the Java side addresses by name.
+        {"SdkObjectName", "SdkBridge"},
+        {"NotifyObjectName", "NotifyBridge"},
+        {"InputObjectName", "InputBridge"},
     };
     return table;
 }

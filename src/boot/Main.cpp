@@ -24,9 +24,11 @@ void Main::start() {
     Instance = this;
     engine.setTargetFrameRate(30);
     settings.sleepTimeout = engine::Settings::NeverSleep;
-    Velkarion::SDK::SdkController::InitSdk();
     KResourceModule::Instance(EditorEnableHotUpdate);
     ResMgr::SetFileSearchStrategy();
+    // The crash-report start reads the game-files version through the
+    // resource paths and the search strategy, so it follows them.
+    Velkarion::SDK::SdkController::InitSdk();
     ResMgr::PreloadManifest();
     ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
     setScreenMatch();

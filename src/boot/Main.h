@@ -2,8 +2,9 @@
 //
 // Its start step runs once per process and sets the client up, in this
 // order: log threshold, Main::Instance, frame rate 30, a screen that never
-// sleeps, the crash-report SDK, the resource path module, the file search
-// strategy, the bundle manifest, the UI toolkit's loader class, the UI
+// sleeps, the resource path module, the file search strategy, the
+// crash-report SDK (which reads the version file through both), the bundle
+// manifest, the UI toolkit's loader class, the UI
 // content scale, and last the hot-update behaviour "HotUpdate/HotUpdate" on
 // this object.  An error in a step ends the start step there.  From then on
 // the scripts drive: the hot-update script enters the game with GotoGame.

@@ -11,6 +11,10 @@
 // frame's dispatch: the item being delivered is lost, the rest waits for the
 // next frame.
 //
+// The same component carries the game's HTTP posts (form, JSON and the
+// avatar upload), each a stepped routine on it; their callbacks get (error,
+// text) on the main thread, error "" meaning success.
+//
 // The component exists once; its creation sets Instance and makes the TCP
 // client.  The Lua handles belong to the current environment and are used
 // on the main thread only; a handle whose environment is gone counts as
@@ -19,7 +23,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,7 @@
 #include "net/Message.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "platform/lua/Function.h"
 #include "platform/lua/Table.h"
 
@@ -83,6 +90,34 @@ public:
     // The TCP client, made when missing.
     SocketClient& socketClient();
 
+    // ---- HTTP ---------------------------------------------------------------
+    // (error, response text); error is "" on success.
+    using HttpCallback = std::function<void(const std::string&, const std::string&)>;
+
+    // Time-out of the posts in seconds, read when each one starts.
+    std::int32_t timeout = 5;
+    // The routine of the last Post, until StopConnectHttp.
+    engine::RoutineHandle coroutine;
+
+    // Posts `data` ("a=1&b=2": pieces at "&", name and value at the first
+    // "=", text after a second "=" dropped) as a URL-encoded form.  A piece
+    // without "=" ends the routine with an error before anything is sent.
+    void Post(const std::string& url, const std::string& data, HttpCallback callback);
+    // Posts `jsonParam` (no body when empty) as "application/json;charset=utf-8".
+    // A null jsonParam ends the routine with an error before anything is sent.
+    void PostJson(const std::string& url, const std::optional<std::string>& jsonParam, HttpCallback callback);
+    // Stops the last Post if it still runs; its callback never runs.
+    void StopConnectHttp();
+    // The avatar upload, not yet started: a multipart form with the file part
+    // "avatar" ("avatar.dat", application/octet-stream) holding `data` and
+    // the text part "player_id" holding `userId`.  A 200 answer is read as
+    // UploadHeadRequestData; when accepted, the data directory's `fileName`
+    // replaces Head/<userId>.jpg (by rename).  Callback ("", text) for any
+    // 200, ("httpError", text) otherwise.  A userId that is no plain file
+    // name throws here, before any request.
+    engine::Routine doPostHeadBit(const std::string& url, const base::Bytes& data, const std::string& userId,
+                                  const std::string& fileName, HttpCallback callback);
+
     // Publishes the class as KSFramework.NetworkManager.
     static void RegisterGlue(lua::Env& env);
 
@@ -100,6 +135,11 @@ private:
     // "OnSocket" until it is done or a callback changed the binding.
     void deliverMessages(std::deque<Message>& batch, std::uint64_t generation);
     void unbind();
+
+    engine::Routine doPost(std::string url, std::string data, HttpCallback callback);
+    engine::Routine doPostJson(std::string url, std::optional<std::string> jsonParam, HttpCallback callback);
+    engine::Routine postHeadBit(std::string url, base::Bytes data, std::string userId, std::string fileName,
+                                HttpCallback callback);
 
     std::shared_ptr<SocketClient> socket;
     lua::Table _luaTable;

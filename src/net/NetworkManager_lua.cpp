@@ -15,7 +15,13 @@ void NetworkManager::RegisterGlue(lua::Env& env) {
         .method("ReConnect", &NetworkManager::ReConnect)
         .method("IsConnected", &NetworkManager::IsConnected)
         .method("SendMessage", &NetworkManager::SendMessage)
-        .method("Close", &NetworkManager::Close);
+        .method("Close", &NetworkManager::Close)
+        .field("timeout", &NetworkManager::timeout)
+        .field("coroutine", &NetworkManager::coroutine)
+        .method("Post", &NetworkManager::Post)
+        .method("PostJson", &NetworkManager::PostJson)
+        .method("StopConnectHttp", &NetworkManager::StopConnectHttp)
+        .method("doPostHeadBit", &NetworkManager::doPostHeadBit);
 }
 
 }  // namespace KSFramework

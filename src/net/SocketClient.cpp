@@ -213,25 +213,29 @@ bool SocketClient::IsConnected() const {
     return state && state->connected;
 }
 
+base::Bytes SocketClient::BuildFrame(std::span<const std::uint8_t> message, const std::string& msgName,
+                                      std::int32_t reqId) {
+    if (msgName.size() > ByteBuffer::MaxStringBytes || message.size() > INT32_MAX - 6 - msgName.size())
+        throw std::length_error("message \"" + msgName.substr(0, 64) + "\" is too large for one frame");
+    ByteBuffer buffer;
+    buffer.WriteInt(static_cast<std::int32_t>(msgName.size() + message.size() + 6));
+    buffer.WriteInt(reqId);
+    buffer.WriteString(msgName);
+    buffer.WriteRawBytes(message);
+    buffer.Flush();
+    return buffer.ToBytes();
+}
+
 void SocketClient::WriteMessage(std::span<const std::uint8_t> message, const std::string& msgName,
                                 std::int32_t reqId) {
     try {
-        if (msgName.size() > ByteBuffer::MaxStringBytes || message.size() > INT32_MAX - 6 - msgName.size())
-            throw std::length_error("message \"" + msgName.substr(0, 64) + "\" is too large for one frame");
-        ByteBuffer buffer;
-        buffer.WriteInt(static_cast<std::int32_t>(msgName.size() + message.size() + 6));
-        buffer.WriteInt(reqId);
-        buffer.WriteString(msgName);
-        buffer.WriteRawBytes(message);
-        buffer.Flush();
-
+        base::Bytes frame = BuildFrame(message, msgName, reqId);
         const auto state = current();
         if (!state || !state->connected) {
             Log::Warning("WriteMessage failed, workSocket is disconnected!");
             CloseSocket(true);
             return;
         }
-        base::Bytes frame = buffer.ToBytes();
         Log::Debug("WriteMessage reqId: {0}, msgName: {1}, len: {2}", reqId, msgName, frame.size());
         std::lock_guard lock(state->socketLock);
         if (state->closed) return;

@@ -49,6 +49,10 @@ public:
     // and closes.
     void WriteMessage(std::span<const std::uint8_t> message, const std::string& msgName, std::int32_t reqId);
     void Close(bool dispatchEvent);
+    // The client frame of one message; a name or payload too large for the
+    // frame's length fields throws std::length_error.
+    static base::Bytes BuildFrame(std::span<const std::uint8_t> message, const std::string& msgName,
+                                    std::int32_t reqId);
     // Closes `current` once; queues Disconnected when asked and no connect is
     // under way.
     static void CloseSocket(bool dispatchEvent);

@@ -4,7 +4,6 @@
 #include "net/SocketClient.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,14 +12,12 @@
 #include "base/Gzip.h"
 #include "base/Log.h"
 #include "net/BinaryReader.h"
-#include "net/MemoryStream.h"
+#include "net/FrameCutter.h"
 #include "net/NetworkManager.h"
 
 namespace KSFramework {
 
 namespace {
-
-constexpr std::size_t kMaxFrameReserve = std::size_t{64} << 20;
 
 // Hands a read's messages to the queue.  A batch that grew large (a gzip
 // frame of many records) lets its memory go rather than keep it for good.
@@ -71,52 +68,18 @@ private:
 }  // namespace
 
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
-    if (!receiveBuffer.stream) throw std::logic_error("ByteBuffer: the buffer is closed");
-    MemoryStream& stream = *receiveBuffer.stream;
-    stream.Seek(0, SeekOrigin::End);
-    stream.Write(bytes, length);
-
-    // Frames are cut straight from the stream's bytes; the stream itself is
-    // brought up to date once, after the loop.
-    const std::uint8_t* data = stream.Data();
-    const std::size_t size = static_cast<std::size_t>(stream.Length());
-    std::size_t position = 0;
-    std::size_t incomplete = 0;
     // The messages of one read enter the queue together; the batch keeps its
     // capacity from read to read.  What was unpacked before a fault is
     // queued all the same.
     thread_local std::vector<Message> messages;
     try {
-        while (size - position > 4) {
-            const std::int32_t frameLength = base::loadBigEndian<std::int32_t>(data + position);
-            if (frameLength < 0) throw std::invalid_argument("negative frame length " + std::to_string(frameLength));
-            if (size - position - 4 < static_cast<std::size_t>(frameLength)) {
-                incomplete = 4 + static_cast<std::size_t>(frameLength);
-                break;
-            }
-            position += 4;
-            const std::span<const std::uint8_t> frame(data + position, static_cast<std::size_t>(frameLength));
-            position += frame.size();
-            OnReceivedMessage(frame, messages);
-        }
+        CutFrames(receiveBuffer, bytes, length,
+                  [](std::span<const std::uint8_t> frame) { OnReceivedMessage(frame, messages); });
     } catch (...) {
         queue(messages);
         throw;
     }
     queue(messages);
-
-    // Only a read that completed frames moves the tail to the front; when none
-    // was cut the tail already starts at 0, and copying it again after every
-    // read would make a large frame cost the square of its size.
-    if (position > 0) {
-        std::memmove(stream.Data(), data + position, size - position);
-        stream.SetLength(static_cast<std::int64_t>(size - position));
-    }
-    // Room for the whole waiting frame at once spares a large frame the
-    // copies of growing step by step; a length field alone never reserves
-    // more than kMaxFrameReserve, beyond which the buffer grows as bytes come.
-    if (incomplete <= kMaxFrameReserve) stream.Reserve(incomplete);
-    stream.Seek(0, SeekOrigin::End);
 }
 
 void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::vector<Message>& messages) {

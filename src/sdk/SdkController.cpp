@@ -1,10 +1,10 @@
 // SdkController — crash-report start-up.
 #include "sdk/SdkController.h"
 
-#include "base/Log.h"
+#include "sdk/BuglyTool.h"
 
 namespace Velkarion::SDK {
 
-void SdkController::InitSdk() { KSFramework::Log::Debug("SdkController.InitSdk: no crash-report agent"); }
+void SdkController::InitSdk() { BuglyTool::Instance().InitBuglySDK(); }
 
 }  // namespace Velkarion::SDK

@@ -8,8 +8,7 @@ class SdkController {
 public:
     SdkController() = delete;
 
-    // Returns normally.  This build has no crash-report agent yet: the call
-    // only logs the debug line "SdkController.InitSdk: no crash-report agent".
+    // BuglyTool::Instance().InitBuglySDK(); its errors reach the caller.
     static void InitSdk();
 };
 

@@ -20,6 +20,8 @@
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/Engine.h"
+#include "platform/java/CrashAgent.h"
+#include "platform/java/Registry.h"
 #include "platform/ui/ObjectFactory.h"
 #include "platform/ui/Root.h"
 #include "resources/KResourceModule.h"
@@ -52,6 +54,7 @@ protected:
         game.write("app/Bundles/Android/Android", std::string(bundle.begin(), bundle.end()));
 
         resetStatics();
+        java::defineCrashAgent(KSFramework::BuildSettings::Get("CrashReportClass"));
         console.clear();
     }
     void TearDown() override {
@@ -66,6 +69,7 @@ protected:
         BuildSettings::Reset();
         ui::ObjectFactory::clear();
         ui::Root::resetForTests();
+        java::Registry::reset();
         Log::LogLevel = LogLevel::Info;
         Main::Instance = nullptr;
         Main::_dataCache = std::make_shared<Main::DataCache>();

@@ -13,6 +13,7 @@
 
 #include "BootFixture.h"
 #include "platform/engine/BundleRegistry.h"
+#include "platform/java/Registry.h"
 #include "platform/lua/Error.h"
 #include "ui/CustomGLoader.h"
 
@@ -42,9 +43,9 @@ protected:
         done[1] = Main::Instance.get() != nullptr;
         done[2] = engine.targetFrameRate() == 30;
         done[3] = engine.settings().sleepTimeout == engine::Settings::NeverSleep;
-        done[4] = sdkStarted;
-        done[5] = resourceModuleExists();
-        done[6] = !KSFramework::KResourceModule::UseDocFiles;
+        done[4] = resourceModuleExists();
+        done[5] = !KSFramework::KResourceModule::UseDocFiles;
+        done[6] = !java::Registry::callsTo("enableExceptionHandler").empty();
         done[7] = !engine::BundleRegistry::loadedBundles().empty();
         done[8] = ui::ObjectFactory::loaderExtension() == std::type_index(typeid(KSFramework::CustomGLoader));
         done[9] = ui::Root::contentScale() == ui::ContentScale{750, 1334, ui::ScreenMatchMode::MatchWidth};
@@ -63,7 +64,6 @@ protected:
     // Boots while recording the effects at every console message.
     void bootRecording() {
         const std::size_t token = base::Console::subscribe([this](const base::ConsoleMessage& message) {
-            if (message.text.find("SdkController.InitSdk") != std::string::npos) sdkStarted = true;
             snapshots.push_back(effects());
         });
         boot();
@@ -75,7 +75,6 @@ protected:
         return false;
     }
 
-    bool sdkStarted = false;
     std::vector<Effects> snapshots;
 };
 
@@ -89,9 +88,10 @@ TEST_F(MainTest, TheStartStepsRunInOrderAndTheBehaviourComesLast) {
         EXPECT_GE(length, 0) << "a later step took effect before an earlier one: " << snapshot;
         seen.insert(length);
     }
-    // The SDK line, the resource module's lines, the file search strategy's
-    // line and the hot-update script's "New" and "Awake" each fall between steps.
-    for (int length : {5, 6, 7, 10}) EXPECT_TRUE(seen.contains(length)) << "no message with steps 1-" << length;
+    // The resource module's and the file search strategy's lines, the lines
+    // after the crash-report start and the hot-update script's "New" and
+    // "Awake" each fall between steps.
+    for (int length : {5, 7, 10}) EXPECT_TRUE(seen.contains(length)) << "no message with steps 1-" << length;
     EXPECT_EQ(prefixLength(effects()), static_cast<int>(kSteps));
     EXPECT_EQ(console.count("HotUpdate New"), 1u);
     EXPECT_EQ(console.count("HotUpdate Awake"), 1u);
@@ -120,7 +120,7 @@ TEST_P(MainFailingStepTest, EndsTheStartStepThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, MainFailingStepTest,
-                         ::testing::Values(FailingStep{"app/version.txt", 6, "version.txt"},
+                         ::testing::Values(FailingStep{"app/version.txt", 5, "version.txt"},
                                            FailingStep{"app/Bundles", 7, "Bundles/Android/Android"},
                                            FailingStep{"Product/Lua/hotupdate", 10, "module 'hotupdate/hotupdate' not found"}));
 

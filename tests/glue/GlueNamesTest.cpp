@@ -1,4 +1,5 @@
-// GlueNamesTest — the script names of Util, ObjectUtil, KTool and ResMgr as
+// GlueNamesTest — the script names of Util, ObjectUtil, KTool, ResMgr and the
+// SDK, notification and text-input bridges as
 // every new environment gets them: exactly the listed static functions on
 // each class table, the static fields and properties readable and (but for
 // Instance) writable, and the instance methods on ResMgr.Instance.
@@ -78,6 +79,21 @@ const Surface kSurfaces[] = {
      {"GetPrefab", "GetMaterial", "GetSprite", "LoadSpriteAtlas", "LoadSpriteAtlasSync", "SetCacheBundles",
       "GetCacheBundle", "UnLoadCacheBundles", "LoadPrefabSync", "LoadPrefab", "LoadMaterial", "LoadMaterialSync",
       "LoadBytesFromBundle", "LoadBundleSync", "LoadTextureSync", "LoadBundle", "GetBundleName"}},
+    {"KSFramework.InitSdk",
+     {"AutoLogin", "GusetLogin", "RoVODLogin", "StartSDKLoginView", "ReportServerCode", "ReportRoleLevel",
+      "ExitLogin", "RequestSDKUserProfile", "TrackGameEvent", "RequestSDKRcharge", "GetSkuDetail",
+      "RequestSDKGMChat", "OpenAppStore", "OpenBrowser", "SetLocalLanguage", "RequestOpenGallery",
+      "RequestOpenCamera", "RequestGM", "RequestSDKFAQView", "BindPlatform", "UnbindPlatform", "GetToken",
+      "CanAccessCamera", "GetAndroidVersion", "CanAccessGallery", "CanAccessGM", "AiHelpSetName",
+      "AiHelpSetUserName", "AiHelpSetUserId", "AiHelpSetServerId", "AiHelpSetSDKLanguage", "AiHelpShowElva",
+      "AiHelpShowConversation", "AiHelpShowFAQSection", "AiHelpShowFAQs", "AiHelpShowSingleFAQ",
+      "GetUnreadMessageFetchUid", "InitBuglyInfo", "CustomCatchedException", "GetKeyboardHeight"},
+     {"Instance", "LocalVersion", "PkgVersion"},
+     {},
+     {}},
+    {"KSFramework.SdkModel", {"CallSDK"}, {"Instance", "IsReLogin", "LoginInfo"}, {}, {}},
+    {"KSFramework.NotifyMgr", {}, {"Instance"}, {}, {}},
+    {"KSFramework.CustomInput", {"Show", "Close"}, {}, {}, {}},
 };
 
 class GlueNames : public ::testing::Test {

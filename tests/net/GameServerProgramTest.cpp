@@ -1,11 +1,5 @@
 // GameServerProgramTest — the kshost-server program: it reports the port it
 // took and echoes messages back to a real client until it is told to stop.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "NetTestSupport.h"
+#include "net/KCPClient.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
 #include "support/ProgramRun.h"
@@ -22,60 +17,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program running with `args`; its standard output is readable line by
-// line.  Stopped with SIGTERM when the object goes away.
-class ServerProcess {
+// The server program with `args`.
+class ServerProcess : public testing_support::RunningProgram {
 public:
-    explicit ServerProcess(std::vector<std::string> args) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-        try {
-            pid_ = testing_support::spawnProgram(KS_SERVER_PROGRAM, args, fds[1], -1);
-        } catch (...) {
-            close(fds[0]);
-            close(fds[1]);
-            throw;
-        }
-        close(fds[1]);
-        out_ = fds[0];
-    }
-
-    ~ServerProcess() {
-        if (pid_ > 0) Stop();
-        close(out_);
-    }
-
-    // One line of output, or "" when none comes within `timeout`.
-    std::string ReadLine(std::chrono::milliseconds timeout) {
-        std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            char c;
-            if (read(out_, &c, 1) != 1) break;
-            if (c == '\n') return line;
-            line += c;
-        }
-        return "";
-    }
-
-    // Sends SIGTERM and returns the exit status, or -1 if it did not end in time.
-    int Stop() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        const bool ended = nettest::waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
-        if (!ended) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
+    explicit ServerProcess(const std::vector<std::string>& args) : RunningProgram(KS_SERVER_PROGRAM, args) {}
 };
 
 TEST(GameServerProgram, ReportsItsPortAndEchoes) {
@@ -100,6 +45,38 @@ TEST(GameServerProgram, ReportsItsPortAndEchoes) {
     client.Close(false);
     EXPECT_EQ(server.Stop(), 0);
     NetworkManager::CleanNetEvents();
+}
+
+TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
+    ServerProcess server({"--kcp", "--echo", "--packet-id", "45"});
+    const std::string line = server.ReadLine(nettest::kWait);
+    const std::string prefix = "listening on 127.0.0.1 ";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+
+    NetworkManager::CleanNetEvents();
+    KCPClient client;
+    client.OnRegister();
+    client.ConnectServer("127.0.0.1", std::stoi(line.substr(prefix.size())));
+    ASSERT_EQ(nettest::nextEvent(), ConnEvent::Connected);
+    client.WriteMessage(base::Bytes{6}, "over kcp", 3);
+    std::vector<Message> messages;
+    ASSERT_TRUE(nettest::waitUntil([&] {
+        client.Update();
+        while (auto m = NetworkManager::mEvents.TryDequeue()) messages.push_back(std::move(*m));
+        return !messages.empty();
+    }));
+    EXPECT_EQ(messages[0].PacketId, 45);
+    EXPECT_EQ(messages[0].MsgName, "over kcp");
+    EXPECT_EQ(messages[0].Data, base::Bytes{6});
+    client.OnRemove();
+    EXPECT_EQ(server.Stop(), 0);
+    NetworkManager::CleanNetEvents();
+}
+
+TEST(GameServerProgram, HelpListsTheKcpFlag) {
+    const auto help = testing_support::runProgram(KS_SERVER_PROGRAM, {"--help"}, 10);
+    EXPECT_EQ(help.status, 0) << help.out;
+    EXPECT_NE(help.out.find("--kcp"), std::string::npos) << help.out;
 }
 
 TEST(GameServerProgram, RefusesAnAddressThatIsNotLoopback) {

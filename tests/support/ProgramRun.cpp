@@ -1,6 +1,7 @@
 // ProgramRun — posix_spawnp with pipes, or forkpty; a poll loop reads until
 // the program closes its end or the deadline passes, then the program is
-// killed if it still runs.
+// killed if it still runs.  A RunningProgram is read from one byte at a
+// time, so nothing after the line asked for is taken from the pipe.
 #include "support/ProgramRun.h"
 
 #include <fcntl.h>
@@ -105,6 +106,46 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     ::close(out[0]);
     if (apart) ::close(err[0]);
     return result;
+}
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    try {
+        pid_ = spawnProgram(program, arguments, fds[1], -1);
+    } catch (...) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw;
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0) Stop();
+    ::close(out_);
+}
+
+std::string RunningProgram::ReadLine(std::chrono::milliseconds timeout) {
+    std::string line;
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        pollfd p{out_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        char c;
+        if (::read(out_, &c, 1) != 1) break;
+        if (c == '\n') return line;
+        line += c;
+    }
+    return "";
+}
+
+int RunningProgram::Stop() {
+    ::kill(pid_, SIGTERM);
+    const int status = reap(pid_, Clock::now() + std::chrono::seconds(5));
+    pid_ = -1;
+    return status;
 }
 
 ProgramResult runOnTerminal(const std::string& program, const std::vector<std::string>& arguments,

@@ -1,11 +1,13 @@
 // ProgramRun — runs a program from a test with its arguments (no shell in
 // between), bounded in time, and hands back its exit status and what it
 // wrote: standard output and error apart or interleaved, or on a
-// pseudo-terminal as a user would see it.
+// pseudo-terminal as a user would see it.  A program that keeps running
+// (a server) is started as a RunningProgram and read line by line.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,5 +32,26 @@ ProgramResult runOnTerminal(const std::string& program, const std::vector<std::s
 // Starts `program` with standard output to the descriptor `out` and
 // standard error to `err` (left as it is when -1); throws when it cannot.
 pid_t spawnProgram(const std::string& program, const std::vector<std::string>& arguments, int out, int err);
+
+// A program that runs alongside the test, its standard output read line by
+// line; stopped with SIGTERM (then SIGKILL) when it goes away.
+class RunningProgram {
+public:
+    // Starts `program` with `arguments`; throws when it cannot be started.
+    RunningProgram(const std::string& program, const std::vector<std::string>& arguments);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    // One line of output, or "" when none comes within `timeout`.
+    std::string ReadLine(std::chrono::milliseconds timeout);
+    // Sends SIGTERM and returns the exit status, or -1 if it did not end
+    // within five seconds (it is then killed).
+    int Stop();
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+};
 
 }  // namespace testing_support

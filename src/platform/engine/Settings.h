@@ -4,6 +4,7 @@
 // this machine; the defaults describe a release build on an Android device.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,7 @@ struct Settings {
     std::string persistentDataDirectory;   // per-user, writable, kept across runs
     std::string temporaryCacheDirectory;   // per-user, writable, may be purged
 
+    std::string applicationIdentifier = "com.kshost.game";  // the application's package name
     std::string engineVersion = "1.0.0";
     std::string engineName = "Headless";  // as the program reports itself, e.g. in platform names
     std::string deviceModel = "Headless Device";
@@ -53,6 +55,10 @@ struct Settings {
     int screenWidth = 1080;
     int screenHeight = 1920;
     int sleepTimeout = SystemSleepSetting;
+
+    // The largest HTTP response body the engine's client takes in; a larger
+    // one ends its request as a network error rather than filling memory.
+    std::size_t httpMaxResponseBytes = std::size_t{64} << 20;
 };
 
 }  // namespace engine

@@ -12,7 +12,11 @@ std::string Call::toString() const {
             signature;
     if (!args.empty()) {
         text += " [";
-        for (std::size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + args[i].toString();
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const Value& arg = args[i];
+            const bool hidden = masked && arg.type().kind() == Type::String && !arg.isNull();
+            text += (i ? ", " : "") + (hidden ? "(" + arg.type().name() + ") ***" : arg.toString());
+        }
         text += "]";
     }
     return text;

@@ -20,9 +20,13 @@ struct Call {
     std::string signature;   // the declared descriptor: "(Ljava/lang/String;I)V", "I" for a field
     std::vector<Value> args;
     std::uint64_t objectId = 0;  // the object called, built or read; 0 for static members
+    // The member takes credentials (ClassDef::maskArguments): the record
+    // keeps them, the printed form shows its String arguments as "***".
+    bool masked = false;
 
     bool isStatic() const noexcept { return member == Member::StaticMethod || member == Member::StaticField; }
-    // "static com.example.Api.login(Ljava/lang/String;I)V [(java.lang.String) \"a\", (int) 1]"
+    // "static com.example.Api.login(Ljava/lang/String;I)V [(java.lang.String) \"a\", (int) 1]";
+    // one line whatever the arguments hold.
     std::string toString() const;
 };
 

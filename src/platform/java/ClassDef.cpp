@@ -68,6 +68,25 @@ ClassDef& ClassDef::constructor(std::string_view descriptor, Handler handler) {
     return *this;
 }
 
+ClassDef& ClassDef::maskArguments(std::string_view name) {
+    bool found = false;
+    for (auto* table : {&staticMethods_, &methods_})
+        for (Method& method : *table)
+            if (method.name == name) method.masked = found = true;
+    if (!found)
+        throw JavaError(JavaError::Kind::BadDefinition,
+                        "Java class " + name_ + " has no method " + std::string(name) + " to mask");
+    return *this;
+}
+
+std::vector<JavaType> ClassDef::resultTypes(std::string_view name) const {
+    std::vector<JavaType> results;
+    for (const auto* table : {&staticMethods_, &methods_})
+        for (const Method& method : *table)
+            if (method.name == name) results.push_back(method.signature.result);
+    return results;
+}
+
 ClassDef& ClassDef::staticField(std::string_view name, Value value) {
     checkMemberName(name_, name);
     staticFields_.insert_or_assign(std::string(name), Field::declare(name_, name, std::move(value)));
@@ -124,13 +143,15 @@ Value ClassDef::invoke(Member member, const std::shared_ptr<Instance>& self, std
     // Copies: the handler may redefine members of this class while it runs.
     const Signature signature = found->signature;
     const Handler handler = found->handler;
+    const bool masked = found->masked;
     const std::string where = qualified(name, signature.descriptor());
     if (!result.accepts(signature.result))
         throw JavaError(JavaError::Kind::WrongType, "Java " + memberWord(member) + " " + where + " returns " +
                                                         signature.result.name() + "; the call expects " +
                                                         result.name());
 
-    Registry::record(Call{member, name_, std::string(name), signature.descriptor(), args, self ? self->id() : 0});
+    Registry::record(
+        Call{member, name_, std::string(name), signature.descriptor(), args, self ? self->id() : 0, masked});
     Value answer;
     try {
         answer = handler(self, args);

@@ -31,6 +31,10 @@ class Instance;
 // Returns the result: Value() for void.
 using Handler = std::function<Value(const std::shared_ptr<Instance>& self, const std::vector<Value>& args)>;
 
+// The handler of a void method whose call is all that matters: it is
+// recorded, and nothing happens.
+inline Value recordOnly(const std::shared_ptr<Instance>&, const std::vector<Value>&) { return Value(); }
+
 class ClassDef {
 public:
     // `name` in dotted form; Registry::define validates it.
@@ -49,6 +53,13 @@ public:
     // gives a field of that class.
     ClassDef& staticField(std::string_view name, Value value);
     ClassDef& field(std::string_view name, Value initial);
+
+    // The methods and static methods of this name take credentials: their
+    // calls are recorded in full but print their String arguments masked.
+    // Applies to the overloads defined so far.
+    ClassDef& maskArguments(std::string_view name);
+    // The result types of the methods and static methods of this name.
+    std::vector<JavaType> resultTypes(std::string_view name) const;
 
     // Changes a static field's value at run time (type-checked).
     void setStaticField(std::string_view name, Value value);
@@ -70,6 +81,7 @@ private:
         std::string name;
         Signature signature;
         Handler handler;
+        bool masked = false;
     };
 
     void define(std::vector<Method>& table, std::string_view name, std::string_view descriptor, Handler handler);

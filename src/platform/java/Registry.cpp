@@ -13,6 +13,8 @@ struct State {
     std::map<std::string, std::shared_ptr<ClassDef>, std::less<>> classes;
     std::vector<Call> calls;
     Registry::Messenger messenger;
+    Registry::CallListener listener;
+    std::map<std::string, Value, std::less<>> answers;
     std::map<std::string, std::size_t, std::less<>> openHandles;
     // Every object made, so that reset() can break cycles among their fields
     // (Java objects may refer to each other; shared ownership alone would
@@ -75,6 +77,33 @@ std::vector<Call> Registry::callsTo(std::string_view name) {
 
 void Registry::clearCalls() { state().calls.clear(); }
 
+void Registry::setCallListener(CallListener listener) { state().listener = std::move(listener); }
+
+void Registry::setAnswer(std::string_view method, Value answer) {
+    bool named = false;
+    for (const auto& [name, def] : state().classes) {
+        for (const JavaType& result : def->resultTypes(method)) {
+            if (result.kind() == Type::Void) continue;
+            named = true;
+            if (!answer.isVoid() && result.accepts(answer.type())) {
+                state().answers.insert_or_assign(std::string(method), std::move(answer));
+                return;
+            }
+        }
+    }
+    if (!named)
+        throw JavaError(JavaError::Kind::NoMember,
+                        "no simulated Java class has a method " + std::string(method) + " that answers a value");
+    throw JavaError(JavaError::Kind::WrongType, "the Java method " + std::string(method) + " cannot answer " +
+                                                    answer.toString() + ": it returns another type");
+}
+
+Value Registry::answerOr(std::string_view method, Value fallback) {
+    const auto& answers = state().answers;
+    const auto it = answers.find(method);
+    return it == answers.end() ? fallback : it->second;
+}
+
 void Registry::setMessenger(Messenger messenger) { state().messenger = std::move(messenger); }
 
 void Registry::sendMessage(const std::string& object, const std::string& method, const std::string& arg) {
@@ -104,11 +133,17 @@ void Registry::reset() {
     s.classes.clear();
     s.calls.clear();
     s.messenger = nullptr;
+    s.listener = nullptr;
+    s.answers.clear();
     s.openHandles.clear();
     ++s.generation;
 }
 
-void Registry::record(Call call) { state().calls.push_back(std::move(call)); }
+void Registry::record(Call call) {
+    State& s = state();
+    s.calls.push_back(std::move(call));
+    if (s.listener) s.listener(s.calls.back());
+}
 
 std::uint64_t Registry::generation() { return state().generation; }
 

@@ -6,7 +6,11 @@
 // classes with define(); host code reaches them through Class and Object
 // handles; tests read calls() to see what the host asked of Java, with every
 // argument's Java type.  reset() returns the side to empty (classes, record,
-// messenger) and invalidates every handle made before it.
+// messenger, answers, listener) and invalidates every handle made before it.
+//
+// Answers are programmable by method name: setAnswer() makes every method of
+// that name answer the value from then on, and the simulated classes ask
+// answerOr() for it (with their own default answer).
 //
 // Calls from Java into the host are call-by-name deliveries: a scene object
 // name, a method name and one string.  Simulated classes make them with
@@ -32,6 +36,7 @@ namespace java {
 
 class Registry {
 public:
+    using CallListener = std::function<void(const Call&)>;
     using Messenger =
         std::function<void(const std::string& object, const std::string& method, const std::string& arg)>;
 
@@ -50,6 +55,15 @@ public:
     // Those of them on members of this name.
     static std::vector<Call> callsTo(std::string_view name);
     static void clearCalls();
+    // Sees every call as it is recorded (before the member runs).
+    static void setCallListener(CallListener listener);
+
+    // Programs the answer of the methods named `method`.  JavaError(NoMember)
+    // when no defined class has a method of that name with a result, and
+    // JavaError(WrongType) when none of them returns the value's type.
+    static void setAnswer(std::string_view method, Value answer);
+    // The programmed answer for `method`, else `fallback`.
+    static Value answerOr(std::string_view method, Value fallback);
 
     static void setMessenger(Messenger messenger);
     // Delivers a call from Java to the host; JavaError(NoMessenger) when no

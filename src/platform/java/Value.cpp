@@ -54,6 +54,32 @@ const std::shared_ptr<Instance>& Value::asInstance() const {
     return expect<std::shared_ptr<Instance>>(Type::Object);
 }
 
+namespace {
+
+// Quotes and escapes a Java string so that a printed value stays on one line
+// and reads back unambiguously.
+std::string quoted(const std::string& text) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
 std::string Value::toString() const {
     if (isVoid()) return "void";
     std::string text = "(" + type_.name() + ") ";
@@ -62,7 +88,7 @@ std::string Value::toString() const {
     case Type::Boolean: return text + (std::get<bool>(data_) ? "true" : "false");
     case Type::Int: return text + std::to_string(std::get<std::int32_t>(data_));
     case Type::Long: return text + std::to_string(std::get<std::int64_t>(data_));
-    case Type::String: return text + "\"" + std::get<std::string>(data_) + "\"";
+    case Type::String: return text + quoted(std::get<std::string>(data_));
     case Type::LongArray: {
         std::string items;
         for (auto item : std::get<std::vector<std::int64_t>>(data_))

@@ -1,4 +1,6 @@
-// ScriptApi — the list of glue registrations.
+// ScriptApi — the list of glue registrations, kept in the composition root
+// so that it may name every folder's classes; LuaModule runs it through
+// script/ScriptApi.h.
 #include "script/ScriptApi.h"
 
 #include "audio/AudioManager.h"
@@ -6,15 +8,22 @@
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
+#include "net/GateConfig.h"
+#include "net/KCPClient.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
+#include "notify/NotifyMgr.h"
 #include "resources/EngineBundles.h"
 #include "resources/ResMgr.h"
 #include "script/EngineComponent.h"
+#include "script/EngineValues.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
+#include "sdk/InitSdk.h"
+#include "sdk/SdkModel.h"
+#include "ui/CustomInput.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
 
@@ -28,6 +37,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterEngineComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
+    &GateConfig::RegisterGlue,
     &LuaBehaviour::RegisterGlue,
     &XLuaEvent::RegisterGlue,
     &RegisterXluaEventTypeGlue,
@@ -38,9 +48,15 @@ constexpr Registration kRegistrations[] = {
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
     &Protocal::RegisterGlue,
+    &KCPClient::RegisterGlue,
     &RegisterEngineBundlesGlue,
     &RegisterEngineAudioGlue,
     &AudioManager::RegisterGlue,
+    &RegisterEngineValuesGlue,
+    &InitSdk::RegisterGlue,
+    &SdkModel::RegisterGlue,
+    &NotifyMgr::RegisterGlue,
+    &CustomInput::RegisterGlue,
 };
 
 }  // namespace

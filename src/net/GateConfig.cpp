@@ -1,0 +1,66 @@
+// GateConfig — loading "stage" and "config.json" and the lookups.
+#include "net/GateConfig.h"
+
+#include "base/Utf8.h"
+#include "resources/KResourceModule.h"
+#include "resources/ResMgr.h"
+
+#include <stdexcept>
+
+namespace KSFramework {
+namespace {
+
+const char* const kConfigFile = "config.json";
+
+std::string textOf(const base::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// White space trimmed from both ends, as the base framework trims.
+std::string trimmed(const std::string& text) {
+    std::u32string points = base::Utf8::decode(text);
+    std::size_t first = 0;
+    std::size_t last = points.size();
+    while (first < last && base::Utf8::isWhiteSpace(points[first])) ++first;
+    while (last > first && base::Utf8::isWhiteSpace(points[last - 1])) --last;
+    return base::Utf8::encode(std::u32string_view(points).substr(first, last - first));
+}
+
+}  // namespace
+
+const nlohmann::json& GateConfig::LoadFromJson() {
+    if (ins) return *ins;
+    if (KResourceModule::IsStreamingAssetsExists(ResMgr::StageFileName))
+        Stage = trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::StageFileName)));
+    const std::string text = textOf(ResMgr::LoadInAppFileBytes(kConfigFile));
+    try {
+        ins = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw std::runtime_error(std::string("config.json is not valid JSON: ") + error.what());
+    }
+    return *ins;
+}
+
+const nlohmann::json* GateConfig::Config() {
+    const nlohmann::json& all = LoadFromJson();
+    if (!all.is_object()) return nullptr;
+    const auto stage = all.find(Stage);
+    return stage == all.end() ? nullptr : &*stage;
+}
+
+std::optional<std::string> GateConfig::GetValue(const std::string& key) {
+    const nlohmann::json* stage = Config();
+    if (!stage || !stage->is_object()) return std::nullopt;
+    const auto value = stage->find(key);
+    if (value == stage->end() || value->is_null()) return std::nullopt;
+    return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+std::optional<std::string> GateConfig::GateUrl() { return GetValue("Gate"); }
+
+std::optional<std::string> GateConfig::HotUpdateUrl() { return GetValue("Hotupdate"); }
+
+std::string GateConfig::GetStage() {
+    LoadFromJson();
+    return Stage;
+}
+
+}  // namespace KSFramework

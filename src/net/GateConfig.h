@@ -1,0 +1,50 @@
+// GateConfig — which server endpoints the client talks to.  The in-app file
+// "config.json" holds one JSON object of string settings per deployment
+// stage; the in-app file "stage" names the stage that applies ("Develop"
+// without one).  Both are read once, on first use, and kept for the rest of
+// the process: restarts and downloaded copies do not change them.  A stage
+// or key that is not there reads as null.  Scripts reach every member as
+// KSFramework.GateConfig; the SDK's event report uses GateUrl.  Main thread
+// only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace lua {
+class Env;
+}
+
+namespace KSFramework {
+
+class GateConfig {
+public:
+    GateConfig() = delete;
+
+    // The active stage name; replaced by the trimmed text of "stage" on load.
+    static inline std::string Stage = "Develop";
+    // The parsed "config.json"; empty until the first successful load.
+    static inline std::optional<nlohmann::json> ins;
+
+    // The whole parsed file, loading it on first use.  A missing or
+    // malformed "config.json" throws and leaves nothing loaded.
+    static const nlohmann::json& LoadFromJson();
+    // The active stage's object, or null when the file has no such stage.
+    static const nlohmann::json* Config();
+    // The active stage's value for `key` as text (a non-string value in its
+    // JSON text form); nullopt when the stage or the key is missing.
+    static std::optional<std::string> GetValue(const std::string& key);
+    // GetValue("Gate"): the gate server's base address, without trailing "/".
+    static std::optional<std::string> GateUrl();
+    // GetValue("Hotupdate"): the hot-update file server's base address.
+    static std::optional<std::string> HotUpdateUrl();
+    // Stage, once the configuration is loaded.
+    static std::string GetStage();
+
+    // Publishes the class as KSFramework.GateConfig.
+    static void RegisterGlue(lua::Env& env);
+};
+
+}  // namespace KSFramework

@@ -1,0 +1,180 @@
+// InitSdk — the creation step, the activity and customer-support calls and
+// the customer-support callbacks.
+#include "sdk/InitSdk.h"
+
+#include <stdexcept>
+
+#include "base/BuildSettings.h"
+#include "base/Console.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/lua/Value.h"
+#include "script/XLuaEvent.h"
+#include "sdk/CurrentActivity.h"
+
+namespace KSFramework {
+
+InitSdk::InitSdk() {
+    answer("OnAIHelpInitialized", &InitSdk::OnAIHelpInitialized);
+    answer("OnAIHelpMessageArrived", &InitSdk::OnAIHelpMessageArrived);
+}
+
+void InitSdk::awake() {
+    Instance = this;
+    sdkParamConfig = std::make_shared<ParamConfig>(ParamConfig{{"directConversation", "1"}});
+    androidJavaClass = Velkarion::SDK::PlayerClass();
+    androidJavaObject = androidJavaClass.getStatic<java::Object>("currentActivity");
+    elvaObj = java::Class(BuildSettings::Get("SupportClass")).construct();
+    const std::string& receiver = sceneObject()->name();
+    elvaObj.call("registerInitializationCallback", receiver);
+    elvaObj.call("registerMessageArrivedCallback", receiver);
+    elvaObj.call("init", BuildSettings::Get("SupportAppKey"), BuildSettings::Get("SupportDomain"),
+                 BuildSettings::Get("SupportAppId"));
+}
+
+const java::Object& InitSdk::activity() {
+    if (!androidJavaObject.valid()) throw std::logic_error("InitSdk has not been created: no activity handle");
+    return androidJavaObject;
+}
+
+const java::Object& InitSdk::facade() {
+    if (!elvaObj.valid()) throw std::logic_error("InitSdk has not been created: no customer-support facade");
+    return elvaObj;
+}
+
+void InitSdk::banner(std::string_view operation, std::string_view details) {
+    base::Console::log("====================" + std::string(operation) + "====================" +
+                         std::string(details));
+}
+
+template <class... A>
+void InitSdk::callActivity(std::string_view operation, std::string_view method, const A&... args) {
+    banner(operation);
+    activity().call(method, args...);
+}
+
+template <class... A>
+void InitSdk::callFacade(std::string_view operation, std::string_view method, const A&... args) {
+    banner(operation);
+    facade().call(method, args...);
+}
+
+// ---- Activity calls -----------------------------------------------------------
+
+void InitSdk::AutoLogin() { callActivity("AutoLogin", "autoLogin"); }
+void InitSdk::GusetLogin() { callActivity("GusetLogin", "gusetLogin"); }
+void InitSdk::RoVODLogin(const std::string& type) { callActivity("RoVODLogin", "roVODLogin", type); }
+void InitSdk::StartSDKLoginView() { callActivity("StartSDKLoginView", "startSDKLoginView"); }
+
+void InitSdk::ReportServerCode(const std::string& serverId, const std::string& roleId, const std::string& roleName) {
+    banner("ReportServerCode", "  serverId  " + serverId + "  roleId " + roleId + "  roleName " + roleName);
+    activity().call("reportServerCode", serverId, roleId, roleName);
+}
+
+void InitSdk::ReportRoleLevel(const std::string& level) {
+    banner("ReportRoleLevel", "  level " + level);
+    activity().call("reportRoleLevel", level);
+}
+
+void InitSdk::ExitLogin() { callActivity("ExitLogin", "exitLogin"); }
+void InitSdk::RequestSDKUserProfile() { callActivity("RequestSDKUserProfile", "requestSDKUserProfile"); }
+
+void InitSdk::RequestSDKRcharge(const std::string& roleId, const std::string& roleName, const std::string& roleLevel,
+                                const std::string& serverId, const std::string& productId, const std::string& orderId,
+                                const std::string& expand, std::int32_t purchaseType) {
+    banner("RequestSDKRcharge", " roleId : " + roleId + " roleName : " + roleName + " roleLevel : " + roleLevel +
+                                    " serverId : " + serverId + " productId : " + productId + " orderId : " +
+                                    orderId + " expand : " + expand);
+    activity().call("requestSDKRcharge", roleId, roleName, roleLevel, serverId, productId, orderId, expand,
+                    purchaseType);
+}
+
+void InitSdk::GetSkuDetail(std::int32_t purchaseType, const std::string& productIdList) {
+    callActivity("GetSkuDetail", "getSkuDetail", purchaseType, productIdList);
+}
+
+void InitSdk::RequestSDKGMChat() { callActivity("RequestSDKGMChat", "requestSDKGMChat"); }
+void InitSdk::OpenAppStore() { callActivity("OpenAppStore", "openAppStore"); }
+void InitSdk::OpenBrowser(const std::string& url) { callActivity("OpenBrowser", "openBrowser", url); }
+void InitSdk::SetLocalLanguage(const std::string& iso) { callActivity("SetLocalLanguage", "setLocalLanguage", iso); }
+void InitSdk::RequestOpenGallery() { callActivity("RequestOpenGallery", "requestOpenGallery"); }
+void InitSdk::RequestOpenCamera() { callActivity("RequestOpenCamera", "requestOpenCamera"); }
+void InitSdk::RequestGM() { callActivity("RequestGM", "requestGM"); }
+void InitSdk::RequestSDKFAQView() { callActivity("RequestSDKFAQView", "requestSDKFAQView"); }
+void InitSdk::BindPlatform(const std::string& type) { callActivity("BindPlatform", "BindPlatform", type); }
+void InitSdk::UnbindPlatform(const std::string& type) { callActivity("UnbindPlatform", "UnbindPlatform", type); }
+void InitSdk::GetToken() { callActivity("GetToken", "GetToken"); }
+
+bool InitSdk::CanAccessCamera() { return activity().call<bool>("canAccessCamera"); }
+bool InitSdk::CanAccessGallery() { return activity().call<bool>("canAccessGallery"); }
+bool InitSdk::CanAccessGM() { return activity().call<bool>("canAccessGM"); }
+
+void InitSdk::InitBuglyInfo(const std::string& roleId, const std::string& appVersion) {
+    callActivity("InitBuglyInfo", "initBuglyInfo", roleId, appVersion);
+}
+
+void InitSdk::CustomCatchedException(const std::string& thr) {
+    callActivity("CustomCatchedException", "customCatchedException", thr);
+}
+
+// ---- Customer support -----------------------------------------------------------
+
+java::Object InitSdk::faqOptions() {
+    if (!sdkParamConfig) throw std::logic_error("InitSdk.sdkParamConfig is nil; assign a table to it");
+    java::Object options = java::Class("java.util.HashMap").construct();
+    for (const auto& [key, value] : *sdkParamConfig) options.call<std::optional<std::string>>("put", key, value);
+    return options;
+}
+
+void InitSdk::AiHelpSetName(const std::string& gameName) { callFacade("AiHelpSetName", "setName", gameName); }
+void InitSdk::AiHelpSetUserName(const std::string& userName) {
+    callFacade("AiHelpSetUserName", "setUserName", userName);
+}
+void InitSdk::AiHelpSetUserId(const std::string& playerUid) { callFacade("AiHelpSetUserId", "setUserId", playerUid); }
+void InitSdk::AiHelpSetServerId(const std::string& serverId) {
+    callFacade("AiHelpSetServerId", "setServerId", serverId);
+}
+void InitSdk::AiHelpSetSDKLanguage(const std::string& sdkLanguage) {
+    callFacade("AiHelpSetSDKLanguage", "setSDKLanguage", sdkLanguage);
+}
+
+void InitSdk::AiHelpShowElva(const std::string& playerName, const std::string& playerUid, const std::string& serverId,
+                             const std::string& showConversationFlag) {
+    callFacade("AiHelpShowElva", "showElva", playerName, playerUid, serverId, showConversationFlag);
+}
+
+void InitSdk::AiHelpShowConversation(const std::string& playerUid, const std::string& serverId) {
+    callFacade("AiHelpShowConversation", "showConversation", playerUid, serverId);
+}
+
+void InitSdk::AiHelpShowFAQSection(const std::string& sectionPublishId) {
+    banner("AiHelpShowFAQSection");
+    facade().call("showFAQSection", sectionPublishId, faqOptions());
+}
+
+void InitSdk::AiHelpShowFAQs() {
+    banner("AiHelpShowFAQs");
+    facade().call("showFAQs", faqOptions());
+}
+
+void InitSdk::AiHelpShowSingleFAQ(const std::string& faqId) {
+    banner("AiHelpShowSingleFAQ");
+    facade().call("showSingleFAQ", faqId, faqOptions());
+}
+
+void InitSdk::GetUnreadMessageFetchUid(const std::string& playerUid) {
+    callFacade("GetUnreadMessageFetchUid", "setUnreadMessageFetchUid", playerUid);
+}
+
+// ---- Callbacks ----------------------------------------------------------------
+
+void InitSdk::OnAIHelpInitialized(const std::string& str) {
+    base::Console::log("=======OnAIHelpInitialized=================  " + str);
+    XLuaEvent::CallEvent("AIhelpInited", {lua::Value(str)});
+}
+
+void InitSdk::OnAIHelpMessageArrived(const std::string& str) {
+    base::Console::log("=======OnAIHelpMessageArrived=================  " + str);
+    XLuaEvent::CallEvent("GMOnMessage", {lua::Value(str)});
+}
+
+}  // namespace KSFramework

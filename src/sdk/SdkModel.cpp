@@ -1,0 +1,46 @@
+// SdkModel — the JavaCallLua channel and request forwarding.
+#include "sdk/SdkModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/Console.h"
+#include "platform/lua/Value.h"
+#include "script/XLuaEvent.h"
+#include "sdk/AndroidSdkPlatform.h"
+
+namespace KSFramework {
+
+SdkModel::SdkModel() { answer("JavaCallLua", &SdkModel::JavaCallLua); }
+
+void SdkModel::awake() {
+    Instance = this;
+    _platformBase = std::make_shared<Velkarion::SDK::AndroidSdkPlatform>();
+}
+
+void SdkModel::JavaCallLua(const std::string& jsonStr) {
+    base::Console::log("==============JavaCallLua==============" + jsonStr);
+    const nlohmann::json parsed = nlohmann::json::parse(jsonStr, nullptr, false);
+    // A malformed text is the Java side's fault; it must not cost the other
+    // deliveries of the frame, so it ends here as an error line.
+    if (!parsed.is_object()) {
+        base::Console::error("JavaCallLua: the text from the Java side is not a JSON object");
+        return;
+    }
+    const auto luaFun = parsed.find("luaFun");
+    if (luaFun == parsed.end()) {
+        base::Console::error("========luaFun id not found ===============" + jsonStr);
+        return;
+    }
+    const std::string event = luaFun->is_string() ? luaFun->get<std::string>() : luaFun->dump();
+    XLuaEvent::CallEvent(event, {lua::Value(jsonStr)});
+}
+
+void SdkModel::CallSDK(const std::string& funcName, const std::string& jsonData) {
+    if (jsonData.empty()) {
+        base::Console::error("输入的参数是空");
+        return;
+    }
+    if (_platformBase) _platformBase->CallSDK(funcName, jsonData);
+}
+
+}  // namespace KSFramework

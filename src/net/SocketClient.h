@@ -74,9 +74,11 @@ public:
     std::int32_t serverPort = 0;
 
 private:
-    // Appends the messages of one frame (everything after its length field)
-    // to `messages`; a malformed frame throws after its earlier records.
-    static void OnReceivedMessage(std::span<const std::uint8_t> frame, std::vector<Message>& messages);
+    struct ReadBatch;
+    // Adds the messages of one frame (everything after its length field) to
+    // the read's batch; a malformed frame throws after its earlier records.
+    // A `waited` frame lies in the batch's waited storage.
+    static void OnReceivedMessage(std::span<const std::uint8_t> frame, bool waited, ReadBatch& batch);
     void GetHostAddressesAsync(const std::string& host);
     static void GetHostAddressesCallback(const std::shared_ptr<ResolveState>& state, const asio::error_code& error,
                                          std::int32_t port);

@@ -4,6 +4,8 @@
 #include "net/SocketClient.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,14 +20,6 @@
 namespace KSFramework {
 
 namespace {
-
-// Hands a read's messages to the queue.  A batch that grew large (a gzip
-// frame of many records) lets its memory go rather than keep it for good.
-void queue(std::vector<Message>& messages) {
-    constexpr std::size_t kKeptCapacity = 4096;
-    NetworkManager::AddEvents(messages);
-    if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
-}
 
 [[noreturn, gnu::cold, gnu::noinline]] void endOfStream(std::size_t needed, std::size_t left) {
     throw EndOfStreamError("unable to read beyond the end of the stream: needed " + std::to_string(needed) +
@@ -67,30 +61,93 @@ private:
 
 }  // namespace
 
+// The messages of one read on their way to the queue: their payloads are
+// ranges of the read's block, where the payloads of frames that end with
+// the read are copied one after another, or of the waited frame, which
+// stays where it was reassembled.
+struct SocketClient::ReadBatch {
+    struct Record {
+        std::int32_t packetId;
+        std::string name;
+        std::int32_t reqId;
+        bool inWaited;
+        std::size_t offset;
+        std::size_t size;
+    };
+
+    // The decoded name, decoded once per distinct name: a read's records
+    // mostly repeat a few names.
+    const std::string& name(std::span<const std::uint8_t> raw) {
+        constexpr std::size_t kKeptNames = 16;
+        for (const auto& [bytes, decoded] : names)
+            if (std::ranges::equal(bytes, raw)) return decoded;
+        std::string decoded = ByteBuffer::DecodeUtf8(raw);
+        if (names.size() == kKeptNames) {
+            scratch = std::move(decoded);
+            return scratch;
+        }
+        names.emplace_back(base::Bytes(raw.begin(), raw.end()), std::move(decoded));
+        return names.back().second;
+    }
+
+    // Queues the records as messages, in order, in one step.
+    void queue() {
+        constexpr std::size_t kKeptCapacity = 4096;
+        if (records.empty()) return;
+        const auto shared = std::make_shared<const base::Bytes>(std::move(block));
+        const auto sharedWaited = waited.empty() ? nullptr : std::make_shared<const base::Bytes>(std::move(waited));
+        messages.reserve(records.size());
+        for (Record& record : records)
+            messages.emplace_back(record.packetId, std::move(record.name), record.reqId,
+                                  engine::SharedBytes(record.inWaited ? sharedWaited : shared, record.offset,
+                                                      record.size));
+        NetworkManager::AddEvents(messages);
+        records.clear();
+        block = base::Bytes();
+        waited = base::Bytes();
+        // A batch that grew large (a gzip frame of many records) lets its
+        // memory go rather than keep it for good.
+        if (records.capacity() > kKeptCapacity) std::vector<Record>().swap(records);
+        if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
+    }
+
+    std::vector<Record> records;
+    base::Bytes block;
+    base::Bytes waited;
+    std::vector<Message> messages;
+    std::vector<std::pair<base::Bytes, std::string>> names;
+    std::string scratch;
+};
+
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
     // The messages of one read enter the queue together; the batch keeps its
     // capacity from read to read.  What was unpacked before a fault is
     // queued all the same.
-    thread_local std::vector<Message> messages;
+    thread_local ReadBatch batch;
     try {
-        CutFrames(receiveBuffer, bytes, length,
-                  [](std::span<const std::uint8_t> frame) { OnReceivedMessage(frame, messages); });
+        CutFrames(
+            receiveBuffer, bytes, length,
+            [](std::span<const std::uint8_t> frame, bool waited) { OnReceivedMessage(frame, waited, batch); },
+            batch.waited);
     } catch (...) {
-        queue(messages);
+        batch.queue();
         throw;
     }
-    queue(messages);
+    batch.queue();
 }
 
-void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::vector<Message>& messages) {
+void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool waited, ReadBatch& batch) {
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
     base::Bytes inflated;
     std::span<const std::uint8_t> body = rest;
+    // Payloads stay where they are only in the waited frame's own bytes.
+    bool inWaited = waited;
     if (flag == 1) {
         inflated = base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
         body = inflated;
+        inWaited = false;
     }
 
     BodyReader reader(body);
@@ -101,11 +158,18 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, std::v
         BodyReader record(reader.take(static_cast<std::size_t>(recordLength)));
         const std::int32_t reqId = record.int32();
         const std::uint16_t nameLength = record.uint16();
-        std::string msgName = ByteBuffer::DecodeUtf8(record.take(nameLength));
+        const std::string& msgName = batch.name(record.take(nameLength));
         const std::span<const std::uint8_t> data = record.rest();
         Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                    packetId, frame.size());
-        messages.emplace_back(packetId, std::move(msgName), reqId, base::Bytes(data.begin(), data.end()));
+        std::size_t offset = 0;
+        if (inWaited) {
+            offset = static_cast<std::size_t>(data.data() - batch.waited.data());
+        } else {
+            offset = batch.block.size();
+            batch.block.insert(batch.block.end(), data.begin(), data.end());
+        }
+        batch.records.push_back({packetId, msgName, reqId, inWaited, offset, data.size()});
     }
 }
 

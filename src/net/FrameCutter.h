@@ -8,9 +8,9 @@
 // into a buffer made room for from its length field, and the next reads
 // append to it just up to the end of that frame, so that each byte is copied
 // once.  A frame completed that way is handed on as `waited`: it lies in
-// `waitedStorage`, which CutFrames fills (and keeps filled when it throws)
-// for a handler that keeps views into it; every other frame lies in bytes
-// that are gone once its handler returns.
+// `waitedStorage`, which CutFrames sets, for a handler that keeps views into
+// it; every other frame lies in bytes that are gone once its handler
+// returns.
 // A negative length throws; so does whatever the frame handler throws, and
 // the buffer then holds every byte it held plus the whole read, as though
 // the read had been appended before anything was cut.
@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -67,13 +68,13 @@ std::size_t cutWhole(const std::uint8_t* data, std::size_t size, OnFrame& onFram
 // onFrame(std::span<const std::uint8_t> frame, bool waited)
 template <class OnFrame>
 void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length, OnFrame&& onFrame,
-               base::Bytes& waitedStorage) {
+               std::shared_ptr<const base::Bytes>& waitedStorage) {
     constexpr std::size_t kMaxFrameReserve = std::size_t{64} << 20;
     if (!receiveBuffer.stream) throw std::logic_error("ByteBuffer: the buffer is closed");
     MemoryStream& stream = *receiveBuffer.stream;
     // The waiting frame this read completed, with its length field.
-    base::Bytes& completed = waitedStorage;
-    completed.clear();
+    std::shared_ptr<const base::Bytes>& completed = waitedStorage;
+    completed.reset();
     std::size_t used = 0;   // bytes of the read taken into the buffer or cut
     std::size_t incomplete = 0;
     try {
@@ -92,8 +93,8 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
                     detail::append(stream, bytes + used, taken);
                     used += taken;
                     if (static_cast<std::size_t>(stream.Length()) == 4 + frame) {
-                        completed = stream.TakeBytes();
-                        onFrame(std::span<const std::uint8_t>(completed).subspan(4), true);
+                        completed = std::make_shared<const base::Bytes>(stream.TakeBytes());
+                        onFrame(std::span<const std::uint8_t>(*completed).subspan(4), true);
                     }
                 } else {
                     // Only after a failure does the buffer hold more than one
@@ -109,7 +110,7 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
         }
         if (stream.Length() == 0) used += detail::cutWhole(bytes + used, length - used, onFrame, incomplete);
     } catch (...) {
-        if (!completed.empty()) detail::append(stream, completed.data(), completed.size());
+        if (completed) detail::append(stream, completed->data(), completed->size());
         detail::append(stream, bytes + used, length - used);
         throw;
     }
@@ -123,7 +124,7 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
 // For a handler that keeps no views into its frames.
 template <class OnFrame>
 void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length, OnFrame&& onFrame) {
-    base::Bytes waited;
+    std::shared_ptr<const base::Bytes> waited;
     CutFrames(receiveBuffer, bytes, length, onFrame, waited);
 }
 

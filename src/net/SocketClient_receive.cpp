@@ -61,26 +61,19 @@ private:
 
 }  // namespace
 
-// The messages of one read on their way to the queue: their payloads are
-// ranges of the read's block, where the payloads of frames that end with
-// the read are copied one after another, or of the waited frame, which
-// stays where it was reassembled.
+// The messages of one read on their way to the queue.  Their payloads are
+// ranges of a shared block: the read's block, into which the payloads of
+// frames that end with the read are copied one after another (the read's
+// length bounds them, so it never moves), the waited frame's own bytes, or
+// a gzip frame's inflated body.
 struct SocketClient::ReadBatch {
-    struct Record {
-        std::int32_t packetId;
-        std::string name;
-        std::int32_t reqId;
-        bool inWaited;
-        std::size_t offset;
-        std::size_t size;
-    };
-
     // The decoded name, decoded once per distinct name: a read's records
     // mostly repeat a few names.
     const std::string& name(std::span<const std::uint8_t> raw) {
         constexpr std::size_t kKeptNames = 16;
-        for (const auto& [bytes, decoded] : names)
-            if (std::ranges::equal(bytes, raw)) return decoded;
+        if (last < names.size() && std::ranges::equal(names[last].first, raw)) return names[last].second;
+        for (last = 0; last < names.size(); ++last)
+            if (std::ranges::equal(names[last].first, raw)) return names[last].second;
         std::string decoded = ByteBuffer::DecodeUtf8(raw);
         if (names.size() == kKeptNames) {
             scratch = std::move(decoded);
@@ -90,32 +83,34 @@ struct SocketClient::ReadBatch {
         return names.back().second;
     }
 
-    // Queues the records as messages, in order, in one step.
+    // `data` copied to the end of the read's block, made on the first copy.
+    engine::SharedBytes keep(std::span<const std::uint8_t> data) {
+        if (!block) {
+            block = std::make_shared<base::Bytes>();
+            block->reserve(readLength);
+        }
+        const std::size_t offset = block->size();
+        block->insert(block->end(), data.begin(), data.end());
+        return engine::SharedBytes(block, offset, data.size());
+    }
+
+    // Queues the messages, in order, in one step.
     void queue() {
         constexpr std::size_t kKeptCapacity = 4096;
-        if (records.empty()) return;
-        const auto shared = std::make_shared<const base::Bytes>(std::move(block));
-        const auto sharedWaited = waited.empty() ? nullptr : std::make_shared<const base::Bytes>(std::move(waited));
-        messages.reserve(records.size());
-        for (Record& record : records)
-            messages.emplace_back(record.packetId, std::move(record.name), record.reqId,
-                                  engine::SharedBytes(record.inWaited ? sharedWaited : shared, record.offset,
-                                                      record.size));
         NetworkManager::AddEvents(messages);
-        records.clear();
-        block = base::Bytes();
-        waited = base::Bytes();
+        block.reset();
+        waited.reset();
         // A batch that grew large (a gzip frame of many records) lets its
         // memory go rather than keep it for good.
-        if (records.capacity() > kKeptCapacity) std::vector<Record>().swap(records);
         if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
     }
 
-    std::vector<Record> records;
-    base::Bytes block;
-    base::Bytes waited;
     std::vector<Message> messages;
+    std::size_t readLength = 0;
+    std::shared_ptr<base::Bytes> block;
+    std::shared_ptr<const base::Bytes> waited;
     std::vector<std::pair<base::Bytes, std::string>> names;
+    std::size_t last = 0;
     std::string scratch;
 };
 
@@ -124,6 +119,7 @@ void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* byte
     // capacity from read to read.  What was unpacked before a fault is
     // queued all the same.
     thread_local ReadBatch batch;
+    batch.readLength = length;
     try {
         CutFrames(
             receiveBuffer, bytes, length,
@@ -140,14 +136,13 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
-    base::Bytes inflated;
+    // The block the payloads stay in, when they need no copy.
+    std::shared_ptr<const base::Bytes> home = waited ? batch.waited : nullptr;
     std::span<const std::uint8_t> body = rest;
-    // Payloads stay where they are only in the waited frame's own bytes.
-    bool inWaited = waited;
     if (flag == 1) {
-        inflated = base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
-        body = inflated;
-        inWaited = false;
+        home = std::make_shared<const base::Bytes>(
+            base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load()));
+        body = *home;
     }
 
     BodyReader reader(body);
@@ -162,14 +157,10 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
         const std::span<const std::uint8_t> data = record.rest();
         Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                    packetId, frame.size());
-        std::size_t offset = 0;
-        if (inWaited) {
-            offset = static_cast<std::size_t>(data.data() - batch.waited.data());
-        } else {
-            offset = batch.block.size();
-            batch.block.insert(batch.block.end(), data.begin(), data.end());
-        }
-        batch.records.push_back({packetId, msgName, reqId, inWaited, offset, data.size()});
+        batch.messages.emplace_back(
+            packetId, msgName, reqId,
+            home ? engine::SharedBytes(home, static_cast<std::size_t>(data.data() - home->data()), data.size())
+                 : batch.keep(data));
     }
 }
 

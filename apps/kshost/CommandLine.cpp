@@ -37,6 +37,15 @@ private:
     std::size_t at_ = 0;  // the command word
 };
 
+Screenshot parseScreenshot(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size() || !text.ends_with(".png"))
+        throw std::invalid_argument("--screenshot takes FRAME:FILE.png, not \"" + text + "\"");
+    const std::uint64_t frame = parseCount("--screenshot", text.substr(0, colon));
+    if (frame == 0) throw std::invalid_argument("--screenshot frames count from 1");
+    return {frame, text.substr(colon + 1)};
+}
+
 [[noreturn]] void unknownOption(const std::string& arg) {
     throw std::invalid_argument("unknown option \"" + arg + "\"");
 }
@@ -51,6 +60,9 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--data") run.data = args.value();
         else if (arg == "--frames") run.frames = parseCount(arg, args.value());
         else if (arg == "--fast") run.fast = true;
+        else if (arg == "--input") run.input = args.value();
+        else if (arg == "--ui-dump") run.uiDump = true;
+        else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(args.value()));
         else if (arg == "--audio-out") run.audioOut = args.value();
         else if (arg == "--java") run.java = args.value();
         else if (arg == "--java-log") run.javaLog = args.value();
@@ -95,6 +107,7 @@ const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
            "                  [--audio-out FILE.wav]\n"
            "                      [--java FILE] [--java-log FILE]\n"
+           "                      [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
            "       kshost --help\n"
@@ -118,6 +131,11 @@ const char* usage() {
            "  --java-log FILE  write every call the game makes on the Java side to FILE, one per line:\n"
            "                 class, method, Java signature and each argument's Java type and value\n"
            "                 (credentials masked)\n"
+           "  --input FILE   deliver the clicks and typing of FILE to the UI (docs/ui-input.md);\n"
+           "                 a step that finds no target is an error and the exit code is 1\n"
+           "  --ui-dump      print the UI tree (windows, objects, places, sizes, texts) after the last frame\n"
+           "  --screenshot FRAME:FILE.png\n"
+           "                 write the UI stage as drawn at the end of frame FRAME to FILE.png (repeatable)\n"
            "\n"
            "  pack SRC OUT   build the in-app directory OUT (bundles, manifest, version.txt, stage,\n"
            "                 config.json) from the source tree SRC (docs/pack.md); OUT is replaced\n"

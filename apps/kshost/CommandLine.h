@@ -9,6 +9,12 @@
 
 namespace kshost {
 
+// A screenshot of the UI stage taken at the end of a frame.
+struct Screenshot {
+    std::uint64_t frame = 0;
+    std::string file;
+};
+
 struct RunOptions {
     std::string game;                 // the game directory
     std::string platform = "Android"; // the platform the host believes it runs on
@@ -20,6 +26,9 @@ struct RunOptions {
     std::optional<std::string> audioOut;  // the WAV file the run's mixed sound goes to
     std::optional<std::string> java;     // a Java scenario: answers and deliveries by frame
     std::optional<std::string> javaLog;  // where to write every Java call, one per line
+    std::optional<std::string> input; // a file of timed clicks and typing
+    bool uiDump = false;              // print the UI tree after the last frame
+    std::vector<Screenshot> screenshots;
 };
 
 struct PackOptions {

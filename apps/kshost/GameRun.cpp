@@ -6,12 +6,15 @@
 
 #include "BridgeObjects.h"
 #include "JavaSide.h"
+#include "UiCapture.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 
 #include "audio/AudioManager.h"
@@ -21,6 +24,8 @@
 #include "net/NetworkManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WavWriter.h"
+#include "platform/ui/InputPlayer.h"
+#include "platform/ui/InputScript.h"
 
 namespace kshost {
 namespace {
@@ -93,6 +98,18 @@ private:
     std::size_t token_;
 };
 
+ui::InputScript readInputScript(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::invalid_argument("cannot read the input file " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return ui::InputScript::parse(text.str());
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument(file.string() + ": " + error.what());
+    }
+}
+
 }  // namespace
 
 int runGame(const RunOptions& given) {
@@ -108,6 +125,12 @@ int runGame(const RunOptions& given) {
     if (!fs::is_directory(game)) throw std::invalid_argument("no game directory at " + game.string());
     if (!fs::is_directory(game / "app"))
         throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
+
+    // Read before the working directory moves to the game.
+    std::optional<ui::InputScript> input;
+    if (options.input) input = readInputScript(fs::absolute(*options.input));
+    std::vector<Screenshot> screenshots = options.screenshots;
+    for (Screenshot& shot : screenshots) shot.file = fs::absolute(shot.file).string();
 
     KSFramework::BuildSettings::Load(game / "settings.json");
     fs::current_path(game);
@@ -134,13 +157,19 @@ int runGame(const RunOptions& given) {
     boot->addComponent<KSFramework::NetworkManager>();
     javaSide.startScenario(engine);
 
+    auto* tools = engine.createObject("kshost.UiTools");
+    tools->markSurvivesSceneLoad();
+    ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input)) : nullptr;
+    if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
+
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
     run.frameLimit = options.frames;
     engine.run(run);
     engine.audioMixer().setOutput(nullptr);
     if (audioOut) audioOut->finish();
-    return 0;
+    if (options.uiDump) UiCapture::printTree();
+    return player && player->failures() > 0 ? 1 : 0;
 }
 
 }  // namespace kshost

@@ -11,7 +11,9 @@
 #include "platform/ui/Root.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "sdk/InitSdk.h"
 #include "sdk/SdkController.h"
+#include "ui/ButtonSounds.h"
 #include "ui/CustomGLoader.h"
 
 namespace KSFramework {
@@ -30,7 +32,9 @@ void Main::start() {
     // resource paths and the search strategy, so it follows them.
     Velkarion::SDK::SdkController::InitSdk();
     ResMgr::PreloadManifest();
+    ResMgr::LanguageToSdk = &InitSdk::SetLocalLanguage;
     ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
+    InstallButtonSounds();
     setScreenMatch();
     checkUpdate();
 }

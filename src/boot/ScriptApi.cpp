@@ -13,6 +13,7 @@
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
 #include "notify/NotifyMgr.h"
+#include "platform/ui/Glue.h"
 #include "resources/EngineBundles.h"
 #include "resources/ResMgr.h"
 #include "script/EngineComponent.h"
@@ -23,7 +24,11 @@
 #include "script/XluaEventType.h"
 #include "sdk/InitSdk.h"
 #include "sdk/SdkModel.h"
+#include "ui/CustomGLoader.h"
 #include "ui/CustomInput.h"
+#include "ui/EmojiesMgr.h"
+#include "ui/FUIController.h"
+#include "ui/FUIUtils.h"
 #include "util/ObjectUtil.h"
 #include "util/Util.h"
 
@@ -57,6 +62,11 @@ constexpr Registration kRegistrations[] = {
     &SdkModel::RegisterGlue,
     &NotifyMgr::RegisterGlue,
     &CustomInput::RegisterGlue,
+    &ui::RegisterGlue,
+    &FUIController::RegisterGlue,
+    &FUIUtils::RegisterGlue,
+    &CustomGLoader::RegisterGlue,
+    &EmojiesMgr::RegisterGlue,
 };
 
 }  // namespace

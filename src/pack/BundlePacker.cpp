@@ -22,6 +22,7 @@
 #include "platform/engine/ImageCodec.h"
 #include "platform/engine/StandardComponentCodecs.h"
 #include "resources/ResMgr.h"
+#include "platform/ui/Package.h"
 #include "util/Util.h"
 
 namespace KSFramework {
@@ -144,6 +145,21 @@ void addAtlas(engine::BundleWriter& writer, const Bundle& bundle) {
     adding(description.path, [&] { writer.addSpriteAtlas(description.assetName, imageBytes, regions); });
 }
 
+// A package description must read as one, name the package as its file
+// does, and use only the images and sounds of its own directory.
+void checkUIPackage(const PackFile& file, const std::string& stem, std::string_view description, const Bundle& bundle) {
+    std::vector<std::string> assets;
+    for (const PackFile& other : bundle.files)
+        if (other.kind == PackFileKind::Texture || other.kind == PackFileKind::AudioClip) assets.push_back(other.assetName);
+    std::string name;
+    try {
+        name = ui::Package::check(description, assets);
+    } catch (const std::invalid_argument& error) {
+        throw PackError(file.path, error.what());
+    }
+    if (name != stem) throw PackError(file.path, "names the package \"" + name + "\"; the file names it \"" + stem + "\"");
+}
+
 void addDirectory(engine::BundleWriter& writer, const Bundle& bundle) {
     // Materials first: templates refer to them.
     std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> materials;
@@ -170,6 +186,7 @@ void addDirectory(engine::BundleWriter& writer, const Bundle& bundle) {
             adding(file.path, [&] { writer.addVideoClip(file.assetName, videoLength(bytes), bytes); });
             break;
         case PackFileKind::UIPackage:
+            checkUIPackage(file, stem, textOf(bytes), bundle);
             adding(file.path, [&] { writer.addUIPackage(file.assetName, stem, bytes); });
             break;
         default: throw std::logic_error("no asset directory holds " + file.path + " as a file of this kind");

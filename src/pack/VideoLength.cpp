@@ -1,45 +1,17 @@
-// VideoLength — a bounds-checked walk over ISO media boxes: u32 big-endian
-// size (1: a u64 size follows the type, 0: to the end) and a 4-letter type.
+// VideoLength — the movie header's time scale and duration.
 #include "pack/VideoLength.h"
 
-#include <optional>
+#include "platform/engine/Mp4Boxes.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace KSFramework {
-namespace {
 
-using Span = std::span<const std::uint8_t>;
-
-std::uint64_t bigEndian(Span data, std::size_t at, std::size_t width) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) value = value << 8 | data[at + i];
-    return value;
-}
-
-// The body of the first box of that type directly in `data`.
-std::optional<Span> findBox(Span data, std::string_view type) {
-    for (std::size_t at = 0; data.size() - at >= 8;) {
-        std::uint64_t size = bigEndian(data, at, 4);
-        const std::string_view found(reinterpret_cast<const char*>(data.data() + at + 4), 4);
-        std::size_t header = 8;
-        if (size == 1) {
-            if (data.size() - at < 16) throw std::invalid_argument("the box \"" + std::string(found) + "\" is cut off");
-            size = bigEndian(data, at + 8, 8);
-            header = 16;
-        } else if (size == 0) {
-            size = data.size() - at;
-        }
-        if (size < header || size > data.size() - at)
-            throw std::invalid_argument("the box \"" + std::string(found) + "\" does not fit in the file");
-        if (found == type) return data.subspan(at + header, size - header);
-        at += size;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
+using engine::mp4::bigEndian;
+using engine::mp4::findBox;
+using Span = engine::mp4::Span;
 
 double videoLength(Span file) {
     const auto movie = findBox(file, "moov");

@@ -13,6 +13,7 @@
 // replaced whole through Util's atomic write.  Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -175,6 +176,22 @@ public:
     // Test support only: unloads every bundle with its objects, runs
     // DisposeAll and forgets the manifest, so each test starts from nothing.
     static void ResetForTests();
+
+    // ---- Localisation -------------------------------------------------------
+
+    // Table texts by table path that scripts supply instead of a bundle;
+    // the host only reads it.
+    using I18nMap = std::unordered_map<std::string, std::string>;
+    static inline std::shared_ptr<I18nMap> I18nList = std::make_shared<I18nMap>();
+    // How the platform SDK learns the language: the SDK bridge sits above
+    // the resources, so the boot installs it (InitSdk.SetLocalLanguage).
+    static inline std::function<void(const std::string& language)> LanguageToSdk;
+    // A new empty I18nList, the language to the SDK, then the table
+    // "i18n/i18n_" + language.
+    void SetLanguage(const std::string& language);
+    // The table at `path` (from I18nList, else its bundle) becomes the UI
+    // string source.  A missing table or bundle throws std::runtime_error.
+    void ChangeLanguage(const std::string& path);
 
     // ---- Asset loaders ------------------------------------------------------
     // Cache keys are the names exactly as the loaders were given them; the

@@ -49,6 +49,9 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .method("GetCacheBundle", &ResMgr::GetCacheBundle)
         .method("UnLoadCacheBundles", &ResMgr::UnLoadCacheBundles)
         .method("GetBundleName", &ResMgr::GetBundleName)
+        .method("SetLanguage", &ResMgr::SetLanguage)
+        .method("ChangeLanguage", &ResMgr::ChangeLanguage)
+        .staticField("I18nList", &ResMgr::I18nList)
         // Asset loaders
         .staticField("LoadedPrefabs", &ResMgr::LoadedPrefabs)
         .staticField("LoadedMaterials", &ResMgr::LoadedMaterials)

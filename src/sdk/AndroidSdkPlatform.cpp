@@ -5,8 +5,8 @@
 
 namespace Velkarion::SDK {
 
-AndroidSdkPlatform::AndroidSdkPlatform() : _androidJavaObject(CurrentActivity()) {}
+AndroidSdkPlatform::AndroidSdkPlatform() : _activity(CurrentActivity()) {}
 
-void AndroidSdkPlatform::DoLogin(const std::string& jsonData) { _androidJavaObject.call("doLogin", jsonData); }
+void AndroidSdkPlatform::DoLogin(const std::string& jsonData) { _activity.call("doLogin", jsonData); }
 
 }  // namespace Velkarion::SDK

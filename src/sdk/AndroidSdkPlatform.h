@@ -16,7 +16,7 @@ public:
     void DoLogin(const std::string& jsonData) override;
 
 private:
-    java::Object _androidJavaObject;
+    java::Object _activity;
 };
 
 }  // namespace Velkarion::SDK

@@ -21,8 +21,8 @@ InitSdk::InitSdk() {
 void InitSdk::awake() {
     Instance = this;
     sdkParamConfig = std::make_shared<ParamConfig>(ParamConfig{{"directConversation", "1"}});
-    androidJavaClass = Velkarion::SDK::PlayerClass();
-    androidJavaObject = androidJavaClass.getStatic<java::Object>("currentActivity");
+    playerClass = Velkarion::SDK::PlayerClass();
+    currentActivity = playerClass.getStatic<java::Object>("currentActivity");
     elvaObj = java::Class(BuildSettings::Get("SupportClass")).construct();
     const std::string& receiver = sceneObject()->name();
     elvaObj.call("registerInitializationCallback", receiver);
@@ -32,8 +32,8 @@ void InitSdk::awake() {
 }
 
 const java::Object& InitSdk::activity() {
-    if (!androidJavaObject.valid()) throw std::logic_error("InitSdk has not been created: no activity handle");
-    return androidJavaObject;
+    if (!currentActivity.valid()) throw std::logic_error("InitSdk has not been created: no activity handle");
+    return currentActivity;
 }
 
 const java::Object& InitSdk::facade() {

@@ -40,8 +40,8 @@ public:
     using ParamConfig = std::map<std::string, std::string>;
 
     static inline engine::Ref<InitSdk> Instance;
-    static inline java::Class androidJavaClass;
-    static inline java::Object androidJavaObject;
+    static inline java::Class playerClass;
+    static inline java::Object currentActivity;
     static inline java::Object elvaObj;
     // Options passed with the FAQ screens: "directConversation" = "1".
     static inline std::shared_ptr<ParamConfig> sdkParamConfig;

@@ -1,13 +1,49 @@
-// CustomGLoader — the UI toolkit's loader class as this host extends it,
-// registered as the toolkit's loader extension at boot so that every loader
-// the toolkit makes is one of these.  It adds nothing to the toolkit's
-// loader yet.
+// CustomGLoader — the host's loader class, which the boot registers as the
+// toolkit's loader extension so that every loader is one.  A URL that is no
+// package item is asked of the Lua module "HotUpdate/DynamicRes/DynamicRes"
+// ("LuaGetTexture2D"), which answers through OnGetTexutre2D.  Answers are
+// cached by URL and shared by every loader that shows it; loaders wait in a
+// list by URL, held as handles that turn dead when a loader is disposed, so
+// an answer that comes later skips it.  Main thread only.
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/Function.h"
+#include "platform/lua/Table.h"
 #include "platform/ui/Loader.h"
+#include "platform/ui/Texture.h"
 
 namespace KSFramework {
 
-class CustomGLoader : public ui::Loader {};
+class CustomGLoader : public ui::Loader {
+public:
+    static void RegisterGlue(lua::Env& env);
+
+    static inline std::map<std::string, std::vector<engine::Ref<CustomGLoader>>> callbacks;
+    static inline std::map<std::string, std::shared_ptr<ui::Texture>> cached;
+    static inline lua::Table _luaTable;
+    // The module's "LuaGetTexture2D"; its result is never used.
+    static inline lua::Function _texLoader;
+
+    // Asks Lua for the texture of `url`.  A module without the function
+    // raises the Lua error of calling nil.
+    static void GetTexture2D(const std::string& url);
+    // Lua's answer: a texture, or none on failure.
+    static void OnGetTexutre2D(const std::string& url, engine::Texture2D* tex);
+    // Drops the cached textures (unloaded, not destroyed) and the module.
+    static void DisposeLuaTable();
+
+protected:
+    void LoadExternal() override;
+    // Cached textures are shared: a loader never releases one.
+    void FreeExternal(const std::shared_ptr<ui::Texture>&) override {}
+};
 
 }  // namespace KSFramework

@@ -40,8 +40,7 @@ class Env;
 }
 
 namespace ui {
-class UIObject;
-class DisplayObject;
+class Object;
 }  // namespace ui
 
 namespace KSFramework {
@@ -332,7 +331,7 @@ public:
     static std::shared_ptr<engine::Material> GetNewMat(engine::Material* mat);
 
     // A click: the UI object and the display object that was the target.
-    using ClickEvent = std::function<void(ui::UIObject* sender, ui::DisplayObject* target)>;
+    using ClickEvent = std::function<void(ui::Object* sender, ui::Object* target)>;
     // Stored for the scripts; the host never calls it.
     static inline ClickEvent Click;
 };

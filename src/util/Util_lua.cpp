@@ -32,12 +32,13 @@ lua::detail::Created<engine::Sprite> spriteCreate(engine::Texture2D* texture, en
 
 lua::detail::Created<engine::Material> getNewMat(engine::Material* mat) { return {Util::GetNewMat(mat)}; }
 
-// The click slot keeps a script's function as it came.  UI objects do not
-// cross to Lua yet, so the slot cannot be called; the host never calls it.
+// The click slot keeps a script's function as it came.  Util sits below
+// the UI toolkit and cannot hand its objects to a script, so the slot
+// cannot be called; the host never calls it.
 struct StoredClick {
     lua::Function function;
-    void operator()(ui::UIObject*, ui::DisplayObject*) const {
-        throw std::logic_error("Util.Click cannot be called: UI objects do not cross to Lua");
+    void operator()(ui::Object*, ui::Object*) const {
+        throw std::logic_error("Util.Click cannot be called from the host");
     }
 };
 

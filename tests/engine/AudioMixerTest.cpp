@@ -108,7 +108,7 @@ TEST_F(AudioMixerTest, AToneAtHalfVolumeMeasuresHalfItsRms) {
     // A sine of amplitude A has an RMS of A / sqrt(2); 441 Hz fits whole periods into the second.
     EXPECT_NEAR(rms(0, frames()), 0.5 * 0.8 / std::sqrt(2.0), 1e-4);
     EXPECT_FLOAT_EQ(left(25), 0.5f * 0.8f * static_cast<float>(std::sin(2 * std::numbers::pi * 441 * 25 / Rate)));
-    EXPECT_EQ(left(25), right(25)) << "a mono clip plays equally on both channels";
+    EXPECT_EQ(left(25), right(25)) << "a one-channel clip plays equally on both channels";
 }
 
 TEST_F(AudioMixerTest, ADelayOf44100SamplesStartsExactlyOneSecondIn) {

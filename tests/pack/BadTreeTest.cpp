@@ -84,6 +84,13 @@ const BadTree badTrees[] = {
     {"ScriptThatDoesNotCompile", [](const PackFixture& f) { f.put("Lua/UI/Login/LoginWin.lua", "local t = {\n\nreturn t\n"); },
      "Lua/UI/Login/LoginWin.lua", "does not compile: line 3:"},
     // Descriptions.
+    {"UIPackageNotXml", [](const PackFixture& f) { f.put("UI/Login/Login.uipackage", "package bytes"); },
+     "UI/Login/Login.uipackage", "UI package description"},
+    {"UIPackageNamedOtherwise", [](const PackFixture& f) { f.put("UI/Login/Login.uipackage", "<package name=\"Other\"/>"); },
+     "UI/Login/Login.uipackage", "names the package \"Other\"; the file names it \"Login\""},
+    {"UIPackageImageWithoutItsFile",
+     [](const PackFixture& f) { f.put("UI/Login/Login.uipackage", "<package name=\"Login\"><image name=\"a\" texture=\"gone\"/></package>"); },
+     "UI/Login/Login.uipackage", "texture=\"gone\" is no asset beside the package"},
     {"MaterialNotJson", [](const PackFixture& f) { f.put("UI/Login/skin.mat", "{ shader: 1 }"); }, "UI/Login/skin.mat",
      "is not valid JSON: parse error at line 1"},
     {"MaterialWithUnknownMember", [](const PackFixture& f) { f.put("UI/Login/skin.mat", R"({"colour": "red"})"); },

@@ -84,7 +84,7 @@ TEST_F(Pack, AnAssetDirectoryIsOneBundleHoldingEachFileAsItsKind) {
     const auto package = login->loadAsset<engine::UIPackageAsset>("login");
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->packageName(), "Login");
-    EXPECT_EQ(std::string(package->bytes().begin(), package->bytes().end()), "package bytes");
+    EXPECT_EQ(std::string(package->bytes().begin(), package->bytes().end()), kLoginPackage);
 }
 
 TEST_F(Pack, AnAtlasHasABundleOfItsOwnUnderItsLowerCasedName) {

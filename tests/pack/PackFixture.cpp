@@ -53,6 +53,10 @@ std::string mp4(std::uint32_t timescale, std::uint32_t duration) {
 
 std::string md5(const std::string& text) { return KSFramework::Util::md5(text); }
 
+const char* const PackFixture::kLoginPackage =
+    "<package name=\"Login\"><image name=\"panel\" texture=\"loginpanel\"/>"
+    "<component name=\"LoginWin\"><image name=\"bg\" src=\"panel\"/></component></package>";
+
 void PackFixture::SetUp() {
     put("version.txt", "1.2.3\n");
     put("stage", "Develop");
@@ -68,7 +72,7 @@ void PackFixture::SetUp() {
         "children": [{"name": "Body", "position": [0, 1.5, 0],
                       "components": [{"type": "Renderer", "material": "skin"}]}]
     })");
-    put("UI/Login/Login.uipackage", "package bytes");
+    put("UI/Login/Login.uipackage", kLoginPackage);
     put("UI/Login/.DS_Store", "editor clutter");
     put(".git/HEAD", "ref: refs/heads/main\n");
     put("music/common_button.wav", wav(800));

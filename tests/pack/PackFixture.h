@@ -31,6 +31,8 @@ std::string md5(const std::string& text);
 
 class PackFixture : public testing::Test {
 public:  // the case tables of bad trees reach these members
+    // The description of UI/Login/Login.uipackage.
+    static const char* const kLoginPackage;
     void SetUp() override;
     void TearDown() override;
 

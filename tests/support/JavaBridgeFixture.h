@@ -67,8 +67,8 @@ protected:
         using namespace KSFramework;
         XLuaEvent::Clear();
         InitSdk::Instance = nullptr;
-        InitSdk::androidJavaClass = java::Class();
-        InitSdk::androidJavaObject = java::Object();
+        InitSdk::playerClass = java::Class();
+        InitSdk::currentActivity = java::Object();
         InitSdk::elvaObj = java::Object();
         InitSdk::sdkParamConfig = nullptr;
         InitSdk::LocalVersion.clear();

@@ -83,7 +83,7 @@ TEST(UtilGetNewMat, CopiesTheMaterialIntoANewOne) {
 
 TEST(UtilClick, StoresWhatScriptsSet) {
     int calls = 0;
-    Util::Click = [&](ui::UIObject*, ui::DisplayObject*) { ++calls; };
+    Util::Click = [&](ui::Object*, ui::Object*) { ++calls; };
     ASSERT_TRUE(Util::Click);
     Util::Click(nullptr, nullptr);
     EXPECT_EQ(calls, 1);

@@ -66,19 +66,36 @@ DecodedImage decode(std::span<const std::uint8_t> file) {
     return {width, height, base::Bytes(pixels.get(), pixels.get() + size)};
 }
 
-base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality) {
+namespace {
+
+void checkPixels(int width, int height, std::span<const std::uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         throw std::invalid_argument("cannot encode a " + std::to_string(width) + " x " + std::to_string(height) +
                                     " image from " + std::to_string(rgba.size()) + " bytes of RGBA pixels");
+}
+
+void append(void* context, void* data, int size) {
+    auto* bytes = static_cast<base::Bytes*>(context);
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+}
+
+}  // namespace
+
+base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality) {
+    checkPixels(width, height, rgba);
     base::Bytes out;
-    auto append = [](void* context, void* data, int size) {
-        auto* bytes = static_cast<base::Bytes*>(context);
-        const auto* begin = static_cast<const std::uint8_t*>(data);
-        bytes->insert(bytes->end(), begin, begin + size);
-    };
     const int clamped = quality < 1 ? 1 : quality > 100 ? 100 : quality;
     if (!stbi_write_jpg_to_func(append, &out, width, height, 4, rgba.data(), clamped))
         throw std::runtime_error("JPEG encoding failed");
+    return out;
+}
+
+base::Bytes encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
+    checkPixels(width, height, rgba);
+    base::Bytes out;
+    if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba.data(), width * 4))
+        throw std::runtime_error("PNG encoding failed");
     return out;
 }
 

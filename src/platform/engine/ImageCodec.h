@@ -28,6 +28,8 @@ DecodedImage decode(std::span<const std::uint8_t> file);
 void probe(std::span<const std::uint8_t> file);
 // Quality 1 (smallest) to 100 (best); out-of-range values are clamped.
 base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality);
+// Lossless; the same checks as encodeJpeg.
+base::Bytes encodePng(int width, int height, std::span<const std::uint8_t> rgba);
 
 }  // namespace image_codec
 }  // namespace engine

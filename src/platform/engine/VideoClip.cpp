@@ -4,6 +4,7 @@
 #include "platform/engine/BinaryReader.h"
 #include "platform/engine/BinaryWriter.h"
 #include "platform/engine/FormatError.h"
+#include "platform/engine/Mp4Boxes.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -19,6 +20,12 @@ VideoClip::VideoClip(std::string name, double length, SharedBytes file)
     : Asset(std::move(name)), length_(length), file_(std::move(file)) {
     if (!validLength(length_))
         throw std::invalid_argument("video clip \"" + this->name() + "\" needs a length of 0 seconds or more");
+    // A movie whose sample table cannot be read still plays, frameless.
+    try {
+        frameCount_ = mp4::videoFrameCount(file_.span()).value_or(0);
+    } catch (const std::invalid_argument&) {
+        frameCount_ = 0;
+    }
 }
 
 base::Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {

@@ -1,6 +1,7 @@
-// VideoClip — a video file from a bundle, with its length in seconds.  The
-// headless engine does not decode video: the video player plays a clip by
-// its length and hands the file bytes to whoever shows the frames.
+// VideoClip — a video file from a bundle, with its length in seconds and
+// its frame count (read from the movie's video track; 0 when the file has
+// none).  The headless engine does not decode video: the video player plays
+// a clip by its length and frame count on the virtual clock.
 #pragma once
 
 #include "base/Bytes.h"
@@ -28,11 +29,13 @@ public:
     static std::shared_ptr<VideoClip> decode(std::string name, const SharedBytes& payload);
 
     double length() const noexcept { return length_; }
+    std::uint64_t frameCount() const noexcept { return frameCount_; }
     std::span<const std::uint8_t> bytes() const noexcept { return file_.span(); }
 
 private:
     double length_;
     SharedBytes file_;
+    std::uint64_t frameCount_ = 0;
 };
 
 }  // namespace engine

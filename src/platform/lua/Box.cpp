@@ -45,10 +45,15 @@ int equal(lua_State* L) {
 void pushSlot(lua_State* L, ClassInfo& cls, ObjectSlot slot) {
     pushRef(L, coreOf(L).objectCache);
     const void* key = slot.identity();
-    if (lua_rawgetp(L, -1, key) == LUA_TUSERDATA &&
-        sameObject(*static_cast<const Box*>(lua_touserdata(L, -1)), cls, slot)) {
-        lua_remove(L, -2);
-        return;
+    if (lua_rawgetp(L, -1, key) == LUA_TUSERDATA) {
+        auto* box = static_cast<Box*>(lua_touserdata(L, -1));
+        if (sameObject(*box, cls, slot)) {
+            // An object scripts saw before it was handed to them to own (a
+            // constructor that passes itself to a script) is owned from now on.
+            if (!box->slot.owner && slot.owner) box->slot.owner = std::move(slot.owner);
+            lua_remove(L, -2);
+            return;
+        }
     }
     lua_pop(L, 1);
     new (lua_newuserdata(L, sizeof(Box))) Box{&cls, std::move(slot)};

@@ -70,6 +70,16 @@ public:
         return *this;
     }
 
+    // A constructor through `make`, a function returning detail::Created<T>:
+    // for objects that must be owned by their handle before their set-up
+    // ends (one that hands itself to a script while being made).
+    template <class F>
+    Class& factory(F make) {
+        StackGuard guard(L_);
+        detail::defineFunction<detail::FunctionKind::Constructor, void>(L_, *cls_, "", detail::plainCallable(make));
+        return *this;
+    }
+
     // A data member; read-only when const.
     template <class V, class C>
         requires(!std::is_function_v<V>)

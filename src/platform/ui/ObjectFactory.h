@@ -1,22 +1,35 @@
-// ObjectFactory — how the toolkit makes its objects: in particular the
-// loader class it instantiates whenever a package or a script needs a
-// loader, which an application may replace by an extension class.
+// ObjectFactory — how the toolkit makes its objects: the kind each element
+// of a package description names, the class of a package item that an
+// application replaced with an extension, and the loader class it
+// instantiates wherever a package or a script needs a loader.
 // Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 
 #include "platform/ui/Loader.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace ui {
+
+class Component;
+class Object;
+class Package;
+struct PackageItem;
 
 class ObjectFactory {
 public:
     using LoaderCreator = std::function<std::shared_ptr<Loader>()>;
+    using ComponentCreator = std::function<std::shared_ptr<Component>()>;
 
     ObjectFactory() = delete;
 
@@ -32,8 +45,24 @@ public:
     static std::optional<std::type_index> loaderExtension();
     // A loader of the registered class, or a plain Loader.
     static std::shared_ptr<Loader> newLoader();
-    // Forgets every extension.
+
+    // Objects of the package item at `url` come from `create` from now on.
+    // Throws std::invalid_argument for an empty creator.
+    static void setPackageItemExtension(const std::string& url, ComponentCreator create);
+    static bool hasPackageItemExtension(std::string_view url);
+
+    // Forgets every extension, the loader's too.
     static void clear();
+
+    // The component class for a package component item: its extension
+    // when one is registered, else the kind its description names.
+    static std::shared_ptr<Component> newComponent(const PackageItem& item);
+    // The object for one child element of a component description.
+    static std::shared_ptr<Object> newChild(const pugi::xml_node& element, const Package& package);
+    // A plain component kind by name: "" (component), "button", "label",
+    // "progress", "slider", "combo".
+    static bool isComponentKind(std::string_view kind);
+    static std::shared_ptr<Component> newComponentOfKind(std::string_view kind);
 };
 
 }  // namespace ui

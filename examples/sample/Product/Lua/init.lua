@@ -13,3 +13,8 @@ local audio = KSFramework.AudioManager.getInstance()
 audio.MusicVolume = 0.8
 audio:PlayMusic("theme")
 audio:PlayClip("common_button", 1000, false)
+
+-- The start window: the UI package's bundle, then the window itself.
+UI.Package.AddPackage(res:LoadBundleSync(res:GetBundleName("UI/Main/Main")))
+MainWindow = KSFramework.FUIController(true, "Main", "MainWin")
+MainWindow:Show()

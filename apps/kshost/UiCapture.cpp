@@ -1,0 +1,36 @@
+// UiCapture — PNG files from the painter, the tree from the dump.
+#include "UiCapture.h"
+
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Dump.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Stage.h"
+
+namespace kshost {
+
+void UiCapture::lateUpdate() {
+    const std::uint64_t frame = engine().frameCount();
+    for (const Screenshot& shot : screenshots_) {
+        if (shot.frame != frame) continue;
+        const base::Bytes png = ui::Painter::renderPng(ui::Stage::instance().root());
+        std::ofstream out(shot.file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!out) throw std::runtime_error("cannot write the screenshot " + shot.file);
+        base::Console::log("screenshot of frame " + std::to_string(frame) + " written to " + shot.file);
+    }
+}
+
+void UiCapture::printTree() {
+    if (!ui::Stage::hasInstance()) {
+        std::cout << "UI tree: no stage\n";
+        return;
+    }
+    std::cout << "UI tree:\n" << ui::dumpTree(ui::Stage::instance().root()) << std::flush;
+}
+
+}  // namespace kshost

@@ -1,0 +1,30 @@
+// Glue — the toolkit's registrations in order: bases before the classes
+// that derive from them.
+#include "platform/ui/Glue.h"
+
+namespace ui {
+
+void RegisterGlue(lua::Env& env) {
+    registerObjectGlue(env);
+    registerComponentGlue(env);
+    registerImageGlue(env);
+    registerGraphGlue(env);
+    registerProgressBarGlue(env);
+    registerMovieClipGlue(env);
+    registerButtonGlue(env);
+    registerComboBoxGlue(env);
+    registerTextFieldGlue(env);
+    registerTextInputGlue(env);
+    registerListGlue(env);
+    registerTextureGlue(env);
+    registerLoaderGlue(env);
+    registerWindowGlue(env);
+    registerStageGlue(env);
+    registerPackageGlue(env);
+    registerTweensGlue(env);
+    registerTimersGlue(env);
+    registerFontsGlue(env);
+    registerInputGlue(env);
+}
+
+}  // namespace ui

@@ -1,0 +1,96 @@
+// InputScript — the line parser.
+#include "platform/ui/InputScript.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace ui {
+namespace {
+
+class LineReader {
+public:
+    LineReader(std::string_view line, std::size_t number) : line_(line), number_(number) {}
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw std::invalid_argument("input line " + std::to_string(number_) + ": " + what);
+    }
+    void skipSpaces() {
+        while (at_ < line_.size() && (line_[at_] == ' ' || line_[at_] == '\t')) ++at_;
+    }
+    bool atEnd() {
+        skipSpaces();
+        return at_ >= line_.size();
+    }
+    std::string_view word() {
+        skipSpaces();
+        const std::size_t start = at_;
+        while (at_ < line_.size() && line_[at_] != ' ' && line_[at_] != '\t') ++at_;
+        return line_.substr(start, at_ - start);
+    }
+    void expect(std::string_view wanted) {
+        const std::string_view got = word();
+        if (got != wanted) fail("expected \"" + std::string(wanted) + "\", found \"" + std::string(got) + "\"");
+    }
+    std::string quoted() {
+        skipSpaces();
+        if (at_ >= line_.size() || line_[at_] != '"') fail("the text to type goes in double quotes");
+        std::string text;
+        for (++at_; at_ < line_.size(); ++at_) {
+            char c = line_[at_];
+            if (c == '"') {
+                ++at_;
+                return text;
+            }
+            if (c == '\\' && at_ + 1 < line_.size()) c = line_[++at_];
+            text += c;
+        }
+        fail("the quoted text does not end");
+    }
+
+private:
+    std::string_view line_;
+    std::size_t number_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+InputScript InputScript::parse(std::string_view text) {
+    InputScript script;
+    std::size_t number = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        LineReader reader(line, number);
+        if (reader.atEnd()) continue;
+        InputStep step;
+        step.line = number;
+        const std::string_view first = reader.word();
+        if (first.starts_with('#')) continue;
+        if (first != "frame") reader.fail("a step starts with \"frame N\", not \"" + std::string(first) + "\"");
+        const std::string_view count = reader.word();
+        const auto [rest, error] = std::from_chars(count.data(), count.data() + count.size(), step.frame);
+        if (error != std::errc() || rest != count.data() + count.size() || step.frame == 0)
+            reader.fail("\"" + std::string(count) + "\" is not a frame number (1 or more)");
+        const std::string_view action = reader.word();
+        if (action == "click") {
+            step.action = InputStep::Action::Click;
+        } else if (action == "type") {
+            step.action = InputStep::Action::Type;
+            step.text = reader.quoted();
+            reader.expect("into");
+        } else {
+            reader.fail("\"" + std::string(action) + "\" is not click or type");
+        }
+        step.path = std::string(reader.word());
+        if (step.path.empty()) reader.fail("no UI path");
+        if (!reader.atEnd()) reader.fail("unexpected text after the path");
+        script.steps_.push_back(std::move(step));
+    }
+    return script;
+}
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+// List_lua — UI.List with its item renderer and item provider.
+#include "platform/ui/List.h"
+
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
+
+namespace ui {
+namespace {
+
+int numItemsOf(const List& list) { return list.numItems(); }
+
+}  // namespace
+
+void registerListGlue(lua::Env& env) {
+    lua::Class<List>(env, "UI.List")
+        .base<Component>()
+        .constructor<>()
+        .field("itemRenderer", &List::itemRenderer)
+        .field("itemProvider", &List::itemProvider)
+        .field("defaultItem", &List::defaultItem)
+        .field("lineGap", &List::lineGap)
+        .property("numItems", &numItemsOf, &List::setNumItems);
+}
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+// Stage — the one stage and its driver object.
+#include "platform/ui/Stage.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/StageDriver.h"
+#include "platform/ui/Timers.h"
+#include "platform/ui/Tweens.h"
+
+namespace ui {
+namespace {
+
+std::unique_ptr<Stage>& current() {
+    static std::unique_ptr<Stage> stage;
+    return stage;
+}
+
+void makeDriver() {
+    if (!engine::Engine::hasCurrent()) return;
+    engine::Engine& engine = engine::Engine::current();
+    if (engine.find(Stage::DriverObjectName)) return;
+    engine::SceneObject* object = engine.createObject(std::string(Stage::DriverObjectName));
+    object->markSurvivesSceneLoad();
+    object->addComponent<StageDriver>();
+}
+
+}  // namespace
+
+Stage& Stage::instance() {
+    if (!current()) instantiate();
+    return *current();
+}
+
+bool Stage::hasInstance() { return current() != nullptr; }
+
+void Stage::instantiate() {
+    dispose();
+    int width = 1080, height = 1920;
+    if (engine::Engine::hasCurrent()) {
+        const engine::Settings& settings = engine::Engine::current().settings();
+        width = settings.screenWidth;
+        height = settings.screenHeight;
+    }
+    current().reset(new Stage(std::make_shared<Root>(width, height)));
+    makeDriver();
+}
+
+void Stage::dispose() {
+    if (!current()) return;
+    // Hooks run by the disposal may ask for the stage: it stays until done.
+    std::shared_ptr<Root> root = current()->root_;
+    root->dispose();
+    current().reset();
+}
+
+void Stage::update(double delta) {
+    if (restarting_) return;
+    Timers::update(delta);
+    Tweens::update(delta);
+    root_->applyContentScale();
+}
+
+}  // namespace ui

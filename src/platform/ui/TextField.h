@@ -1,0 +1,33 @@
+// TextField — a line or block of text in a font, size, colour and
+// alignment.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Object.h"
+
+namespace ui {
+
+enum class Align { Left, Center, Right };
+
+class TextField : public Object {
+public:
+    const char* kind() const override { return "text"; }
+
+    std::string text() const override { return text_; }
+    void setText(const std::string& text) override { text_ = text; }
+
+    std::string font;  // a registered font name; empty: the default font
+    int fontSize = 24;
+    Color color{0, 0, 0, 255};
+    Align align = Align::Left;
+
+    // text font size color align="left|center|right"
+    void setup(const pugi::xml_node& element) override;
+
+private:
+    std::string text_;
+};
+
+}  // namespace ui

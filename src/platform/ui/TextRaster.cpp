@@ -1,0 +1,88 @@
+// TextRaster — glyphs from stb_truetype, blended by their coverage.
+#include "platform/ui/TextRaster.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/Utf8.h"
+
+namespace ui {
+namespace {
+
+struct LoadedFont {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    bool ok = false;
+};
+
+const LoadedFont& fontAt(const std::string& file) {
+    static std::map<std::string, std::unique_ptr<LoadedFont>> fonts;
+    auto& slot = fonts[file];
+    if (!slot) {
+        slot = std::make_unique<LoadedFont>();
+        std::ifstream in(file, std::ios::binary);
+        slot->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        slot->ok = !slot->bytes.empty() &&
+                   stbtt_InitFont(&slot->info, slot->bytes.data(), stbtt_GetFontOffsetForIndex(slot->bytes.data(), 0)) != 0;
+    }
+    return *slot;
+}
+
+std::vector<std::uint32_t> codePoints(const std::string& text) {
+    std::vector<std::uint32_t> out;
+    for (char32_t c : base::Utf8::decode(base::Utf8::lenient(text))) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+void drawText(Canvas& canvas, const std::string& fontFile, const std::string& text, float pixelHeight, Color color,
+              Align align, const TextBox& box) {
+    const LoadedFont& font = fontAt(fontFile);
+    if (!font.ok || text.empty() || pixelHeight <= 0) return;
+    const float scale = stbtt_ScaleForPixelHeight(&font.info, pixelHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);
+    const std::vector<std::uint32_t> glyphs = codePoints(text);
+    float advance = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        int width = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&font.info, static_cast<int>(glyphs[i]), &width, &bearing);
+        advance += width * scale;
+        if (i + 1 < glyphs.size())
+            advance += scale * stbtt_GetCodepointKernAdvance(&font.info, static_cast<int>(glyphs[i]), static_cast<int>(glyphs[i + 1]));
+    }
+    float penX = align == Align::Left ? box.x : align == Align::Center ? box.x + (box.width - advance) / 2 : box.x + box.width - advance;
+    const float lineHeight = (ascent - descent) * scale;
+    const float baseline = box.y + (box.height - lineHeight) / 2 + ascent * scale;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const int glyph = static_cast<int>(glyphs[i]);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBox(&font.info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        const int w = x1 - x0, h = y1 - y0;
+        if (w > 0 && h > 0) {
+            std::vector<unsigned char> coverage(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+            stbtt_MakeCodepointBitmap(&font.info, coverage.data(), w, h, w, scale, scale, glyph);
+            const int left = static_cast<int>(std::lround(penX)) + x0;
+            const int top = static_cast<int>(std::lround(baseline)) + y0;
+            for (int row = 0; row < h; ++row)
+                for (int column = 0; column < w; ++column)
+                    if (const unsigned char c = coverage[static_cast<std::size_t>(row * w + column)])
+                        canvas.blend(left + column, top + row, color, c / 255.0f);
+        }
+        int width = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&font.info, glyph, &width, &bearing);
+        penX += width * scale;
+        if (i + 1 < glyphs.size())
+            penX += scale * stbtt_GetCodepointKernAdvance(&font.info, glyph, static_cast<int>(glyphs[i + 1]));
+    }
+}
+
+}  // namespace ui

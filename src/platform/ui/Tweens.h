@@ -1,0 +1,59 @@
+// Tweens — the toolkit's tween scheduler: tweeners run a value from one
+// number to another over a duration of game time, stepped once per frame
+// by the stage.  Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+class Tweener : public std::enable_shared_from_this<Tweener> {
+public:
+    using UpdateListener = std::function<void(float value)>;
+    using CompleteListener = std::function<void()>;
+
+    Tweener(float from, float to, float duration) : from_(from), to_(to), duration_(duration) {}
+
+    // Each returns the tweener, for chained set-up.
+    std::shared_ptr<Tweener> onUpdate(UpdateListener listener);
+    std::shared_ptr<Tweener> onComplete(CompleteListener listener);
+
+    float value() const noexcept { return value_; }
+    float duration() const noexcept { return duration_; }
+    bool running() const noexcept { return !killed_ && !completed_; }
+    // Stops it; with `complete`, jumps to the end value and completes first.
+    void kill(bool complete = false);
+
+    // One step of `delta` seconds; false once it has ended.
+    bool step(double delta);
+
+private:
+    void finish();
+
+    float from_, to_, duration_;
+    double elapsed_ = 0;
+    float value_ = from_;
+    bool killed_ = false, completed_ = false;
+    UpdateListener onUpdate_;
+    CompleteListener onComplete_;
+};
+
+class Tweens {
+public:
+    Tweens() = delete;
+
+    // A running tweener from `from` to `to` over `duration` seconds (0: it
+    // ends at the next update).  Throws std::invalid_argument for a negative
+    // or non-finite duration.
+    static std::shared_ptr<Tweener> to(float from, float to, float duration);
+    // Steps every running tweener; ended ones are dropped.
+    static void update(double delta);
+    // Drops every tweener without completing it.
+    static void clean();
+    static std::size_t running();
+};
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+// Tweens_lua — UI.Tweens and UI.Tweener.
+#include "platform/ui/Tweens.h"
+
+#include "platform/lua/Class.h"
+#include "platform/ui/Glue.h"
+
+namespace ui {
+namespace {
+
+std::shared_ptr<Tweener> onUpdate(Tweener& tweener, std::function<void(float)> listener) {
+    return tweener.onUpdate(std::move(listener));
+}
+std::shared_ptr<Tweener> onComplete(Tweener& tweener, std::function<void()> listener) {
+    return tweener.onComplete(std::move(listener));
+}
+float valueOf(const Tweener& tweener) { return tweener.value(); }
+bool runningOf(const Tweener& tweener) { return tweener.running(); }
+int runningCount() { return static_cast<int>(Tweens::running()); }
+
+}  // namespace
+
+void registerTweensGlue(lua::Env& env) {
+    lua::Class<Tweener>(env, "UI.Tweener")
+        .method("OnUpdate", &onUpdate)
+        .method("OnComplete", &onComplete)
+        .method("Kill", &Tweener::kill)
+        .property("value", &valueOf)
+        .property("running", &runningOf);
+    lua::Class<Tweens>(env, "UI.Tweens")
+        .staticMethod("To", &Tweens::to)
+        .staticMethod("Update", &Tweens::update)
+        .staticMethod("Clean", &Tweens::clean)
+        .staticProperty("Running", &runningCount);
+}
+
+}  // namespace ui

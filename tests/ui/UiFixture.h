@@ -1,0 +1,98 @@
+// UiFixture — the host's UI classes over a clean toolkit: a running editor
+// engine whose working directory holds the window scripts of
+// tests/fixtures/ui under Product/Lua/, a fresh Lua environment, the
+// toolkit's package "Main" (tests/fixtures/uikit/Main.uipackage) added with
+// an 8 x 8 red "logo" and a "click" sound, and the console recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/Console.h"
+#include "platform/engine/Engine.h"
+#include "platform/lua/Env.h"
+#include "resources/KResourceModule.h"
+#include "script/LuaModule.h"
+#include "support/TempDir.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Timers.h"
+#include "platform/ui/Translations.h"
+#include "platform/ui/Tweens.h"
+
+class UiFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(KS_FIXTURES "/ui", game.path(), std::filesystem::copy_options::recursive);
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(game.path());
+        engine.settings().platform = engine::Platform::MacEditor;
+        KSFramework::KResourceModule::ResetForTests();
+        resetToolkit();
+        KSFramework::LuaModule::ReCreate();
+        ui::Package::addPackage(readFixture("uikit/Main.uipackage"), mainAssets());
+        eval("calls = {}");
+        console.clear();
+    }
+    void TearDown() override {
+        resetToolkit();
+        std::filesystem::current_path(previousDirectory);
+    }
+
+    static void resetToolkit() {
+        ui::Stage::dispose();
+        ui::Stage::setRestarting(false);
+        ui::Package::removeAllPackages();
+        ui::ObjectFactory::clear();
+        ui::Translations::clear();
+        ui::Timers::clear();
+        ui::Tweens::clean();
+        ui::TextInput::disposeCaret();
+        ui::Root::resetForTests();
+        ui::Button::PlayPackageSound = nullptr;
+        ui::Button::PlayNamedSound = nullptr;
+    }
+
+    static std::string readFixture(const std::string& relative) {
+        std::ifstream in(std::string(KS_FIXTURES "/") + relative, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static ui::Package::Assets mainAssets() {
+        ui::Package::Assets assets;
+        base::Bytes red;
+        for (int i = 0; i < 64; ++i) red.insert(red.end(), {255, 0, 0, 255});
+        assets.textures.emplace("logo", std::make_shared<engine::Texture2D>("logo", 8, 8, red));
+        assets.clips.emplace("click", std::make_shared<engine::AudioClip>("click", 8000, 1, std::vector<float>(80, 0.f)));
+        return assets;
+    }
+
+    static lua::Env& env() { return *KSFramework::LuaModule::Instance().luaEnv(); }
+    static lua::Value eval(const std::string& code) {
+        const lua::Results results = env().run(code, "test");
+        return results.empty() ? lua::Value() : results.front();
+    }
+    static std::vector<std::string> calls() {
+        std::vector<std::string> texts;
+        const lua::Table list = env().globals().get("calls").asTable();
+        for (std::size_t i = 1; i <= list.length(); ++i) texts.push_back(list.get(lua_Integer(i)).asString());
+        return texts;
+    }
+    static void clearCalls() { eval("calls = {}"); }
+
+    engine::Engine engine;
+    testing_support::TempDir game;
+    base::ConsoleCapture console;
+    std::filesystem::path previousDirectory;
+};

@@ -1,7 +1,6 @@
 // GameRun — platform facts from the options, console to standard output,
-// the Java side, the bridge objects, the audio manager's object and the
-// persistent boot object carrying Main, the optional WAV capture of the mix,
-// then the frame loop.
+// the Java side, the bridge objects, the boot scene, the optional WAV
+// capture of the mix, then the frame loop.
 #include "GameRun.h"
 
 #include "BridgeObjects.h"
@@ -17,15 +16,15 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "audio/AudioManager.h"
 #include "base/BuildSettings.h"
 #include "base/Console.h"
-#include "boot/Main.h"
-#include "net/NetworkManager.h"
+#include "boot/BootScene.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WavWriter.h"
 #include "platform/ui/InputPlayer.h"
 #include "platform/ui/InputScript.h"
+#include "script/LuaModule.h"
 
 namespace kshost {
 namespace {
@@ -134,6 +133,8 @@ int runGame(const RunOptions& given) {
 
     KSFramework::BuildSettings::Load(game / "settings.json");
     fs::current_path(game);
+    // Every Lua environment of the run gets the script-facing classes.
+    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
     ConsoleEcho echo;
     engine::Engine engine;
@@ -146,15 +147,8 @@ int runGame(const RunOptions& given) {
         engine.audioMixer().setOutput([&audioOut](std::span<const float> frames) { audioOut->write(frames); });
     }
 
-    // Before the first frame, so that the audio manager answers from the first script on.
-    auto* audio = engine.createObject(KSFramework::BuildSettings::Get("AudioManagerObjectName"));
-    audio->markSurvivesSceneLoad();
-    audio->addComponent<KSFramework::AudioManager>();
 
-    auto* boot = engine.createObject(KSFramework::BuildSettings::Get("BootObjectName"));
-    boot->markSurvivesSceneLoad();
-    boot->addComponent<KSFramework::Main>();
-    boot->addComponent<KSFramework::NetworkManager>();
+    KSFramework::BootScene::Build(engine);
     javaSide.startScenario(engine);
 
     auto* tools = engine.createObject("kshost.UiTools");

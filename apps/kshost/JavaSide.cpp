@@ -8,13 +8,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/java/AndroidAssetHelper.h"
-#include "platform/java/CrashAgent.h"
-#include "platform/java/GameActivity.h"
 #include "platform/java/JavaScenario.h"
-#include "platform/java/NotificationPlugin.h"
+#include "platform/java/PlatformClasses.h"
 #include "platform/java/Registry.h"
-#include "platform/java/SupportService.h"
-#include "platform/java/TextInputPlugin.h"
 
 namespace kshost {
 namespace {
@@ -37,13 +33,7 @@ void defineClasses(const engine::Engine& engine, const std::filesystem::path& ga
     // On Android the in-app files live inside the package and are read
     // through the asset helper.
     java::defineAndroidAssetHelper(BuildSettings::Get("AndroidAssetHelperClass"), game / "app");
-    java::defineGameActivity({BuildSettings::Get("PlayerClass"), BuildSettings::Get("PlayerFieldName")},
-                             engine.settings().screenWidth, engine.settings().screenHeight);
-    java::defineSupportService(BuildSettings::Get("SupportClass"));
-    java::defineCrashAgent(BuildSettings::Get("CrashReportClass"));
-    java::defineNotificationPlugin(
-        {BuildSettings::Get("NotificationManagerClass"), BuildSettings::Get("NotificationActionClass")});
-    java::defineTextInputPlugin(BuildSettings::Get("TextInputClass"));
+    java::definePlatformClasses(engine.settings().screenWidth, engine.settings().screenHeight);
 }
 
 }  // namespace

@@ -7,16 +7,9 @@
 #include <utility>
 
 #include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 
 namespace gameserver {
-
-struct GameServer::Step {
-    Bytes bytes;
-    std::chrono::milliseconds pauseBefore{0};
-    bool close = false;
-};
 
 struct GameServer::Connection {
     explicit Connection(asio::io_context& io) : socket(io), timer(io) {}
@@ -38,10 +31,8 @@ struct GameServer::Connection {
 };
 
 GameServer::GameServer(Options options)
-    : options_(std::move(options)), address_(asio::ip::make_address(options_.address)), acceptor_(io_),
+    : ScriptedServer("GameServer", options.address), options_(std::move(options)), acceptor_(loop_.io()),
       echo_(options_.echo) {
-    if (!address_.is_loopback())
-        throw std::invalid_argument("GameServer: " + options_.address + " is not a loopback address");
     const asio::ip::tcp::endpoint endpoint(address_, options_.port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -49,19 +40,13 @@ GameServer::GameServer(Options options)
     acceptor_.listen();
     port_ = acceptor_.local_endpoint().port();
     accept();
-    thread_ = std::thread([this] { io_.run(); });
+    loop_.start();
 }
 
 GameServer::~GameServer() { Stop(); }
 
 void GameServer::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopped_) return;
-        stopped_ = true;
-    }
-    io_.stop();
-    thread_.join();
+    if (!loop_.stop()) return;
     // The server thread has ended: nothing else touches the sockets now.
     asio::error_code ignored;
     acceptor_.close(ignored);
@@ -76,7 +61,7 @@ void GameServer::setEcho(bool echo) {
 }
 
 void GameServer::accept() {
-    auto connection = std::make_shared<Connection>(io_);
+    auto connection = std::make_shared<Connection>(loop_.io());
     acceptor_.async_accept(connection->socket, [this, connection](const asio::error_code& error) {
         if (error) return;
         asio::error_code ignored;
@@ -136,7 +121,8 @@ std::shared_ptr<GameServer::Connection> GameServer::newest() const {
 
 void GameServer::enqueue(std::vector<Step> steps) {
     auto connection = newest();
-    asio::post(io_, [this, connection, steps = std::move(steps)]() mutable { enqueueOn(connection, std::move(steps)); });
+    asio::post(loop_.io(),
+               [this, connection, steps = std::move(steps)]() mutable { enqueueOn(connection, std::move(steps)); });
 }
 
 void GameServer::enqueueOn(const std::shared_ptr<Connection>& connection, std::vector<Step> steps) {
@@ -153,7 +139,7 @@ void GameServer::runSteps(const std::shared_ptr<Connection>& connection) {
     connection->running = true;
     auto perform = [this, connection] {
         Step& step = connection->steps.front();
-        if (step.close) {
+        if (step.end) {
             asio::error_code ignored;
             connection->socket.shutdown(asio::socket_base::shutdown_both, ignored);
             connection->socket.close(ignored);
@@ -170,35 +156,8 @@ void GameServer::runSteps(const std::shared_ptr<Connection>& connection) {
                               runSteps(connection);
                           });
     };
-    const auto pause = connection->steps.front().pauseBefore;
-    if (pause.count() == 0) {
-        perform();
-        return;
-    }
-    connection->timer.expires_after(pause);
-    connection->timer.async_wait([perform](const asio::error_code&) { perform(); });
+    AfterPause(connection->timer, connection->steps.front().pauseBefore, perform);
 }
-
-void GameServer::Send(Bytes bytes) { enqueue({Step{std::move(bytes)}}); }
-
-void GameServer::SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause) {
-    std::vector<Step> steps;
-    std::size_t at = 0;
-    auto add = [&](std::size_t size) {
-        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-        steps.push_back(Step{Bytes(from, from + static_cast<std::ptrdiff_t>(size)),
-                             steps.empty() ? std::chrono::milliseconds(0) : pause});
-        at += size;
-    };
-    for (std::size_t size : pieces) {
-        if (size > bytes.size() - at) throw std::invalid_argument("GameServer: pieces longer than the bytes");
-        add(size);
-    }
-    if (at < bytes.size()) add(bytes.size() - at);
-    enqueue(std::move(steps));
-}
-
-void GameServer::CloseConnection() { enqueue({Step{{}, {}, true}}); }
 
 bool GameServer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);

@@ -15,17 +15,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include "ScriptedServer.h"
 #include "WireFormat.h"
 
 namespace gameserver {
 
-class GameServer {
+class GameServer : public ScriptedServer {
 public:
     struct Options {
         // 127.0.0.1 or ::1; anything that is not loopback is refused.
@@ -40,22 +39,11 @@ public:
 
     explicit GameServer(Options options);
     ~GameServer();
-    GameServer(const GameServer&) = delete;
-    GameServer& operator=(const GameServer&) = delete;
-
-    std::uint16_t port() const { return port_; }
-    const asio::ip::address& address() const { return address_; }
     void setEcho(bool echo);
     void Stop();
 
-    // Actions on the newest connection, queued behind its earlier actions.
-    // Bytes in one write.
-    void Send(Bytes bytes);
-    // Bytes in several writes: the first `pieces` sizes, then whatever is
-    // left, with `pause` before every write after the first.
-    void SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause);
-    // Shuts the connection down and closes it.
-    void CloseConnection();
+    // Send is one write, SendSplit several; CloseConnection shuts the
+    // connection down and closes it.
 
     // Observations, each waiting at most `timeout`.
     // True once `count` clients have connected since the start.
@@ -72,27 +60,21 @@ public:
 
 private:
     struct Connection;
-    struct Step;
 
     void accept();
     void read(const std::shared_ptr<Connection>& connection);
-    void enqueue(std::vector<Step> steps);
+    void enqueue(std::vector<Step> steps) override;
     void enqueueOn(const std::shared_ptr<Connection>& connection, std::vector<Step> steps);
     void runSteps(const std::shared_ptr<Connection>& connection);
     std::shared_ptr<Connection> newest() const;
 
     Options options_;
-    asio::ip::address address_;
-    asio::io_context io_;
     asio::ip::tcp::acceptor acceptor_;
-    std::uint16_t port_ = 0;
-    std::thread thread_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::shared_ptr<Connection>> connections_;
     bool echo_;
-    bool stopped_ = false;
 };
 
 }  // namespace gameserver

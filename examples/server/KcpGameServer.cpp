@@ -1,6 +1,7 @@
 // KcpGameServer — sessions per peer, echo and scripted KCP messages.
 #include "KcpGameServer.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 #include <utility>
@@ -24,12 +25,6 @@ std::uint32_t nowMs() {
 
 }  // namespace
 
-struct KcpGameServer::Step {
-    Bytes bytes;
-    std::chrono::milliseconds pauseBefore{0};
-    bool forget = false;
-};
-
 struct KcpGameServer::Session {
     Session(asio::io_context& io, asio::ip::udp::endpoint peer) : peer(std::move(peer)), timer(io) {}
 
@@ -46,29 +41,21 @@ struct KcpGameServer::Session {
 };
 
 KcpGameServer::KcpGameServer(Options options)
-    : options_(std::move(options)), address_(asio::ip::make_address(options_.address)), socket_(io_), ticker_(io_),
-      datagram_(65536) {
-    if (!address_.is_loopback())
-        throw std::invalid_argument("KcpGameServer: " + options_.address + " is not a loopback address");
+    : ScriptedServer("KcpGameServer", options.address), options_(std::move(options)), socket_(loop_.io()),
+      ticker_(loop_.io()), datagram_(65536) {
     const asio::ip::udp::endpoint endpoint(address_, options_.port);
     socket_.open(endpoint.protocol());
     socket_.bind(endpoint);
     port_ = socket_.local_endpoint().port();
     receive();
     tick();
-    thread_ = std::thread([this] { io_.run(); });
+    loop_.start();
 }
 
 KcpGameServer::~KcpGameServer() { Stop(); }
 
 void KcpGameServer::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        if (stopped_) return;
-        stopped_ = true;
-    }
-    io_.stop();
-    thread_.join();
+    if (!loop_.stop()) return;
     asio::error_code ignored;
     socket_.close(ignored);
     changed_.notify_all();
@@ -103,7 +90,7 @@ void KcpGameServer::onDatagram(std::size_t size) {
             ++dropped_;
             return;
         }
-        session = std::make_shared<Session>(io_, sender_);
+        session = std::make_shared<Session>(loop_.io(), sender_);
         const asio::ip::udp::endpoint peer = sender_;
         session->control = std::make_unique<kcp::Control>(
             first.segment->header.conv, kcp::Settings{}, [this, peer](std::span<const std::uint8_t> out) {
@@ -169,7 +156,7 @@ std::shared_ptr<KcpGameServer::Session> KcpGameServer::newest() const {
 
 void KcpGameServer::enqueue(std::vector<Step> steps) {
     auto session = newest();
-    asio::post(io_, [this, session, steps = std::move(steps)]() mutable {
+    asio::post(loop_.io(), [this, session, steps = std::move(steps)]() mutable {
         for (Step& step : steps) session->steps.push_back(std::move(step));
         runSteps(session);
     });
@@ -181,7 +168,7 @@ void KcpGameServer::runSteps(const std::shared_ptr<Session>& session) {
         Step step = std::move(session->steps.front());
         session->steps.pop_front();
         session->running = false;
-        if (step.forget) {
+        if (step.end) {
             std::lock_guard lock(mutex_);
             session->forgotten = true;
             session->steps.clear();
@@ -196,37 +183,14 @@ void KcpGameServer::runSteps(const std::shared_ptr<Session>& session) {
         runSteps(session);
     };
     session->running = true;
-    const auto pause = session->steps.front().pauseBefore;
-    if (pause.count() == 0) {
-        perform();
-        return;
-    }
-    session->timer.expires_after(pause);
-    session->timer.async_wait([perform](const asio::error_code& error) {
-        if (!error) perform();
-    });
+    AfterPause(session->timer, session->steps.front().pauseBefore, perform);
 }
 
-void KcpGameServer::Send(Bytes bytes) { enqueue({Step{std::move(bytes)}}); }
-
-void KcpGameServer::SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause) {
-    std::vector<Step> steps;
-    std::size_t at = 0;
-    auto add = [&](std::size_t size) {
-        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-        steps.push_back(Step{Bytes(from, from + static_cast<std::ptrdiff_t>(size)),
-                             steps.empty() ? std::chrono::milliseconds(0) : pause});
-        at += size;
-    };
-    for (std::size_t size : pieces) {
-        if (size == 0 || size > bytes.size() - at) throw std::invalid_argument("KcpGameServer: bad piece sizes");
-        add(size);
-    }
-    if (at < bytes.size()) add(bytes.size() - at);
-    enqueue(std::move(steps));
+void KcpGameServer::checkPieces(const std::vector<std::size_t>& pieces) const {
+    // A KCP message carries at least one byte.
+    if (std::ranges::find(pieces, std::size_t{0}) != pieces.end())
+        throw std::invalid_argument("KcpGameServer: a piece of no bytes");
 }
-
-void KcpGameServer::CloseConnection() { enqueue({Step{{}, {}, true}}); }
 
 bool KcpGameServer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);

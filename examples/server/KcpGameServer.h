@@ -16,18 +16,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "ScriptedServer.h"
 #include "WireFormat.h"
 
 namespace gameserver {
 
-class KcpGameServer {
+class KcpGameServer : public ScriptedServer {
 public:
     struct Options {
         // 127.0.0.1 or ::1; anything that is not loopback is refused.
@@ -40,22 +39,12 @@ public:
 
     explicit KcpGameServer(Options options);
     ~KcpGameServer();
-    KcpGameServer(const KcpGameServer&) = delete;
-    KcpGameServer& operator=(const KcpGameServer&) = delete;
-
-    std::uint16_t port() const { return port_; }
-    const asio::ip::address& address() const { return address_; }
     void Stop();
 
-    // Actions on the newest session, queued behind its earlier actions.
-    // Bytes as one KCP message.
-    void Send(Bytes bytes);
-    // Bytes as several KCP messages: the first `pieces` sizes, then whatever
-    // is left, with `pause` before every message after the first.
-    void SendSplit(Bytes bytes, std::vector<std::size_t> pieces, std::chrono::milliseconds pause);
-    // Ends the session: its peer's later datagrams are dropped unanswered,
-    // as from a server that went away (KCP tells the client nothing).
-    void CloseConnection();
+    // The actions run on the newest session.  Send is one KCP message,
+    // SendSplit several (no piece may be empty); CloseConnection ends the
+    // session: its peer's later datagrams are dropped unanswered, as from a
+    // server that went away (KCP tells the client nothing).
 
     // Observations, each waiting at most `timeout`.
     bool WaitForConnections(std::size_t count, std::chrono::milliseconds timeout);
@@ -71,30 +60,25 @@ public:
 
 private:
     struct Session;
-    struct Step;
 
     void receive();
     void onDatagram(std::size_t size);
     void tick();
-    void enqueue(std::vector<Step> steps);
+    void enqueue(std::vector<Step> steps) override;
+    void checkPieces(const std::vector<std::size_t>& pieces) const override;
     void runSteps(const std::shared_ptr<Session>& session);
     std::shared_ptr<Session> newest() const;
 
     Options options_;
-    asio::ip::address address_;
-    asio::io_context io_;
     asio::ip::udp::socket socket_;
     asio::steady_timer ticker_;
-    std::uint16_t port_ = 0;
     asio::ip::udp::endpoint sender_;
     std::vector<std::uint8_t> datagram_;
-    std::thread thread_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::shared_ptr<Session>> sessions_;
     std::size_t dropped_ = 0;
-    bool stopped_ = false;
 };
 
 }  // namespace gameserver

@@ -9,7 +9,7 @@
 namespace gameserver {
 
 UdpRelay::UdpRelay(asio::ip::udp::endpoint target, Options options)
-    : options_(options), target_(std::move(target)), socket_(io_), buffer_(65536), random_(options.seed) {
+    : options_(options), target_(std::move(target)), socket_(loop_.io()), buffer_(65536), random_(options.seed) {
     if (!target_.address().is_loopback())
         throw std::invalid_argument("UdpRelay: " + target_.address().to_string() + " is not a loopback address");
     const asio::ip::udp::endpoint endpoint(target_.address(), 0);
@@ -17,13 +17,10 @@ UdpRelay::UdpRelay(asio::ip::udp::endpoint target, Options options)
     socket_.bind(endpoint);
     port_ = socket_.local_endpoint().port();
     receive();
-    thread_ = std::thread([this] { io_.run(); });
+    loop_.start();
 }
 
-UdpRelay::~UdpRelay() {
-    io_.stop();
-    thread_.join();
-}
+UdpRelay::~UdpRelay() { loop_.stop(); }
 
 std::size_t UdpRelay::forwarded() const {
     std::lock_guard lock(mutex_);
@@ -78,7 +75,7 @@ void UdpRelay::sendLater(std::shared_ptr<std::vector<std::uint8_t>> datagram, as
         send();
         return;
     }
-    auto timer = std::make_shared<asio::steady_timer>(io_, after);
+    auto timer = std::make_shared<asio::steady_timer>(loop_.io(), after);
     timer->async_wait([timer, send](const asio::error_code& error) {
         if (!error) send();
     });

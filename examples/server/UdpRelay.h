@@ -14,11 +14,11 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <thread>
 #include <vector>
 
-#include <asio/io_context.hpp>
 #include <asio/ip/udp.hpp>
+
+#include "ServerLoop.h"
 
 namespace gameserver {
 
@@ -56,14 +56,13 @@ private:
 
     Options options_;
     asio::ip::udp::endpoint target_;
-    asio::io_context io_;
+    ServerLoop loop_;
     asio::ip::udp::socket socket_;
     std::uint16_t port_ = 0;
     asio::ip::udp::endpoint sender_;
     asio::ip::udp::endpoint client_;
     std::vector<std::uint8_t> buffer_;
     std::mt19937 random_;
-    std::thread thread_;
 
     mutable std::mutex mutex_;
     std::size_t forwarded_ = 0;

@@ -12,7 +12,6 @@ using Clip = std::shared_ptr<engine::AudioClip>;
 
 void AudioManager::RegisterGlue(lua::Env& env) {
     lua::Class<AudioManager>(env, "KSFramework.AudioManager")
-        .base<engine::Component>()
         .staticMethod("getInstance", &AudioManager::getInstance)
         .method("CleanAudios", &AudioManager::CleanAudios)
         .method("PlayMusicClip", [](AudioManager& self, Clip clip) { self.PlayMusicClip(std::move(clip)); })

@@ -7,10 +7,32 @@
 #include <string>
 #include <ctime>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "base/Console.h"
 
 namespace KSFramework {
+namespace {
+
+// Static initialisation runs on the thread that starts the process.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+struct PendingErrors {
+    std::mutex mutex;
+    std::vector<std::string> messages;
+};
+
+PendingErrors& pendingErrors() {
+    static PendingErrors pending;
+    return pending;
+}
+
+void raiseErrorEvent(const std::string& message) {
+    for (const auto& subscriber : Log::LogErrorEvent) subscriber(message);
+}
+
+}  // namespace
 
 std::string LogArg::numberText(long long value) { return std::to_string(value); }
 std::string LogArg::numberText(unsigned long long value) { return std::to_string(value); }
@@ -90,7 +112,24 @@ void Log::writeError(std::string_view prefix, const LocatedText& err, const std:
                              std::to_string(err.where.line()) + "\t" + err.where.function_name();
     std::cout << text << std::endl;
     write(::KSFramework::LogLevel::Error, text, {});
-    for (const auto& subscriber : LogErrorEvent) subscriber(message);
+    if (std::this_thread::get_id() != mainThread) {
+        PendingErrors& pending = pendingErrors();
+        std::lock_guard lock(pending.mutex);
+        pending.messages.push_back(std::move(message));
+        return;
+    }
+    DeliverPendingErrors();
+    raiseErrorEvent(message);
+}
+
+void Log::DeliverPendingErrors() {
+    std::vector<std::string> messages;
+    {
+        PendingErrors& pending = pendingErrors();
+        std::lock_guard lock(pending.mutex);
+        messages.swap(pending.messages);
+    }
+    for (const std::string& message : messages) raiseErrorEvent(message);
 }
 
 }  // namespace KSFramework

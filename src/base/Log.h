@@ -5,8 +5,15 @@
 // arguments' text forms.  A level below the threshold costs one comparison;
 // nothing is formatted.  Errors always write, also to standard output, with
 // the source location of the code that logged, and raise LogErrorEvent.
+//
+// Any thread may log.  The threshold is atomic; LogErrorEvent belongs to the
+// main thread (the one that started the process): its subscribers are called
+// there only.  An error logged on another thread (a socket completion) waits
+// until the main thread next logs an error or calls DeliverPendingErrors,
+// which the network manager does once per frame.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <source_location>
@@ -60,8 +67,9 @@ struct LocatedText {
 class Log {
 public:
     // The threshold; lines of a lower level are not written.
-    static inline ::KSFramework::LogLevel LogLevel = ::KSFramework::LogLevel::Info;
-    // Raised with the formatted message (no location) for every error line.
+    static inline std::atomic<::KSFramework::LogLevel> LogLevel{::KSFramework::LogLevel::Info};
+    // Raised with the formatted message (no location) for every error line,
+    // on the main thread.  Main thread only.
     static inline std::vector<std::function<void(const std::string&)>> LogErrorEvent;
 
     template <class... A>
@@ -87,8 +95,13 @@ public:
     // The time-stamped line "[HH:mm:ss.ffff]message\n\n".
     static std::string Line(std::string_view message);
 
+    // Raises LogErrorEvent for the errors logged on other threads since the
+    // last call, oldest first.  Main thread only.
+    static void DeliverPendingErrors();
+
     static bool enabled(::KSFramework::LogLevel level) {
-        return static_cast<std::int32_t>(level) >= static_cast<std::int32_t>(LogLevel);
+        return static_cast<std::int32_t>(level) >=
+               static_cast<std::int32_t>(LogLevel.load(std::memory_order_relaxed));
     }
     // The general emitter: formats and writes at the level's console severity.
     static void write(::KSFramework::LogLevel level, std::string_view log, const std::vector<LogArg>& args);

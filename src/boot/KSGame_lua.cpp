@@ -13,7 +13,6 @@ void setInstance(engine::Ref<KSGame> game) { KSGame::Instance = std::move(game);
 
 void KSGame::RegisterGlue(lua::Env& env) {
     lua::Class<KSGame>(env, "KSFramework.KSGame")
-        .base<engine::Component>()
         .staticProperty("Instance", &instance, &setInstance);
 }
 

@@ -1,7 +1,5 @@
-// ScriptApi — the list of glue registrations, kept in the composition root
-// so that it may name every folder's classes; LuaModule runs it through
-// script/ScriptApi.h.
-#include "script/ScriptApi.h"
+// ScriptApi — the list of glue registrations.
+#include "boot/ScriptApi.h"
 
 #include "audio/AudioManager.h"
 #include "audio/EngineAudio.h"
@@ -16,7 +14,7 @@
 #include "platform/ui/Glue.h"
 #include "resources/EngineBundles.h"
 #include "resources/ResMgr.h"
-#include "script/EngineComponent.h"
+#include "script/ComponentGlue.h"
 #include "script/EngineValues.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
@@ -39,7 +37,7 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
-    &RegisterEngineComponentGlue,
+    &RegisterComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &GateConfig::RegisterGlue,

@@ -6,7 +6,6 @@
 
 #include "platform/lua/Class.h"
 #include "platform/lua/Enum.h"
-#include "platform/lua/StackGuard.h"
 
 namespace KSFramework {
 namespace {
@@ -22,7 +21,7 @@ struct OwnedBytesBuffer {
     ByteBuffer buffer;
 };
 
-lua::detail::Created<ByteBuffer> overBytes(base::Bytes data) {
+lua::Owned<ByteBuffer> overBytes(base::Bytes data) {
     auto owner = std::make_shared<OwnedBytesBuffer>(std::move(data));
     ByteBuffer* buffer = &owner->buffer;
     return {std::shared_ptr<ByteBuffer>(std::move(owner), buffer)};
@@ -38,6 +37,7 @@ base::Bytes readSomeBytes(ByteBuffer& self, std::int32_t len) { return self.Read
 void ByteBuffer::RegisterGlue(lua::Env& env) {
     lua::Class<ByteBuffer>(env, "KSFramework.ByteBuffer")
         .constructor<>()
+        .constructor(&overBytes)
         .staticMethod("Create", &ByteBuffer::Create)
         .method("Close", &ByteBuffer::Close)
         .method("Flush", &ByteBuffer::Flush)
@@ -66,13 +66,6 @@ void ByteBuffer::RegisterGlue(lua::Env& env) {
         .field("stream", &ByteBuffer::stream)
         .field("writer", &ByteBuffer::writer)
         .field("reader", &ByteBuffer::reader);
-    {
-        // The byte-array constructor, beside the parameterless one.
-        lua_State* L = env.state();
-        lua::StackGuard guard(L);
-        lua::detail::defineFunction<lua::detail::FunctionKind::Constructor, void>(
-            L, lua::detail::classOf<ByteBuffer>(L), "", &overBytes);
-    }
 
     // Code that appends and then parses moves the shared position itself.
     lua::Class<MemoryStream>(env, "KSFramework.MemoryStream")

@@ -4,20 +4,22 @@
 
 #include <deque>
 #include <optional>
-#include <string_view>
 #include <stdexcept>
 #include <utility>
 
 #include "base/Console.h"
+#include "base/Log.h"
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
+#include "resources/AvatarUpload.h"
 #include "platform/engine/Engine.h"
+#include "platform/lua/BoundMethod.h"
 #include "platform/lua/Callback.h"
-#include "platform/lua/Error.h"
-#include "platform/lua/Protected.h"
+#include "platform/lua/Env.h"
+#include "platform/lua/MethodPass.h"
 #include "platform/lua/StackGuard.h"
 #include "platform/lua/Value.h"
-#include "script/LuaModule.h"
+#include "util/Util.h"
 
 namespace KSFramework {
 namespace {
@@ -74,7 +76,7 @@ void NetworkManager::DisposeLuaTable() {
 
 void NetworkManager::ConnectServer(const std::string& host, std::int32_t port) {
     unbind();
-    const lua::Value module = LuaModule::Instance().Import(LuaModulePath);
+    const lua::Value module = Util::RequireScriptEnvironment("NetworkManager.ConnectServer").import(LuaModulePath);
     if (module.type() != lua::Value::Type::Table)
         throw std::runtime_error(std::string("NetworkManager.ConnectServer: the module \"") + LuaModulePath +
                                  "\" returned " + module.typeName() + ", not a table; nothing is connected");
@@ -116,9 +118,12 @@ void NetworkManager::unbind() {
 void NetworkManager::awake() {
     Instance = this;
     socket = std::make_shared<SocketClient>();
+    registerAvatarUpload();
 }
 
 void NetworkManager::update() {
+    // Errors the socket worker logged reach their subscribers here, on the main thread.
+    Log::DeliverPendingErrors();
     dispatchEvents();
     dispatchMessages();
 }
@@ -151,11 +156,11 @@ void NetworkManager::dispatchMessages() {
     }
 }
 
-// The message handler, "OnSocket", the table and the last name stay on the
-// stack for the whole batch, so that a message costs pushing its values
-// and one protected call.  Whatever is left when the batch stops early (a
-// Lua error, a callback that changed the binding) goes back to the front of
-// the queue; a CleanNetEvents from a callback or a socket thread drops it.
+// "OnSocket" bound to the module table once for the batch, and one pass
+// of calls, so that a message costs pushing its values and one protected
+// call.  Whatever is left when the batch stops early (a Lua error, a
+// callback that changed the binding) goes back to the front of the queue;
+// a CleanNetEvents from a callback or a socket thread drops it.
 void NetworkManager::deliverMessages(std::deque<Message>& batch, std::uint64_t generation) {
     struct Rest {
         std::deque<Message>& batch;
@@ -163,17 +168,8 @@ void NetworkManager::deliverMessages(std::deque<Message>& batch, std::uint64_t g
         ~Rest() { mEvents.PutBack(batch, generation); }
     } rest{batch, generation};
     const std::uint64_t binding = bindings_;
-    lua_State* L = _onSocketFunc.state();
-    lua::StackGuard guard(L);
-    if (!lua_checkstack(L, 10)) throw lua::Error("no Lua stack space left to deliver a message");
-    lua::detail::pushMessageHandler(L);
-    const int handler = lua_gettop(L);
-    _onSocketFunc.push(L);
-    _luaTable.push(L);
-    // Most messages of a batch share their name with the one before.
-    lua_pushnil(L);
-    const int lastName = handler + 3;
-    std::string_view last;
+    const lua::BoundMethod onSocket(_onSocketFunc, _luaTable);
+    lua::MethodPass pass(4);
     while (!batch.empty()) {
         if (mEvents.ClearedSince(generation)) {
             batch.clear();
@@ -181,28 +177,13 @@ void NetworkManager::deliverMessages(std::deque<Message>& batch, std::uint64_t g
         }
         const Message message = std::move(batch.front());
         batch.pop_front();
-        lua_pushvalue(L, handler + 1);
-        lua_pushvalue(L, handler + 2);
-        lua_pushinteger(L, message.PacketId);
-        if (message.MsgName != last || lua_isnil(L, lastName)) {
-            lua_pushlstring(L, message.MsgName.data(), message.MsgName.size());
-            lua_pushvalue(L, -1);
-            lua_replace(L, lastName);
-            std::size_t length = 0;
-            const char* name = lua_tolstring(L, lastName, &length);
-            last = std::string_view(name, length);
-        } else {
-            lua_pushvalue(L, lastName);
-        }
-        lua_pushinteger(L, message.ReqId);
-        lua_pushlstring(L, reinterpret_cast<const char*>(message.Data.data()), message.Data.size());
-        lua::detail::protectedCall(L, 5, 0, handler);
+        pass.call(onSocket, message.PacketId, message.MsgName, message.ReqId, message.Data.text());
         if (bindings_ != binding) break;
     }
-    lua_settop(L, handler - 1);
 }
 
 void NetworkManager::onDestroy() {
+    if (Instance.get() == this) AvatarUpload::Withdraw();
     SocketClient::CloseSocket(true);
     base::Console::log("~NetworkManager was destroy");
 }

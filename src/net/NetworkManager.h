@@ -136,6 +136,8 @@ private:
     void deliverMessages(std::deque<Message>& batch, std::uint64_t generation);
     void unbind();
 
+    // Offers doPostHeadBit, run on this manager, to ResMgr.UploadHead.
+    void registerAvatarUpload();
     engine::Routine doPost(std::string url, std::string data, HttpCallback callback);
     engine::Routine doPostJson(std::string url, std::optional<std::string> jsonParam, HttpCallback callback);
     engine::Routine postHeadBit(std::string url, base::Bytes data, std::string userId, std::string fileName,

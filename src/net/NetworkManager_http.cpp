@@ -8,31 +8,21 @@
 #include <vector>
 
 #include "base/Console.h"
-#include "net/AvatarFile.h"
+#include "base/Split.h"
 #include "net/UploadHeadRequestData.h"
 #include "platform/engine/HttpRequest.h"
-#include "resources/KResourceModule.h"
+#include "resources/AvatarFile.h"
+#include "resources/AvatarUpload.h"
 
 namespace KSFramework {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos) return pieces;
-        from = at + 1;
-    }
-}
-
 std::vector<engine::FormField> formFields(const std::string& data) {
     std::vector<engine::FormField> fields;
-    for (const std::string& piece : split(data, '&')) {
-        const std::vector<std::string> parts = split(piece, '=');
+    for (const std::string& piece : base::split(data, '&')) {
+        const std::vector<std::string> parts = base::split(piece, '=');
         if (parts.size() < 2)
             throw std::invalid_argument("NetworkManager.Post: the form piece \"" + piece + "\" has no \"=\"");
         fields.push_back({parts[0], parts[1]});
@@ -84,6 +74,16 @@ engine::Routine NetworkManager::doPostHeadBit(const std::string& url, const base
     return postHeadBit(url, data, userId, fileName, std::move(callback));
 }
 
+void NetworkManager::registerAvatarUpload() {
+    AvatarUpload::Register([self = engine::Ref<NetworkManager>(this)](
+                               const std::string& url, const base::Bytes& data, const std::string& userId,
+                               const std::string& fileName, AvatarUpload::Callback callback) {
+        NetworkManager* manager = self.get();
+        if (!manager) throw std::logic_error("ResMgr.UploadHead: the network manager is gone");
+        return manager->startRoutine(manager->doPostHeadBit(url, data, userId, fileName, std::move(callback)));
+    });
+}
+
 engine::Routine NetworkManager::doPost(std::string url, std::string data, HttpCallback callback) {
     const auto request = engine::HttpRequest::postForm(std::move(url), formFields(data));
     request->setTimeout(timeout);
@@ -114,7 +114,7 @@ engine::Routine NetworkManager::postHeadBit(std::string url, base::Bytes data, s
         co_return;
     }
     const UploadHeadRequestData result = UploadHeadRequestData::FromJson(request->text());
-    const fs::path source = KResourceModule::GetAppDataPath() + "/" + fileName;
+    const fs::path source = AvatarFile::DataDirectory() + "/" + fileName;
     if (result.code == UploadHeadRequestData::Accepted && fs::is_regular_file(source))
         moveIntoPlace(source, AvatarFile::PathOf("userId", userId));
     if (callback) callback("", request->text());

@@ -243,6 +243,38 @@ public:
     // throws std::invalid_argument.
     static engine::Texture2D* LoadTexture2DFromBundle(engine::AssetBundle* bundle, const std::string& relPath);
 
+    // ---- Avatars --------------------------------------------------------------
+    // An avatar key is id "_" time (further "_" pieces are ignored); its
+    // picture is cached in memory under the whole key and on disk as
+    // Head/<id>.jpg in the data directory (JPEG, quality 75, written whole
+    // through a temporary file).  Ids must be plain file names: an empty id
+    // or one with "/", "\", ".." or NUL throws std::invalid_argument from
+    // the call itself, before any request.
+
+    using AvatarCallback = std::function<void(const std::string&, const std::string&, engine::Texture2D*)>;
+    using HttpCallback = std::function<void(const std::string&, const std::string&)>;
+    using TextureMap = std::unordered_map<std::string, std::shared_ptr<engine::Texture2D>>;
+
+    // Avatar key -> picture; made by the first DownloadImage, never cleared.
+    static inline std::shared_ptr<TextureMap> urlTextureList;
+
+    // The download routine, not started: a key in memory answers at once;
+    // otherwise the local file serves unless `needRefresh` (or it is
+    // missing or empty); only then is `url` asked for a GetHeadData answer,
+    // whose picture is cached and written to the file.  The callback gets
+    // (key, time, picture) once the key is cached, the time being the
+    // server's lastChangeTime when the server answered; a failed download
+    // calls nothing.  A key without "_" gives a routine that does nothing.
+    engine::Routine DownloadImage(const std::string& avatar, bool needRefresh, const std::string& url,
+                                  AvatarCallback callback);
+    // The upload routine, not started: reads the data directory's
+    // `fileName` as a picture, re-encodes it as JPEG and runs
+    // NetworkManager::doPostHeadBit with it to its end.  A file that is no
+    // picture ends the routine without a request or callback.  Needs the
+    // network manager.
+    engine::Routine UploadHead(const std::string& fileName, const std::string& url, const std::string& userId,
+                               HttpCallback callback);
+
 private:
     using BundleLoad = engine::AssetBundle* (ResMgr::*)(const std::string&);
 
@@ -263,6 +295,10 @@ private:
     engine::SpriteAtlas* loadSpriteAtlas(const std::string& atlasName, BundleLoad load);
 
     static std::string lowerCase(std::string_view text);
+
+    engine::Routine downloadImage(std::string avatar, std::string fileId, std::string time, bool needRefresh,
+                                  std::string url, AvatarCallback callback);
+    engine::Routine uploadHead(std::string fileName, std::string url, std::string userId, HttpCallback callback);
     // A map static that a script has set to nil cannot be read through.
     template <class M>
     static M& entries(const std::shared_ptr<M>& map, const char* name) {

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/lua/Class.h"
-#include "script/HostTypes.h"
 
 namespace KSFramework {
 namespace {
@@ -67,8 +66,11 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .method("GetSprite", &ResMgr::GetSprite)
         .method("LoadSpriteAtlasSync", &ResMgr::LoadSpriteAtlasSync)
         .method("LoadSpriteAtlas", &ResMgr::LoadSpriteAtlas)
-        .method("LoadTextureSync", &ResMgr::LoadTextureSync);
-    Base::HostTypes::add<ResMgr>("KSFramework.ResMgr", Base::HostTypes::HostAssembly);
+        .method("LoadTextureSync", &ResMgr::LoadTextureSync)
+        // Avatars
+        .staticField("urlTextureList", &ResMgr::urlTextureList)
+        .method("DownloadImage", &ResMgr::DownloadImage)
+        .method("UploadHead", &ResMgr::UploadHead);
 }
 
 }  // namespace KSFramework

@@ -3,15 +3,12 @@
 
 #include "platform/engine/Color.h"
 #include "platform/lua/Class.h"
-#include "script/HostTypes.h"
 
 namespace KSFramework {
 
 void RegisterEngineValuesGlue(lua::Env& env) {
     using engine::Color;
     using engine::Color32;
-    Base::HostTypes::add<Color>("Engine.Color", Base::HostTypes::EngineAssembly);
-    Base::HostTypes::add<Color32>("Engine.Color32", Base::HostTypes::EngineAssembly);
     lua::Class<Color>(env, "Engine.Color")
         .constructor<float, float, float, float>()
         .constructor<float, float, float>()

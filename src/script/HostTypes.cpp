@@ -1,16 +1,7 @@
 // HostTypes — the registry of host class names.
 #include "script/HostTypes.h"
 
-#include "platform/engine/BoxCollider.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Shader.h"
-#include "platform/engine/SphereCollider.h"
-#include "platform/engine/Transform.h"
-#include "script/KTool.h"
+#include "platform/lua/ScriptNames.h"
 
 #include <algorithm>
 #include <deque>
@@ -23,6 +14,16 @@ namespace {
 std::deque<HostType>& registry() {
     static std::deque<HostType> types;
     return types;
+}
+
+std::string_view moduleOf(std::string_view scriptName) {
+    return scriptName.starts_with("Engine.") ? HostTypes::EngineAssembly : HostTypes::HostAssembly;
+}
+
+const HostType* added(std::string_view name, std::string_view assembly) {
+    for (const HostType& entry : registry())
+        if (entry.name == name && entry.assembly == assembly) return &entry;
+    return nullptr;
 }
 
 }  // namespace
@@ -40,30 +41,20 @@ void HostTypes::add(std::string name, std::string_view assembly, std::type_index
 }
 
 const HostType* HostTypes::find(std::string_view name, std::string_view assembly) {
-    for (const HostType& entry : registry())
-        if (entry.name == name && entry.assembly == assembly) return &entry;
-    return nullptr;
+    if (const HostType* entry = added(name, assembly)) return entry;
+    const lua::ScriptName* scripted = lua::ScriptNames::find(name);
+    if (!scripted || moduleOf(name) != assembly) return nullptr;
+    // Kept from now on, so that the entry stays put as script names change.
+    registry().push_back({std::string(name), std::string(assembly), scripted->type});
+    return &registry().back();
 }
 
 std::vector<std::string> HostTypes::assemblies() {
-    std::vector<std::string> modules;
+    std::vector<std::string> modules{std::string(HostAssembly), std::string(EngineAssembly)};
     for (const HostType& entry : registry())
         if (std::find(modules.begin(), modules.end(), entry.assembly) == modules.end())
             modules.push_back(entry.assembly);
     return modules;
-}
-
-void HostTypes::addBuiltins() {
-    add<KTool>("Base.KTool", HostAssembly);
-    add<engine::SceneObject>("Engine.SceneObject", EngineAssembly);
-    add<engine::Component>("Engine.Component", EngineAssembly);
-    add<engine::Transform>("Engine.Transform", EngineAssembly);
-    add<engine::ParticleSystem>("Engine.ParticleSystem", EngineAssembly);
-    add<engine::BoxCollider>("Engine.BoxCollider", EngineAssembly);
-    add<engine::SphereCollider>("Engine.SphereCollider", EngineAssembly);
-    add<engine::Renderer>("Engine.Renderer", EngineAssembly);
-    add<engine::Material>("Engine.Material", EngineAssembly);
-    add<engine::Shader>("Engine.Shader", EngineAssembly);
 }
 
 }  // namespace Base

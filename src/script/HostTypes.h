@@ -1,8 +1,10 @@
 // HostTypes — the host's classes by qualified script name ("Base.KTool",
-// "Engine.Transform"), each under the module that defines it: the host's own
-// classes under HostAssembly, the engine's under EngineAssembly.  Lookups by
-// name (KTool::FindType) read it; the script glue adds every class it
-// registers.  Main thread only.
+// "Engine.Transform"), each under the module that defines it: the classes
+// named under "Engine." in EngineAssembly, every other class that has a
+// script name in HostAssembly, and classes of other modules as added here.
+// Lookups by name (KTool::FindType) read it.  The script names themselves
+// come from the binding layer, where registering a class records its name.
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -27,9 +29,9 @@ public:
 
     HostTypes() = delete;
 
-    // Registering the same class under the same name again does nothing; a
-    // name already taken in that module by another class, or an empty name
-    // or module, throws std::invalid_argument.
+    // A class of a module of its own.  Adding the same class under the same
+    // name again does nothing; a name already taken in that module by another
+    // class, or an empty name or module, throws std::invalid_argument.
     template <class T>
     static void add(std::string name, std::string_view assembly) {
         add(std::move(name), assembly, typeid(T));
@@ -39,12 +41,9 @@ public:
     // The class of that name in that module, or null.  Entries stay put for
     // the life of the process.
     static const HostType* find(std::string_view name, std::string_view assembly);
-    // Every module that has classes, in the order they first appeared.
+    // The host's module, the engine's, then every module added here, in the
+    // order they first appeared.
     static std::vector<std::string> assemblies();
-
-    // The classes known before any glue runs: KTool and the engine's scene
-    // object, component, transform and standard component and asset classes.
-    static void addBuiltins();
 };
 
 }  // namespace Base

@@ -62,19 +62,12 @@ std::optional<HostType> findType(const std::string& name) {
     return *found;
 }
 
-// Registers the class under `name` for scripts and for FindType.
-template <class T>
-lua::Class<T> hostClass(lua::Env& env, const char* name) {
-    HostTypes::add<T>(name, HostTypes::HostAssembly);
-    return lua::Class<T>(env, name);
-}
-
 void registerValueClasses(lua::Env& env) {
-    hostClass<KTool::DateTime>(env, "Base.DateTime");
-    hostClass<HostType>(env, "Base.HostType")
+    lua::Class<KTool::DateTime>(env, "Base.DateTime");
+    lua::Class<HostType>(env, "Base.HostType")
         .property("name", +[](const HostType& type) { return type.name; })
         .property("assembly", +[](const HostType& type) { return type.assembly; });
-    hostClass<IpHostEntry>(env, "Base.IpHostEntry")
+    lua::Class<IpHostEntry>(env, "Base.IpHostEntry")
         .constructor<>()
         .field("hostName", &IpHostEntry::hostName)
         // A copy each way: assign a whole list to change it.
@@ -100,7 +93,7 @@ void KTool::RegisterGlue(lua::Env& env) {
     using ChanceByte = bool (*)(std::uint8_t);
     using StreamDigest = std::string (*)(KSFramework::MemoryStream&);
 
-    hostClass<KTool>(env, "Base.KTool")
+    lua::Class<KTool>(env, "Base.KTool")
         // Numbers and bits
         .staticMethod("MakeDword", &KTool::MakeDword)
         .staticMethod("LoWord", &KTool::LoWord)

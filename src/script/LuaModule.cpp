@@ -7,7 +7,6 @@
 #include "platform/lua/Function.h"
 #include "resources/ResMgr.h"
 #include "script/CustomLuaExtension.h"
-#include "script/ScriptApi.h"
 #include "script/XLuaEvent.h"
 #include "util/Util.h"
 
@@ -30,7 +29,7 @@ std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
     auto env = std::make_unique<lua::Env>();
     env->addLoader(&LuaModule::CustomLoader);
     CustomLuaExtension::RegisterAll(*env);
-    ScriptApi::RegisterAll(*env);
+    if (ScriptClasses) ScriptClasses(*env);
     return env;
 }
 
@@ -45,25 +44,9 @@ std::optional<base::Bytes> LuaModule::CustomLoader(const std::string& fileName) 
     return source;
 }
 
-lua::Value LuaModule::Import(const std::string& fileName) {
-    const std::string key = base::asciiLower(fileName);
-    if (const auto found = _importCache.find(key); found != _importCache.end()) return found->second;
-    lua::Value result = CallScript(key);
-    _importCache.insert_or_assign(key, result);
-    return result;
-}
+lua::Value LuaModule::Import(const std::string& fileName) { return env().import(fileName); }
 
-lua::Value LuaModule::CallScript(const std::string& path) {
-    // `require` is called with the path as its argument rather than through
-    // source text built from it: a path is outside text and never becomes code.
-    const lua::Value require = env().globals().get("require");
-    if (require.type() != lua::Value::Type::Function)
-        throw std::runtime_error("CallScript(\"" + path + "\"): the global require is of type " +
-                                 require.typeName() + ", not a function");
-    const lua::Results results = require.asFunction().call({lua::Value(path)});
-    // Lua 5.3's require hands back exactly one value.
-    return results.empty() ? lua::Value() : results.front();
-}
+lua::Value LuaModule::CallScript(const std::string& path) { return env().require(path); }
 
 lua::Table LuaModule::CreateByNew(const std::string& luaPath, const lua::Value& target) {
     const lua::Value module = Import(luaPath);
@@ -83,10 +66,11 @@ void LuaModule::ReCreate() {
     LuaModule& module = Instance();
     if (module._luaEnv) module._luaEnv->dispose();
     module._luaEnv.reset();
-    module.ClearAllCache();
     module._luaEnv = createEnvironment();
 }
 
-void LuaModule::ClearAllCache() { _importCache.clear(); }
+void LuaModule::ClearAllCache() {
+    if (_luaEnv) _luaEnv->clearImports();
+}
 
 }  // namespace KSFramework

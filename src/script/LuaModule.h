@@ -6,18 +6,18 @@
 // helpers import modules, the boot sequence replaces the environment on a
 // restart with ReCreate.  A new environment gets, in this order, the host
 // loader (CustomLoader), the native modules (CustomLuaExtension::RegisterAll)
-// and the script-facing classes (ScriptApi::RegisterAll).
+// and the script-facing classes (ScriptClasses).
 //
 // Lua handles held anywhere in the host belong to the current environment;
 // their owners drop or dispose them before ReCreate disposes it (handles that
-// outlive it turn stale and are never touched).  The import cache holds
-// results of the current environment only.  Main thread only.
+// outlive it turn stale and are never touched).  The import cache is the
+// environment's own (lua::Env::import), so it holds results of the current
+// environment only.  Main thread only.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "base/Bytes.h"
 #include "platform/lua/Env.h"
@@ -30,6 +30,12 @@ class LuaModule {
 public:
     LuaModule(const LuaModule&) = delete;
     LuaModule& operator=(const LuaModule&) = delete;
+
+    // The glue registrations every new environment gets: the composition
+    // root sets them (the program, to the boot folder's list of classes)
+    // before the first environment is made.  Unset, an environment has the
+    // loader and the native modules only.
+    static inline void (*ScriptClasses)(lua::Env& env) = nullptr;
 
     // The one module, made with its environment on first use.
     static LuaModule& Instance();
@@ -69,7 +75,6 @@ private:
     lua::Env& env();
 
     std::unique_ptr<lua::Env> _luaEnv;
-    std::unordered_map<std::string, lua::Value> _importCache;
 };
 
 }  // namespace KSFramework

@@ -6,7 +6,7 @@
 namespace KSFramework {
 namespace {
 
-lua::detail::Created<FUIController> create(bool isFullScreen, const std::string& pkgName, const std::string& uiName,
+lua::Owned<FUIController> create(bool isFullScreen, const std::string& pkgName, const std::string& uiName,
                                            std::vector<lua::Value> args) {
     return {FUIController::Create(isFullScreen, pkgName, uiName, std::move(args))};
 }
@@ -22,7 +22,7 @@ void setArgs(FUIController& controller, std::vector<lua::Value> args) { controll
 void FUIController::RegisterGlue(lua::Env& env) {
     lua::Class<FUIController>(env, "KSFramework.FUIController")
         .base<ui::Window>()
-        .factory(&create)
+        .constructor(&create)
         .method("SetArgs", &setArgs)
         .method("Dispose", &FUIController::Dispose)
         .property("uiType", &uiTypeOf, &FUIController::setUiType)

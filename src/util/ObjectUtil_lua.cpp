@@ -7,7 +7,6 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/Class.h"
-#include "script/HostTypes.h"
 
 namespace KSFramework {
 
@@ -30,7 +29,6 @@ void ObjectUtil::RegisterGlue(lua::Env& env) {
         // The scene-object form first: it is the one a nil argument reaches.
         .staticMethod("Destroy", static_cast<DestroyObject>(&ObjectUtil::Destroy))
         .staticMethod("Destroy", static_cast<DestroyComponent>(&ObjectUtil::Destroy));
-    Base::HostTypes::add<ObjectUtil>("KSFramework.ObjectUtil", Base::HostTypes::HostAssembly);
 }
 
 }  // namespace KSFramework

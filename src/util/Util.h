@@ -288,10 +288,14 @@ public:
     // the system has no IPv6 (see LocalAddresses).
     static std::optional<std::string> GetLocalIP(std::int32_t Addfam);
 
-    // Diagnostics.  The Lua environment the leak checks and MonoGc work on;
-    // the script host sets it.  Unset, or answering null, means there is no
-    // environment: the leak checks then throw std::runtime_error.
+    // The script host's Lua environment, which the leak checks, MonoGc,
+    // CallScriptMethod and the network manager work on; the script host sets
+    // it.  Unset, or answering null, means there is no environment.
     static inline std::function<lua::Env*()> ScriptEnvironment;
+    // That environment; throws std::runtime_error naming `member` when there
+    // is none (or it is disposed).
+    static lua::Env& RequireScriptEnvironment(const char* member);
+    // Diagnostics.
     // Snapshots of the leak checker; empty until taken.
     static inline std::optional<lua::MemorySnapshot> lastData;
     static inline std::optional<lua::MemorySnapshot> CurrentData;

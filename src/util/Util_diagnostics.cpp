@@ -17,15 +17,8 @@ namespace {
 
 lua::Env* environment() { return Util::ScriptEnvironment ? Util::ScriptEnvironment() : nullptr; }
 
-lua::Env& requireEnvironment(const char* member) {
-    lua::Env* env = environment();
-    if (!env || env->disposed())
-        throw std::runtime_error(std::string(member) + ": there is no Lua environment to check");
-    return *env;
-}
-
 void takeSnapshot(const char* member, const char* label, std::optional<lua::MemorySnapshot>& into) {
-    into = lua::LeakChecker(requireEnvironment(member)).snapshot();
+    into = lua::LeakChecker(Util::RequireScriptEnvironment(member)).snapshot();
     base::Console::log(std::string(label) + ".Memroy = " + std::to_string(into->memory) + label +
                          ".PotentialLeakCount = " + std::to_string(into->potentialLeakCount()));
 }
@@ -41,6 +34,12 @@ void timed(const char* what, Work work) {
 
 }  // namespace
 
+lua::Env& Util::RequireScriptEnvironment(const char* member) {
+    lua::Env* env = environment();
+    if (!env || env->disposed()) throw std::runtime_error(std::string(member) + ": there is no Lua environment");
+    return *env;
+}
+
 void Util::GetStartMemoryLeakCheck() { takeSnapshot("GetStartMemoryLeakCheck", "lastData", lastData); }
 
 void Util::GetCurrentMemoryLeakCheck() { takeSnapshot("GetCurrentMemoryLeakCheck", "CurrentData", CurrentData); }
@@ -50,7 +49,7 @@ void Util::GetConpareMemoryLeakCheck() {
         throw std::runtime_error(
             "GetConpareMemoryLeakCheck: take both snapshots first (GetStartMemoryLeakCheck, then "
             "GetCurrentMemoryLeakCheck)");
-    lua::Env& env = requireEnvironment("GetConpareMemoryLeakCheck");
+    lua::Env& env = Util::RequireScriptEnvironment("GetConpareMemoryLeakCheck");
     const lua::MemorySnapshot added = lua::LeakChecker::newSince(*lastData, *CurrentData);
     base::Console::warning(lua::LeakChecker(env).report(added, added.potentialLeakCount()));
 }

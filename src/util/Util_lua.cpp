@@ -11,7 +11,6 @@
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/Class.h"
-#include "script/HostTypes.h"
 
 namespace KSFramework {
 namespace {
@@ -25,12 +24,11 @@ base::Bytes unzipBytesAtMost(const base::Bytes& data, std::int64_t maxSize) {
 }
 
 // Sprites and materials made for a script belong to its handle.
-lua::detail::Created<engine::Sprite> spriteCreate(engine::Texture2D* texture, engine::Rect rect,
-                                                  engine::Vector2 pivot) {
+lua::Owned<engine::Sprite> spriteCreate(engine::Texture2D* texture, engine::Rect rect, engine::Vector2 pivot) {
     return {Util::SpriteCreate(texture, rect, pivot)};
 }
 
-lua::detail::Created<engine::Material> getNewMat(engine::Material* mat) { return {Util::GetNewMat(mat)}; }
+lua::Owned<engine::Material> getNewMat(engine::Material* mat) { return {Util::GetNewMat(mat)}; }
 
 // The click slot keeps a script's function as it came.  Util sits below
 // the UI toolkit and cannot hand its objects to a script, so the slot
@@ -146,7 +144,6 @@ void Util::RegisterGlue(lua::Env& env) {
         .staticMethod("SpriteCreate", &spriteCreate)
         .staticMethod("GetNewMat", &getNewMat)
         .staticProperty("Click", &getClick, &setClick);
-    Base::HostTypes::add<Util>("KSFramework.Util", Base::HostTypes::HostAssembly);
 }
 
 }  // namespace KSFramework

@@ -6,13 +6,13 @@
 #include "base/Debuger.h"
 #include "platform/lua/Function.h"
 #include "platform/lua/Table.h"
-#include "script/LuaModule.h"
+#include "platform/lua/Env.h"
 
 namespace KSFramework {
 
 std::optional<lua::Results> Util::CallScriptMethod(const std::string& luaPath, const std::string& func,
                                                    const std::vector<lua::Value>& args) {
-    const lua::Value module = LuaModule::Instance().Import(luaPath);
+    const lua::Value module = RequireScriptEnvironment("CallScriptMethod").import(luaPath);
     if (module.type() != lua::Value::Type::Table) {
         Debuger::Assert(false, "{0} Script Must Return Lua Table with functions!", luaPath);
         throw std::runtime_error("CallScriptMethod(\"" + luaPath + "\", \"" + func +

@@ -17,12 +17,12 @@
 #include "audio/AudioManager.h"
 #include "base/Console.h"
 #include "engine/BundleTestFiles.h"
-#include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "support/BundleFiles.h"
 #include "support/TempDir.h"
 
 class AudioFixture : public ::testing::Test {
@@ -77,15 +77,10 @@ protected:
         music.addAudioClip("voice", wav(std::vector<float>(Rate, 0.0f)));
         for (int i = 0; i < 8; ++i) music.addAudioClip("blip" + std::to_string(i), wav(sine(0.1, 0.1f)));
         writeBundle(musicKey(), music);
-        engine::AssetBundleManifest manifest;
-        manifest.addBundle(musicKey(), {});
-        engine::BundleWriter manifestBundle;
-        manifestBundle.addManifest(manifest);
-        writeBundle("MacOS", manifestBundle);
+        testing_support::writeManifest(inApp, "MacOS", {musicKey()});
     }
     void writeBundle(const std::string& key, const engine::BundleWriter& bundle) const {
-        const base::Bytes bytes = bundle.build();
-        inApp.write("Bundles/MacOS/" + key, std::string(bytes.begin(), bytes.end()));
+        testing_support::writeBundle(inApp, "MacOS", key, bundle);
     }
     std::filesystem::path musicFile() const { return inApp.path() / "Bundles/MacOS" / musicKey(); }
     static std::string musicKey() { return KSFramework::ResMgr::Instance.GetBundleName("music"); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "base/Console.h"
 
@@ -116,4 +117,37 @@ TEST_F(LogTest, AssertWritesOnlyWhenFailing) {
     EXPECT_NE(errors[0].text.find("[ERROR]Assert Failed! Net/Network Script Must Return Lua Table with functions!"),
               std::string::npos);
     EXPECT_NE(errors[1].text.find("[ERROR]Assert Failed! \n\n"), std::string::npos);
+}
+
+TEST_F(LogTest, ErrorsOfOtherThreadsReachSubscribersOnTheMainThreadInOrder) {
+    struct Raised {
+        std::string message;
+        std::thread::id thread;
+    };
+    std::vector<Raised> raised;
+    Log::LogErrorEvent.push_back(
+        [&](const std::string& message) { raised.push_back({message, std::this_thread::get_id()}); });
+
+    testing::internal::CaptureStdout();
+    std::thread worker([] {
+        Log::LogLevel = LogLevel::Warning;  // written off the main thread while it may read it
+        Log::Error("worker {0}", 1);
+        Log::Error("worker {0}", 2);
+    });
+    worker.join();
+    EXPECT_TRUE(raised.empty());  // written, not yet raised
+    EXPECT_EQ(console.count("[ERROR]worker 2"), 1u);
+    Log::Error("main");  // the worker's errors first
+    std::thread([] { Log::Error("worker 3"); }).join();
+    Log::DeliverPendingErrors();
+    Log::DeliverPendingErrors();  // nothing twice
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(raised.size(), 4u);
+    const char* expected[] = {"worker 1", "worker 2", "main", "worker 3"};
+    for (std::size_t i = 0; i < raised.size(); ++i) {
+        EXPECT_EQ(raised[i].message, expected[i]);
+        EXPECT_EQ(raised[i].thread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(Log::LogLevel, LogLevel::Warning);
 }

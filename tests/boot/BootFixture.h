@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/Engine.h"
@@ -76,6 +77,7 @@ protected:
         Main::EditorEnableHotUpdate = false;
         Main::NewRestart = true;
         KSGame::Instance = nullptr;
+        LuaModule::ScriptClasses = &ScriptApi::RegisterAll;
         LuaModule::ReCreate();
         XLuaEvent::Clear();
         LuaBehaviour::Behaviours = std::make_shared<LuaBehaviour::BehaviourMap>();

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "audio/AudioFixture.h"
+#include "boot/ScriptApi.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Error.h"
-#include "script/ScriptApi.h"
 
 namespace {
 

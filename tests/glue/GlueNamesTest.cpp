@@ -2,27 +2,42 @@
 // SDK, notification and text-input bridges as
 // every new environment gets them: exactly the listed static functions on
 // each class table, the static fields and properties readable and (but for
-// Instance) writable, and the instance methods on ResMgr.Instance.
+// Instance) writable, each write read back, and the instance methods on
+// ResMgr.Instance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/BuildSettings.h"
+#include "boot/ScriptApi.h"
+#include "notify/NotifyMgr.h"
+#include "platform/engine/AssetBundle.h"
+#include "platform/engine/BundleWriter.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Error.h"
-#include "script/ScriptApi.h"
+#include "sdk/InitSdk.h"
+#include "sdk/SdkModel.h"
+#include "support/JavaBridgeFixture.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
+// A writable static and a Lua expression for a new value of its kind.
+struct Writable {
+    std::string name;
+    std::string probe;
+};
+
 struct Surface {
-    const char* path;  // the class table
-    Names statics;     // static functions
-    Names properties;  // static fields and properties, written back as read
-    Names readOnly;    // static properties that refuse writes
-    Names methods;     // instance methods of <path>.Instance
+    const char* path;                 // the class table
+    Names statics;                    // static functions
+    std::vector<Writable> properties;  // static fields and properties
+    Names readOnly;                   // static properties that refuse writes
+    Names methods;                    // instance methods of <path>.Instance
 };
 
 std::string joined(Names names) {
@@ -44,7 +59,7 @@ const Surface kSurfaces[] = {
       "GetProcessorCount", "GetCurrentMemoryLeakCheck", "GetConpareMemoryLeakCheck", "GetStartMemoryLeakCheck",
       "MonoGc", "ResourcesUnloadUnusedAssets", "GetDeviceAdId", "GetNowMS", "GetTimestamp", "SetMultiTouchEnabled",
       "GetLocalIP", "SpriteCreate"},
-     {"Click"},
+     {{"Click", "function() end"}},
      {},
      {}},
     {"KSFramework.ObjectUtil",
@@ -73,8 +88,15 @@ const Surface kSurfaces[] = {
      {"DisposeAll", "SetFileSearchStrategy", "IsBiggerThan", "LoadFileBytes", "LoadAndUnzipFile",
       "LoadAndUnzipInAppFile", "LoadInAppFileBytes", "CopyFile", "WriteDocFile", "LoadLGame", "ReLoadLGame",
       "LoadTexture2DFromBundle", "PreloadManifest", "GetLuaFile", "IsReadDirect", "GetAssetName"},
-     {"LoadedBundles", "dynaLoadedBundles", "LoadedPrefabs", "LoadedSprites", "LoadedMaterials", "LoadedTexture2D",
-      "StageFileName", "VersionFileName", "lgame"},
+     {{"LoadedBundles", "{}"},
+      {"dynaLoadedBundles", "{}"},
+      {"LoadedPrefabs", "{}"},
+      {"LoadedSprites", "{}"},
+      {"LoadedMaterials", "{}"},
+      {"LoadedTexture2D", "{}"},
+      {"StageFileName", "'probe stage'"},
+      {"VersionFileName", "'probe version'"},
+      {"lgame", "probeBundle"}},
      {"Instance"},
      {"GetPrefab", "GetMaterial", "GetSprite", "LoadSpriteAtlas", "LoadSpriteAtlasSync", "SetCacheBundles",
       "GetCacheBundle", "UnLoadCacheBundles", "LoadPrefabSync", "LoadPrefab", "LoadMaterial", "LoadMaterialSync",
@@ -88,17 +110,39 @@ const Surface kSurfaces[] = {
       "AiHelpSetUserName", "AiHelpSetUserId", "AiHelpSetServerId", "AiHelpSetSDKLanguage", "AiHelpShowElva",
       "AiHelpShowConversation", "AiHelpShowFAQSection", "AiHelpShowFAQs", "AiHelpShowSingleFAQ",
       "GetUnreadMessageFetchUid", "InitBuglyInfo", "CustomCatchedException", "GetKeyboardHeight"},
-     {"Instance", "LocalVersion", "PkgVersion"},
+     {{"Instance", "nil"}, {"LocalVersion", "'probe local'"}, {"PkgVersion", "'probe package'"}},
      {},
      {}},
-    {"KSFramework.SdkModel", {"CallSDK"}, {"Instance", "IsReLogin", "LoginInfo"}, {}, {}},
-    {"KSFramework.NotifyMgr", {}, {"Instance"}, {}, {}},
+    {"KSFramework.SdkModel",
+     {"CallSDK"},
+     {{"Instance", "nil"}, {"IsReLogin", "not KSFramework.SdkModel.IsReLogin"}, {"LoginInfo", "'probe login'"}},
+     {},
+     {}},
+    {"KSFramework.NotifyMgr", {}, {{"Instance", "nil"}}, {}, {}},
     {"KSFramework.CustomInput", {"Show", "Close"}, {}, {}, {}},
 };
 
-class GlueNames : public ::testing::Test {
+// The simulated Java side lets the SDK singletons be made for real.
+class GlueNames : public JavaBridgeFixture {
 protected:
-    void SetUp() override { KSFramework::ScriptApi::RegisterAll(env); }
+    void SetUp() override {
+        JavaBridgeFixture::SetUp();
+        KSFramework::ScriptApi::RegisterAll(env);
+        engine::BundleWriter writer;
+        writer.addText("probe", "x");
+        probeBundle = engine::AssetBundle::createFromMemory(writer.build());
+        ASSERT_NE(probeBundle, nullptr);
+        env.globals().set("probeBundle", lua::Value(probeBundle));
+        // Singletons to replace.
+        engine::SceneObject* holder = engine.createObject(KSFramework::BuildSettings::Get("SdkObjectName"));
+        KSFramework::InitSdk::Instance = holder->addComponent<KSFramework::InitSdk>();
+        KSFramework::SdkModel::Instance = holder->addComponent<KSFramework::SdkModel>();
+        KSFramework::NotifyMgr::Instance = holder->addComponent<KSFramework::NotifyMgr>();
+    }
+    void TearDown() override {
+        if (probeBundle) probeBundle->unload(true);
+        JavaBridgeFixture::TearDown();
+    }
 
     lua::Value eval(const std::string& chunk) {
         const lua::Results results = env.run(chunk, "names");
@@ -106,6 +150,7 @@ protected:
     }
 
     lua::Env env;
+    engine::AssetBundle* probeBundle = nullptr;
 };
 
 TEST_F(GlueNames, EachClassTableHoldsExactlyItsStaticFunctions) {
@@ -120,9 +165,20 @@ TEST_F(GlueNames, EachClassTableHoldsExactlyItsStaticFunctions) {
 
 TEST_F(GlueNames, StaticFieldsAreReadableAndWritableButInstance) {
     for (const Surface& surface : kSurfaces) {
-        for (const std::string& name : surface.properties) {
-            SCOPED_TRACE(std::string(surface.path) + "." + name);
-            EXPECT_NO_THROW(env.run(std::string("local c = ") + surface.path + " c." + name + " = c." + name, "names"));
+        for (const Writable& property : surface.properties) {
+            SCOPED_TRACE(std::string(surface.path) + "." + property.name);
+            // The new value reads back, and so does the old one put back.
+            const lua::Results results = env.run(
+                std::string("local c = ") + surface.path + " local old = c." + property.name +
+                    " local probe = " + property.probe + " c." + property.name + " = probe" +
+                    " local new = c." + property.name + " c." + property.name + " = old" +
+                    " return new ~= old, type(probe) ~= 'table' and new == probe or type(new) == 'userdata', "
+                    "c." + property.name + " == old",
+                "names");
+            ASSERT_EQ(results.size(), 3u);
+            EXPECT_TRUE(results[0].asBoolean()) << "the write did not change the value";
+            EXPECT_TRUE(results[1].asBoolean()) << "the value read back is not the one written";
+            EXPECT_TRUE(results[2].asBoolean()) << "the old value did not go back";
         }
         for (const std::string& name : surface.readOnly) {
             SCOPED_TRACE(std::string(surface.path) + "." + name);

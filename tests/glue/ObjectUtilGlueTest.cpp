@@ -77,7 +77,7 @@ TEST_F(ObjectUtilGlue, BadInputIsALuaErrorThatPcallCatches) {
     const Case cases[] = {
         {"KSFramework.ObjectUtil.SetActive(root, 'yes')", "boolean expected, got string"},
         {"KSFramework.ObjectUtil.SetScale(root, 1, 'two', 3)", "number expected, got string"},
-        {"KSFramework.ObjectUtil.SetObjectRotation(root, 0, 0, 0)", "engine::Transform expected"},
+        {"KSFramework.ObjectUtil.SetObjectRotation(root, 0, 0, 0)", "Engine.Transform expected"},
         {"KSFramework.ObjectUtil.Destroy(42)", "no overload of 'KSFramework.ObjectUtil.Destroy'"},
     };
     for (const Case& c : cases) {

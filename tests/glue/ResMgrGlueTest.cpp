@@ -7,10 +7,10 @@
 #include <string>
 
 #include "GlueFixture.h"
-#include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "support/BundleFiles.h"
 #include "util/Util.h"
 
 using KSFramework::KResourceModule;
@@ -58,15 +58,10 @@ protected:
         engine::BundleWriter scripts;
         scripts.addText(KSFramework::Util::MD5Path("ui/login.lua"), "return 'login'");
         writeBundle(KSFramework::Util::MD5Path("lgame"), scripts);
-        engine::AssetBundleManifest manifest;
-        manifest.addBundle(loginBundle, {});
-        engine::BundleWriter manifestBundle;
-        manifestBundle.addManifest(manifest);
-        writeBundle("MacOS", manifestBundle);
+        testing_support::writeManifest(inApp, "MacOS", {loginBundle});
     }
     void writeBundle(const std::string& key, const engine::BundleWriter& bundle) const {
-        const base::Bytes bytes = bundle.build();
-        inApp.write("Bundles/MacOS/" + key, std::string(bytes.begin(), bytes.end()));
+        testing_support::writeBundle(inApp, "MacOS", key, bundle);
     }
 
     testing_support::TempDir doc;

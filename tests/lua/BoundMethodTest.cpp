@@ -2,6 +2,7 @@
 // references it owns, and staleness once the environment is gone.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,17 @@ TEST_F(BoundMethods, CallsTheFunctionWithItsTableAndKeepsTheStack) {
     method.call();
     method.call();
     EXPECT_EQ(counted(), 2);
+    EXPECT_EQ(lua_gettop(env.state()), 0);
+}
+
+TEST_F(BoundMethods, PassesHostArgumentsAfterItsTable) {
+    env.run("function record(self, id, name, bytes, flag)\n"
+            "  self.seen = string.format('%s %d %s %q %s', math.type(id), id, name, bytes, tostring(flag))\n"
+            "end",
+            "record");
+    const lua::BoundMethod method = bind("record", "counter");
+    method.call(std::int32_t{7}, std::string("login"), base::Bytes{'a', 0, 'b'}, true);
+    EXPECT_EQ(global("counter.seen").asString(), "integer 7 login \"a\\0b\" true");
     EXPECT_EQ(lua_gettop(env.state()), 0);
 }
 

@@ -5,9 +5,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <utility>
 
 #include "TestTypes.h"
 #include "platform/lua/Error.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ using fixtures::Settings;
 using fixtures::Sprite;
 
 int sum(int a, int b) { return a + b; }
+// A factory constructor: a labelled counter, beside the plain constructors.
+lua::Owned<Counter> labelled(std::string label, int start) {
+    auto made = std::make_shared<Counter>(start);
+    made->label = std::move(label);
+    return {made};
+}
 std::shared_ptr<Counter> makeCounter(int start) { return std::make_shared<Counter>(start); }
 lua::Results split(std::string_view text) {
     const auto space = text.find(' ');
@@ -41,6 +50,7 @@ protected:
         lua::Class<Counter>(env, "KSFramework.Counter")
             .constructor<>()
             .constructor<int>()
+            .constructor(&labelled)
             .method("Add", &Counter::add)
             .method("Twice", +[](Counter& self) { return self.value * 2; })
             .field("label", &Counter::label)
@@ -139,6 +149,28 @@ TEST_F(Classes, ScriptMadeObjectsBelongToTheirHandle) {
     shared.reset();
     EXPECT_EQ(Counter::alive, before + 1);  // the script's handle still owns it
     EXPECT_EQ(eval(env, "return kept.Value").asInteger(), 5);
+}
+
+TEST_F(Classes, AFactoryConstructorIsOneMoreOverloadOwnedByItsHandle) {
+    const int before = Counter::alive;
+    EXPECT_EQ(eval(env, "local c = KSFramework.Counter('hero', 4) return c.label .. c.Value").asString(), "hero4");
+    EXPECT_EQ(eval(env, "return KSFramework.Counter(3).Value").asInteger(), 3);
+    env.run("collectgarbage() collectgarbage()", "test");
+    EXPECT_EQ(Counter::alive, before);
+}
+
+TEST_F(Classes, TheRegisteredNameIsTheClassNameEverywhere) {
+    // Recorded once registered: another environment's messages and records use it too.
+    const lua::ScriptName* recorded = lua::ScriptNames::find("KSFramework.Counter");
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->type, typeid(Counter));
+    lua::Env other;
+    lua::Class<Settings>(other, "KSFramework.Settings").staticMethod("Take", +[](Counter&) {});
+    const std::string message = eval(other, "return select(2, pcall(KSFramework.Settings.Take, 1))").asString();
+    EXPECT_NE(message.find("KSFramework.Counter expected"), std::string::npos) << message;
+    // Engine classes are named under Engine. without any registration.
+    ASSERT_NE(lua::ScriptNames::nameOf(typeid(engine::Object)), nullptr);
+    EXPECT_EQ(*lua::ScriptNames::nameOf(typeid(engine::Object)), "Engine.Object");
 }
 
 TEST_F(Classes, AnObjectPushedTwiceIsTheSameUserdata) {

@@ -170,3 +170,26 @@ TEST(Env, DisposedEnvironmentRefusesUse) {
 }
 
 }  // namespace
+
+TEST(EnvImport, CachesPerLowerCaseNameUntilCleared) {
+    lua::Env env;
+    std::vector<std::string> asked;
+    env.addLoader([&asked](const std::string& name) -> std::optional<base::Bytes> {
+        asked.push_back(name);
+        if (name == "net/network") return bytes("loads = (loads or 0) + 1 return {loads = loads}");
+        if (name == "empty") return bytes("");
+        return std::nullopt;
+    });
+    const lua::Value first = env.import("Net/Network");
+    ASSERT_EQ(first.type(), lua::Value::Type::Table);
+    EXPECT_TRUE(env.import("net/NETWORK") == first) << "one module for both spellings";
+    EXPECT_EQ(asked, std::vector<std::string>{"net/network"});
+    EXPECT_TRUE(env.import("Empty").asBoolean()) << "a module that returns nothing is true, and cached";
+    env.import("empty");
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_THROW(env.import("missing"), lua::Error);
+
+    env.clearImports();
+    EXPECT_EQ(env.import("net/network").asTable().get("loads").asInteger(), 1) << "require's own cache still holds it";
+    EXPECT_EQ(env.require("net/network").asTable().get("loads").asInteger(), 1);
+}

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
-#include "script/ScriptApi.h"
 #include "support/TempDir.h"
 
 namespace KSFramework {

@@ -102,11 +102,13 @@ protected:
 
     testing_support::TempDir data;
     engine::Engine engine;
-    testing_support::LoopbackHttpServer web;
     std::mutex mutex;
     std::vector<Seen> seen;
     std::vector<std::string> partOrder;
     NetworkManager* manager = nullptr;
+    // Last, so that it goes first: its handler threads, which write what is
+    // above, are joined before any of it is destroyed.
+    testing_support::LoopbackHttpServer web;
 };
 
 TEST_F(HttpPostTest, FormPostSendsTheFieldsInOrderUrlEncoded) {

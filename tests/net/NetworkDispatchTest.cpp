@@ -16,6 +16,7 @@
 #include "NetTestSupport.h"
 #include "WireFormat.h"
 #include "base/Console.h"
+#include "boot/ScriptApi.h"
 #include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
@@ -41,8 +42,7 @@ constexpr const char* kCloseLine = "=================Close  socket  ============
 // A running editor engine whose working directory is a fresh game directory
 // (the editor reads scripts straight from Product/Lua/), a fresh Lua
 // environment with the script-facing classes, a network manager on a scene
-// object and the console recorded.  The log threshold is the suite's own
-// (DebugLogs) and is never written here, as socket threads read it.
+// object and the console recorded.
 class NetworkDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,6 +50,7 @@ protected:
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
         KResourceModule::ResetForTests();
+        LuaModule::ScriptClasses = &ScriptApi::RegisterAll;
         LuaModule::ReCreate();
         NetworkManager::CleanNetEvents();
         manager = engine.createObject("Network")->addComponent<NetworkManager>();

@@ -29,17 +29,22 @@ TEST_F(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
             }
         });
     // The consumer drains while the producers run, as the frame loop does.
+    // Faults are counted, not asserted, so that the producers are always joined.
     std::map<int, int> next;
     int taken = 0;
+    int outOfOrder = 0;
+    int wrongData = 0;
     while (taken < kProducers * kEach) {
         auto m = NetworkManager::mEvents.TryDequeue();
         if (!m) continue;
-        ASSERT_EQ(m->ReqId, next[m->PacketId]) << "producer " << m->PacketId;
-        EXPECT_EQ(m->Data, base::Bytes{static_cast<std::uint8_t>(m->ReqId)});
-        ++next[m->PacketId];
+        outOfOrder += m->ReqId != next[m->PacketId];
+        wrongData += m->Data != base::Bytes{static_cast<std::uint8_t>(m->ReqId)};
+        next[m->PacketId] = m->ReqId + 1;
         ++taken;
     }
     for (auto& t : producers) t.join();
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(wrongData, 0);
     EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
     EXPECT_EQ(NetworkManager::mConnEvents.Count(), std::size_t{kProducers * kEach / 1000});
 }

@@ -15,6 +15,7 @@
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
+#include "support/ScopedValue.h"
 
 namespace KSFramework {
 namespace {
@@ -50,6 +51,9 @@ protected:
 
     // The bytes still waiting for the rest of their frame.
     Bytes waiting() { return buffer_.stream->ToArray(); }
+
+    // Each message is logged at Debug level.
+    testing_support::ScopedValue<std::atomic<LogLevel>> debugLines_{Log::LogLevel, LogLevel::Debug};
 
     static void expectMessage(const Message& m, std::int32_t packetId, const Record& record) {
         EXPECT_EQ(m.PacketId, packetId);
@@ -231,7 +235,7 @@ TEST_F(ReceivePath, MalformedFramesFailAndKeepWhatWasQueuedBefore) {
 }
 
 TEST_F(ReceivePath, GzipBodiesBeyondTheLimitFail) {
-    const std::size_t saved = SocketClient::MaxUnzippedFrameBytes.exchange(4096);
+    const testing_support::ScopedValue limit(SocketClient::MaxUnzippedFrameBytes, 4096);
     const Bytes body = WireFormat::Body(3, {{1, "big", Bytes(4096 - 4 - 4 - 6 - 3, 0x5A)}});
     ASSERT_EQ(body.size(), 4096u);
     feed(WireFormat::RawFrame(1, WireFormat::Gzip(body)));
@@ -241,7 +245,6 @@ TEST_F(ReceivePath, GzipBodiesBeyondTheLimitFail) {
     larger.push_back(0);
     feed(WireFormat::ServerFrame(4, {kChat}));
     EXPECT_THROW(feed(WireFormat::RawFrame(1, WireFormat::Gzip(larger))), std::length_error);
-    SocketClient::MaxUnzippedFrameBytes = saved;
     const auto messages = drain();
     ASSERT_EQ(messages.size(), 1u);
     expectMessage(messages[0], 4, kChat);

@@ -16,7 +16,9 @@
 #include "NetTestSupport.h"
 #include "WireFormat.h"
 #include "base/Console.h"
+#include "base/Log.h"
 #include "net/NetworkManager.h"
+#include "support/ScopedValue.h"
 
 namespace KSFramework {
 namespace {
@@ -62,6 +64,8 @@ protected:
 
     static void expectNoEvent() { EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), std::nullopt); }
 
+    // The frame-out tests count Debug lines.
+    testing_support::ScopedValue<std::atomic<LogLevel>> debugLines_{Log::LogLevel, LogLevel::Debug};
     std::unique_ptr<GameServer> server_;
     SocketClient client_;
 };
@@ -188,7 +192,7 @@ TEST_F(SocketClientTest, ShortFrameLengthsCloseTheConnectionAndKeepEarlierMessag
 }
 
 TEST_F(SocketClientTest, AGzipBodyBeyondTheLimitClosesTheConnection) {
-    const std::size_t saved = SocketClient::MaxUnzippedFrameBytes.exchange(64 * 1024);
+    const testing_support::ScopedValue limit(SocketClient::MaxUnzippedFrameBytes, 64 * 1024);
     startServer();
     connect();
     base::ConsoleCapture console;
@@ -196,7 +200,6 @@ TEST_F(SocketClientTest, AGzipBodyBeyondTheLimitClosesTheConnection) {
     server_->Send(WireFormat::ServerFrame(2, {{2, "bomb", Bytes(64 * 1024, 0)}}, true));
     server_->Send(WireFormat::ServerFrame(3, {{3, "never", {}}}));
     EXPECT_EQ(nextEvent(), ConnEvent::Disconnected);
-    SocketClient::MaxUnzippedFrameBytes = saved;
     const auto messages = nextMessages(2, 200ms);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].MsgName, "first");

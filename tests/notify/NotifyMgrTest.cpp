@@ -11,6 +11,7 @@
 
 #include "platform/engine/SceneObject.h"
 #include "platform/java/Instance.h"
+#include "platform/java/NotificationPlugin.h"
 #include "support/JavaBridgeFixture.h"
 
 namespace {

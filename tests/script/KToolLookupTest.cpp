@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
+#include "platform/lua/Env.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,11 @@ TEST(KToolLookup, FindShaderCachesHitsAndMisses) {
 }
 
 TEST(KToolLookup, FindTypeByQualifiedName) {
-    HostTypes::addBuiltins();
-    HostTypes::addBuiltins();  // again: harmless
+    // KTool is known by its registration, the engine's classes from the start.
+    lua::Env env;
+    KTool::RegisterGlue(env);
+    lua::Env again;
+    KTool::RegisterGlue(again);  // as every new environment does: harmless
     HostTypes::add<float>("Lookup.Shared", "Lookup.Other");
     HostTypes::add<double>("Lookup.Shared", HostTypes::HostAssembly);
     HostTypes::add<char>("Lookup.OnlyElsewhere", "Lookup.Other");

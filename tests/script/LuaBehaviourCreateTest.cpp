@@ -7,10 +7,10 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/SceneObject.h"
 #include "resources/ResMgr.h"
+#include "support/BundleFiles.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ protected:
         KSFramework::KResourceModule::Instance(false);
 
         const std::string templates = ResMgr::Instance.GetBundleName("prefabs/worldmap");
-        engine::AssetBundleManifest manifest;
-        manifest.addBundle(templates, {});
-        engine::BundleWriter manifestBundle;
-        manifestBundle.addManifest(manifest);
-        writeBundle("Android", manifestBundle);
+        testing_support::writeManifest(inApp, "Android", {templates});
 
         const auto root = engine::SceneObject::createTemplate("worldmap");
         root->createChild("tiles");
@@ -46,8 +42,7 @@ protected:
     }
 
     void writeBundle(const std::string& key, const engine::BundleWriter& writer) const {
-        const base::Bytes bytes = writer.build();
-        inApp.write("Bundles/Android/" + key, std::string(bytes.begin(), bytes.end()));
+        testing_support::writeBundle(inApp, "Android", key, writer);
     }
     std::size_t rootsNamed(const std::string& name) const {
         std::size_t count = 0;

@@ -13,6 +13,7 @@
 
 #include "base/Console.h"
 #include "base/Log.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Value.h"
@@ -40,6 +41,7 @@ protected:
     }
 
     static void resetScriptHost() {
+        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::ReCreate();
         KSFramework::XLuaEvent::Clear();
         KSFramework::LuaBehaviour::Behaviours = std::make_shared<KSFramework::LuaBehaviour::BehaviourMap>();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/java/GameActivity.h"
 #include "platform/java/Instance.h"
+#include "platform/java/SupportService.h"
 #include "platform/ui/Root.h"
 #include "support/JavaBridgeFixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/java/GameActivity.h"
 #include "sdk/IosSdkPlatform.h"
 #include "support/JavaBridgeFixture.h"
 

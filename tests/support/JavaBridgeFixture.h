@@ -13,15 +13,12 @@
 
 #include "base/BuildSettings.h"
 #include "base/Console.h"
+#include "boot/ScriptApi.h"
 #include "notify/LocalNotification.h"
 #include "notify/NotifyMgr.h"
 #include "platform/engine/Engine.h"
-#include "platform/java/CrashAgent.h"
-#include "platform/java/GameActivity.h"
-#include "platform/java/NotificationPlugin.h"
+#include "platform/java/PlatformClasses.h"
 #include "platform/java/Registry.h"
-#include "platform/java/SupportService.h"
-#include "platform/java/TextInputPlugin.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Value.h"
 #include "script/LuaModule.h"
@@ -47,16 +44,11 @@ protected:
         BuildSettings::Set("CrashReportAppId", kCrashAppId);
         engine.settings().screenWidth = 750;
         engine.settings().screenHeight = 1334;
-        java::defineGameActivity({BuildSettings::Get("PlayerClass"), BuildSettings::Get("PlayerFieldName")},
-                                 engine.settings().screenWidth, engine.settings().screenHeight);
-        java::defineSupportService(BuildSettings::Get("SupportClass"));
-        java::defineCrashAgent(BuildSettings::Get("CrashReportClass"));
-        java::defineNotificationPlugin(
-            {BuildSettings::Get("NotificationManagerClass"), BuildSettings::Get("NotificationActionClass")});
-        java::defineTextInputPlugin(BuildSettings::Get("TextInputClass"));
+        java::definePlatformClasses(engine.settings().screenWidth, engine.settings().screenHeight);
         java::Registry::setMessenger([this](const std::string& object, const std::string& method,
                                             const std::string& arg) { engine.postMessage(object, method, arg); });
         KSFramework::XLuaEvent::Clear();
+        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::ReCreate();
         run("events = ''");
         console.clear();

@@ -8,27 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/Log.h"
 #include "base/Console.h"
+#include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaModule.h"
 #include "support/TempDir.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ObjectFactory.h"
-#include "platform/ui/Package.h"
-#include "platform/ui/Root.h"
-#include "platform/ui/Stage.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/Timers.h"
-#include "platform/ui/Translations.h"
-#include "platform/ui/Tweens.h"
+#include "support/UiToolkitState.h"
 
 class UiFixture : public ::testing::Test {
 protected:
@@ -39,6 +30,7 @@ protected:
         engine.settings().platform = engine::Platform::MacEditor;
         KSFramework::KResourceModule::ResetForTests();
         resetToolkit();
+        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::ReCreate();
         ui::Package::addPackage(readFixture("uikit/Main.uipackage"), mainAssets());
         eval("calls = {}");
@@ -49,34 +41,9 @@ protected:
         std::filesystem::current_path(previousDirectory);
     }
 
-    static void resetToolkit() {
-        ui::Stage::dispose();
-        ui::Stage::setRestarting(false);
-        ui::Package::removeAllPackages();
-        ui::ObjectFactory::clear();
-        ui::Translations::clear();
-        ui::Timers::clear();
-        ui::Tweens::clean();
-        ui::TextInput::disposeCaret();
-        ui::Root::resetForTests();
-        ui::Button::PlayPackageSound = nullptr;
-        ui::Button::PlayNamedSound = nullptr;
-    }
-
-    static std::string readFixture(const std::string& relative) {
-        std::ifstream in(std::string(KS_FIXTURES "/") + relative, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static ui::Package::Assets mainAssets() {
-        ui::Package::Assets assets;
-        base::Bytes red;
-        for (int i = 0; i < 64; ++i) red.insert(red.end(), {255, 0, 0, 255});
-        assets.textures.emplace("logo", std::make_shared<engine::Texture2D>("logo", 8, 8, red));
-        assets.clips.emplace("click", std::make_shared<engine::AudioClip>("click", 8000, 1, std::vector<float>(80, 0.f)));
-        return assets;
-    }
+    static void resetToolkit() { testing_support::resetUiToolkit(); }
+    static std::string readFixture(const std::string& relative) { return testing_support::readFixture(relative); }
+    static ui::Package::Assets mainAssets() { return testing_support::mainPackageAssets(); }
 
     static lua::Env& env() { return *KSFramework::LuaModule::Instance().luaEnv(); }
     static lua::Value eval(const std::string& code) {

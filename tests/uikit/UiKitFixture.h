@@ -7,23 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Glue.h"
-#include "platform/ui/ObjectFactory.h"
 #include "platform/ui/Package.h"
-#include "platform/ui/Root.h"
-#include "platform/ui/Stage.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/Timers.h"
-#include "platform/ui/Translations.h"
-#include "platform/ui/Tweens.h"
+#include "support/UiToolkitState.h"
 
 class UiKitFixture : public ::testing::Test {
 protected:
@@ -33,35 +24,9 @@ protected:
     }
     void TearDown() override { reset(); }
 
-    static void reset() {
-        ui::Stage::dispose();
-        ui::Stage::setRestarting(false);
-        ui::Package::removeAllPackages();
-        ui::ObjectFactory::clear();
-        ui::Translations::clear();
-        ui::Timers::clear();
-        ui::Tweens::clean();
-        ui::TextInput::disposeCaret();
-        ui::Root::resetForTests();
-        ui::Button::PlayPackageSound = nullptr;
-        ui::Button::PlayNamedSound = nullptr;
-    }
-
-    static std::string fixture(const std::string& name) {
-        std::ifstream in(std::string(KS_FIXTURES "/uikit/") + name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    static ui::Package::Assets mainAssets() {
-        ui::Package::Assets assets;
-        base::Bytes red;
-        for (int i = 0; i < 64; ++i) red.insert(red.end(), {255, 0, 0, 255});
-        assets.textures.emplace("logo", std::make_shared<engine::Texture2D>("logo", 8, 8, red));
-        assets.clips.emplace("click", std::make_shared<engine::AudioClip>("click", 8000, 1, std::vector<float>(80, 0.f)));
-        return assets;
-    }
+    static void reset() { testing_support::resetUiToolkit(); }
+    static std::string fixture(const std::string& name) { return testing_support::readFixture("uikit/" + name); }
+    static ui::Package::Assets mainAssets() { return testing_support::mainPackageAssets(); }
     static ui::Package* addMain() { return ui::Package::addPackage(fixture("Main.uipackage"), mainAssets()); }
 
     template <class T = ui::Component>

@@ -46,8 +46,8 @@ std::shared_ptr<Component> Component::clone() const {
     throw std::logic_error(typeName() + " cannot be copied: it does not override clone()");
 }
 
-RoutineHandle Component::startRoutine(Routine routine) {
-    return engineFor("start a routine on").routines_.start(*this, std::move(routine));
+RoutineHandle Component::startRoutine(Routine&& routine) {
+    return engineFor("start a routine on").routines_.start(*this, routine);
 }
 
 void Component::stopRoutine(const RoutineHandle& routine) {

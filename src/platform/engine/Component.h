@@ -71,7 +71,7 @@ public:
 
     // Runs the routine's first step now; see Routine.h.  Throws
     // std::logic_error on a template or a component being destroyed.
-    RoutineHandle startRoutine(Routine routine);
+    RoutineHandle startRoutine(Routine&& routine);
     // Stops a routine of this component; others and finished ones are left alone.
     void stopRoutine(const RoutineHandle& routine);
     void stopAllRoutines();

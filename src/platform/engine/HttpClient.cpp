@@ -1,70 +1,131 @@
-// HttpClient — the shared multi handle and its once-a-frame pump.
+// HttpClient — the client's thread: takes handed-over transfers into the
+// multi handle, moves them, and marks the finished ones done.
 #include "platform/engine/HttpClient.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/HttpRequest.h"
-
-#include <cstdint>
-#include <limits>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
+
+HttpTransfer::HttpTransfer() : easy(curl_easy_init()) {
+    if (!easy) throw std::runtime_error("the HTTP client could not make a request (curl_easy_init failed)");
+}
+
+HttpTransfer::~HttpTransfer() {
+    curl_easy_cleanup(easy);
+    curl_mime_free(mime);
+    curl_slist_free_all(headers);
+}
+
 namespace {
 
-struct Multi {
-    CURLM* handle = nullptr;
-    std::unordered_map<CURL*, HttpRequest*> requests;
-    std::uint64_t pumpedFrame = std::numeric_limits<std::uint64_t>::max();
-
-    Multi() {
-        static std::once_flag global;
-        std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        handle = curl_multi_init();
-        if (!handle) throw std::runtime_error("the HTTP client could not be set up (curl_multi_init failed)");
+class Worker {
+public:
+    Worker() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        if (!multi_) throw std::runtime_error("the HTTP client could not be set up (curl_multi_init failed)");
+        thread_ = std::thread([this] { run(); });
     }
-    ~Multi() { curl_multi_cleanup(handle); }
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [easy, transfer] : active_) curl_multi_remove_handle(multi_, easy);
+        active_.clear();
+        curl_multi_cleanup(multi_);
+    }
+
+    void start(std::shared_ptr<HttpTransfer> transfer) {
+        {
+            std::lock_guard lock(mutex_);
+            starts_.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi_);
+    }
+    void cancel(const std::shared_ptr<HttpTransfer>& transfer) {
+        {
+            std::lock_guard lock(mutex_);
+            cancels_.push_back(transfer);
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    void run() {
+        for (;;) {
+            if (!takeRequests()) return;
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            finishDone();
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    // Adds new transfers and drops cancelled ones; false once stopping.
+    bool takeRequests() {
+        std::vector<std::shared_ptr<HttpTransfer>> starts;
+        std::vector<std::shared_ptr<HttpTransfer>> cancels;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            starts.swap(starts_);
+            cancels.swap(cancels_);
+        }
+        for (auto& transfer : starts) {
+            if (const CURLMcode code = curl_multi_add_handle(multi_, transfer->easy); code != CURLM_OK) {
+                transfer->result = CURLE_FAILED_INIT;
+                transfer->done.store(true, std::memory_order_release);
+                continue;
+            }
+            active_[transfer->easy] = std::move(transfer);
+        }
+        for (const auto& transfer : cancels)
+            if (active_.erase(transfer->easy)) curl_multi_remove_handle(multi_, transfer->easy);
+        return true;
+    }
+
+    void finishDone() {
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            const auto found = active_.find(easy);
+            if (found == active_.end()) continue;
+            std::shared_ptr<HttpTransfer> transfer = std::move(found->second);
+            active_.erase(found);
+            curl_multi_remove_handle(multi_, easy);
+            transfer->result = result;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer->responseCode);
+            transfer->done.store(true, std::memory_order_release);
+        }
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    bool stopping_ = false;
+    std::vector<std::shared_ptr<HttpTransfer>> starts_;
+    std::vector<std::shared_ptr<HttpTransfer>> cancels_;
+    std::unordered_map<CURL*, std::shared_ptr<HttpTransfer>> active_;  // the thread's own
 };
 
-Multi& multi() {
-    static Multi shared;
+Worker& worker() {
+    static Worker shared;
     return shared;
 }
 
 }  // namespace
 
-void HttpClient::add(HttpRequest& request, CURL* easy) {
-    Multi& m = multi();
-    if (const CURLMcode code = curl_multi_add_handle(m.handle, easy); code != CURLM_OK)
-        throw std::runtime_error(std::string("the HTTP request could not be started: ") + curl_multi_strerror(code));
-    m.requests[easy] = &request;
-}
+void HttpClient::start(std::shared_ptr<HttpTransfer> transfer) { worker().start(std::move(transfer)); }
 
-void HttpClient::remove(CURL* easy) {
-    Multi& m = multi();
-    if (m.requests.erase(easy)) curl_multi_remove_handle(m.handle, easy);
-}
-
-void HttpClient::pump() {
-    Multi& m = multi();
-    if (Engine::hasCurrent()) {
-        const std::uint64_t frame = Engine::current().frameCount();
-        if (frame == m.pumpedFrame) return;
-        m.pumpedFrame = frame;
-    }
-    int running = 0;
-    curl_multi_perform(m.handle, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(m.handle, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        const auto found = m.requests.find(message->easy_handle);
-        if (found == m.requests.end()) continue;
-        HttpRequest* request = found->second;
-        const CURLcode result = message->data.result;
-        remove(message->easy_handle);
-        request->finish(result);
-    }
-}
+void HttpClient::cancel(const std::shared_ptr<HttpTransfer>& transfer) { worker().cancel(transfer); }
 
 }  // namespace engine

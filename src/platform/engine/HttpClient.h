@@ -1,28 +1,56 @@
-// HttpClient — the engine's one libcurl multi handle, which every HTTP
-// request shares.  The main thread never waits on it: pump() moves every
-// transfer as far as its sockets allow without blocking, and is called from
-// the requests' stepped routines, at most once per frame however many
-// requests run, so transfers progress between frames.  Main thread only.
+// HttpClient — the engine's one libcurl multi handle and the thread that
+// moves its transfers.  Requests are set up on the main thread and handed
+// over whole; from then on only the client's thread touches them, until it
+// marks them done.  So the main thread never waits on the network and a
+// frame costs the same however many bytes are arriving: transfers progress
+// between frames, and the requests' stepped routines only look at the done
+// mark once a frame.  The thread starts with the first request and ends
+// with the process.
 #pragma once
+
+#include "base/Bytes.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
 
 #include <curl/curl.h>
 
 namespace engine {
 
-class HttpRequest;
+// One transfer: its request and, once `done`, its outcome.  Before the
+// hand-over and after `done` it belongs to the main thread; in between to
+// the client's thread.
+struct HttpTransfer {
+    HttpTransfer();
+    ~HttpTransfer();
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    base::Bytes requestBody;
+    std::size_t maxBody = 0;
+
+    bool bodyTooLarge = false;
+    std::string statusLine;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    base::Bytes body;
+    CURLcode result = CURLE_OK;
+    long responseCode = 0;
+    std::atomic<bool> done = false;
+};
 
 class HttpClient {
 public:
     HttpClient() = delete;
 
-    // Starts the request's transfer; its completion reaches
-    // HttpRequest::finish from a later pump().
-    static void add(HttpRequest& request, CURL* easy);
-    // Takes a transfer out (finished or abandoned); unknown ones are ignored.
-    static void remove(CURL* easy);
-    // Drives every transfer once per engine frame (on every call when no
-    // engine runs) and finishes those that completed.
-    static void pump();
+    // Hands the transfer over; it is marked done when it ends.
+    static void start(std::shared_ptr<HttpTransfer> transfer);
+    // Gives up a transfer that is no longer wanted; it is not marked done.
+    static void cancel(const std::shared_ptr<HttpTransfer>& transfer);
 };
 
 }  // namespace engine

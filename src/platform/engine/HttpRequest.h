@@ -8,10 +8,12 @@
 // the peer against the system's certificate store.  A response body larger
 // than Settings::httpMaxResponseBytes ends the request as a network error.
 // Dropping the last reference to a running request abandons its transfer.
-// Main thread only.
+// The transfer itself runs on HttpClient's thread; everything here is main
+// thread only.
 #pragma once
 
 #include "base/Bytes.h"
+#include "platform/engine/HttpClient.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Texture2D.h"
 
@@ -20,8 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <curl/curl.h>
 
 namespace engine {
 
@@ -78,33 +78,25 @@ public:
     const std::shared_ptr<Texture2D>& texture() const noexcept { return texture_; }
 
 private:
-    friend class HttpClient;
     enum class Kind { Post, Get, Texture };
 
     HttpRequest(std::string url, Kind kind);
     void start();
-    // Called by HttpClient when the transfer ended with `result`.
-    void finish(CURLcode result);
-    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
-    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+    // Reads the outcome once the transfer is done.
+    void finish();
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* transfer);
 
     std::string url_;
     Kind kind_;
     int timeoutSeconds_ = 0;
-    CURL* easy_ = nullptr;
-    curl_slist* headers_ = nullptr;
-    curl_mime* mime_ = nullptr;
-    base::Bytes requestBody_;
+    std::shared_ptr<HttpTransfer> transfer_;
     bool hasRequestBody_ = false;
-    std::size_t maxBody_ = 0;
-    bool bodyTooLarge_ = false;
     bool started_ = false;
     bool done_ = false;
     bool networkError_ = false;
     long responseCode_ = 0;
-    std::string statusLine_;
     std::string error_;
-    char errorBuffer_[CURL_ERROR_SIZE] = {};
     base::Bytes body_;
     std::shared_ptr<Texture2D> texture_;
 };

@@ -21,12 +21,14 @@ const std::any& RoutineHandle::current() const noexcept {
     return state_ ? state_->value : nothing;
 }
 
-Routine::Routine(Routine&& other) noexcept : frame_(std::exchange(other.frame_, {})) {}
+Routine::Routine(Routine&& other) noexcept
+    : frame_(std::exchange(other.frame_, {})), started_(std::exchange(other.started_, {})) {}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (frame_) frame_.destroy();
         frame_ = std::exchange(other.frame_, {});
+        started_ = std::exchange(other.started_, {});
     }
     return *this;
 }

@@ -84,7 +84,9 @@ struct RoutineAwaiter {
 }  // namespace detail
 
 // The coroutine return type.  Owns the coroutine until it is started; a
-// Routine that is never started is destroyed without running.
+// Routine that is never started is destroyed without running.  Starting one
+// leaves the handle of what it started behind in it, so that whoever holds
+// the Routine (a script, say) can stop it later by the same object.
 class Routine {
 public:
     class promise_type;
@@ -93,11 +95,15 @@ public:
     Routine& operator=(Routine&& other) noexcept;
     ~Routine();
 
+    // The started routine; empty before this object was started.
+    const RoutineHandle& handle() const noexcept { return started_; }
+
 private:
     friend class RoutineScheduler;
     explicit Routine(std::coroutine_handle<promise_type> frame) noexcept : frame_(frame) {}
 
     std::coroutine_handle<promise_type> frame_;
+    RoutineHandle started_;
 };
 
 class Routine::promise_type {

@@ -20,8 +20,10 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
-    if (!routine.frame_) throw std::invalid_argument("cannot start a routine that was moved from");
+RoutineHandle RoutineScheduler::start(Component& owner, Routine& routine) {
+    if (!routine.frame_)
+        throw std::invalid_argument(routine.started_.valid() ? "this routine was started already"
+                                                             : "cannot start a routine that was moved from");
     auto state = std::make_shared<RoutineState>();
     state->scheduler = this;
     state->owner = &owner;
@@ -29,6 +31,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     frame.promise().state_ = state.get();
     state->frame = frame;
     routines_.push_back(state);
+    routine.started_ = RoutineHandle(state);
     resume(*state);
     return RoutineHandle(std::move(state));
 }

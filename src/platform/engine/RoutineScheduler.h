@@ -46,9 +46,10 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // Runs the routine's first step now.  Throws std::invalid_argument for a
-    // routine that was moved from.
-    RoutineHandle start(Component& owner, Routine routine);
+    // Runs the routine's first step now and records its handle in
+    // `routine`.  Throws std::invalid_argument for a routine that was
+    // started or moved from.
+    RoutineHandle start(Component& owner, Routine& routine);
     // Ends the routine if it belongs to the owner; a routine stopping itself
     // ends at its next suspension.
     void stop(const Component& owner, const RoutineHandle& routine);

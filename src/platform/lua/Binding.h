@@ -8,7 +8,7 @@
 // live object; a pointer may be nil (or dead) and arrives as nullptr.  A
 // trailing std::vector<lua::Value> takes all remaining arguments.
 // Results: void is none, lua::Results (and std::optional of it, nil when empty)
-// are several values, a host object returned by reference is pushed as itself
+// are several values, lua::Owned<T> is a new object that its handle owns, a host object returned by reference is pushed as itself
 // when it can be shared (an engine object, or a plain object deriving from
 // std::enable_shared_from_this) and as a copy otherwise (a value type such as
 // a vector), anything else as Stack pushes it.
@@ -33,6 +33,7 @@
 #include "platform/lua/Error.h"
 #include "platform/lua/Guard.h"
 #include "platform/lua/Overloads.h"
+#include "platform/lua/Owned.h"
 #include "platform/lua/Stack.h"
 
 namespace lua::detail {
@@ -180,17 +181,13 @@ struct Param<A, Last, ParamKind::Variadic> {
 };
 
 template <class T>
-struct Created {
-    std::shared_ptr<T> object;
-};
+struct IsOwned : std::false_type {};
 template <class T>
-struct IsCreated : std::false_type {};
-template <class T>
-struct IsCreated<Created<T>> : std::true_type {};
+struct IsOwned<Owned<T>> : std::true_type {};
 
 // The constructor scripts call: the new object is owned by its Lua handle.
 template <class T, class... A>
-Created<T> construct(A... args) {
+Owned<T> construct(A... args) {
     return {std::make_shared<T>(std::forward<A>(args)...)};
 }
 
@@ -209,7 +206,7 @@ int pushResult(lua_State* L, V&& value) {
             return 1;
         }
         return pushResult<Results>(L, *value);
-    } else if constexpr (IsCreated<D>::value) {
+    } else if constexpr (IsOwned<D>::value) {
         using T = typename decltype(value.object)::element_type;
         if constexpr (EngineObject<T>)
             pushEngineObject(L, value.object.get(), value.object);

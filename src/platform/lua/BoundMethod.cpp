@@ -54,17 +54,23 @@ void BoundMethod::reset() noexcept {
     self_ = LUA_NOREF;
 }
 
-void BoundMethod::call() const {
+lua_State* BoundMethod::prepare(int arguments) const {
     if (!core_) throw StaleHandle("empty Lua method used");
     lua_State* L = core_->state;
     if (!L) throw StaleHandle("Lua method used after its environment was disposed");
-    if (!lua_checkstack(L, 3)) throw Error("no Lua stack space for a call");
-    StackGuard guard(L);
+    if (!lua_checkstack(L, arguments + 3)) throw Error("no Lua stack space for a call");
+    return L;
+}
+
+void BoundMethod::pushCall(lua_State* L) const {
     detail::pushMessageHandler(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, function_);
     lua_rawgeti(L, LUA_REGISTRYINDEX, self_);
-    detail::protectedCall(L, 1, 0, guard.top() + 1);
-    lua_settop(L, guard.top());
+}
+
+void BoundMethod::run(lua_State* L, int base, int arguments) {
+    detail::protectedCall(L, arguments + 1, 0, base + 1);
+    lua_settop(L, base);
 }
 
 }  // namespace lua

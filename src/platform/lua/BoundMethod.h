@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "platform/lua/Core.h"
+#include "platform/lua/Stack.h"
+#include "platform/lua/StackGuard.h"
 
 namespace lua {
 
@@ -43,12 +45,27 @@ public:
     // Releases both references; a no-op when empty or stale.
     void reset() noexcept;
 
-    // Calls function(self) in a protected call and drops its results.
-    // Throws StaleHandle when empty or stale, lua::Error when Lua fails.
-    void call() const;
+    // Calls function(self, arguments...) in a protected call and drops its
+    // results; the arguments are pushed as Stack pushes them.  Throws
+    // StaleHandle when empty or stale, lua::Error when Lua fails.
+    template <class... A>
+    void call(const A&... arguments) const {
+        lua_State* L = prepare(static_cast<int>(sizeof...(A)));
+        StackGuard guard(L);
+        pushCall(L);
+        (Stack<A>::push(L, arguments), ...);
+        run(L, guard.top(), static_cast<int>(sizeof...(A)));
+    }
 
 private:
     friend class MethodPass;
+
+    // The live interpreter with room for `arguments` more values.
+    lua_State* prepare(int arguments) const;
+    // Pushes the message handler, the function and self.
+    void pushCall(lua_State* L) const;
+    // The protected call of what stands above `base`.
+    static void run(lua_State* L, int base, int arguments);
 
     std::shared_ptr<detail::Core> core_;
     int function_ = LUA_NOREF;

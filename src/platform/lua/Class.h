@@ -9,7 +9,9 @@
 // instance members with the method-call syntax (main:GetData(k)), fields and
 // properties as obj.LuaPath, constructors as a call of the class table
 // (KSFramework.ByteBuffer()).  A static field is the C++ variable itself: a
-// script's assignment is what host code reads next.
+// script's assignment is what host code reads next.  The qualified name is
+// the class's one script name: registering records it (ScriptNames), and
+// messages and lookups by name use it.
 //
 // Registering a name again makes an overload set, chosen per call by the
 // number and kinds of the arguments (an error lists the candidates when none
@@ -32,6 +34,7 @@
 #include "platform/lua/ClassOf.h"
 #include "platform/lua/Container.h"
 #include "platform/lua/Env.h"
+#include "platform/lua/Owned.h"
 #include "platform/lua/Stack.h"
 #include "platform/lua/StackGuard.h"
 
@@ -70,13 +73,15 @@ public:
         return *this;
     }
 
-    // A constructor through `make`, a function returning detail::Created<T>:
-    // for objects that must be owned by their handle before their set-up
-    // ends (one that hands itself to a script while being made).
+    // A factory as a constructor: a plain function (or captureless lambda)
+    // returning lua::Owned<T>, for objects that need more than `new T(args)`.
     template <class F>
-    Class& factory(F make) {
+    Class& constructor(F factory) {
+        auto plain = detail::plainCallable(factory);
+        static_assert(std::is_same_v<typename detail::Callable<decltype(plain)>::Result, Owned<T>>,
+                      "a factory constructor returns lua::Owned of its class");
         StackGuard guard(L_);
-        detail::defineFunction<detail::FunctionKind::Constructor, void>(L_, *cls_, "", detail::plainCallable(make));
+        detail::defineFunction<detail::FunctionKind::Constructor, void>(L_, *cls_, "", plain);
         return *this;
     }
 

@@ -11,6 +11,7 @@
 #include "platform/lua/ClassOf.h"
 #include "platform/lua/Error.h"
 #include "platform/lua/Namespace.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace lua::detail {
 namespace {
@@ -156,6 +157,7 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName) {
 
     cls.name = qualifiedName;
     cls.published = true;
+    ScriptNames::record(qualifiedName, *cls.type);
     lua_createtable(L, 0, 3);
     setClosure(L, lua_gettop(L), "__index", staticIndex, cls.statics, cls);
     setClosure(L, lua_gettop(L), "__newindex", staticNewIndex, cls.statics, cls);
@@ -171,7 +173,12 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName) {
 
 void setBase(lua_State* L, ClassInfo& cls, ClassInfo& base, void* (*upcast)(void*)) {
     if (cls.base == &base) return;
-    if (cls.base) throw std::logic_error(cls.name + " already has the base " + cls.base->name);
+    // A base that derives from the present one refines it (a component
+    // class naming its own component base); any other is a second base.
+    bool refines = false;
+    for (const ClassInfo* up = &base; up && cls.base; up = up->base)
+        if (up == cls.base) refines = true;
+    if (cls.base && !refines) throw std::logic_error(cls.name + " already has the base " + cls.base->name);
     for (const ClassInfo* up = &base; up; up = up->base)
         if (up == &cls) throw std::logic_error(cls.name + " cannot derive from itself");
     cls.base = &base;

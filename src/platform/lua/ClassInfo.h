@@ -63,6 +63,8 @@ void createTables(lua_State* L, ClassInfo& cls);
 // Makes the class visible to scripts under a dotted name; registering a type
 // again under the same name is allowed and adds to it.
 void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName);
+// A second base throws std::logic_error, unless it derives from the
+// present one, which it then replaces.
 void setBase(lua_State* L, ClassInfo& cls, ClassInfo& base, void* (*upcast)(void*));
 // A new property under `name` in members (instance) or statics.
 Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, bool isStatic);

@@ -1,8 +1,10 @@
 // ClassOf — the class record of a C++ type in an environment, made on first use.
 //
 // A type that is pushed or asked for before (or without) being registered
-// still gets a record under its C++ name, so its objects cross as handles;
-// registering it later publishes that same record.
+// still gets a record, so its objects cross as handles: under its script name
+// when it has one (an engine class, or a class another environment
+// registered), else under its C++ name.  Registering it later publishes that
+// same record.
 #pragma once
 
 #include <lua.hpp>
@@ -10,12 +12,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/Component.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Core.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace lua::detail {
 
@@ -36,11 +41,25 @@ struct ClassSetup<std::unordered_map<K, V, H, E, A>>;
 template <class T>
 ClassInfo& classOf(lua_State* L);
 
+// Every engine component class derives from engine::Component's record from
+// the start, so what all components can do (running routines) is
+// registered once, on that class, and no component's glue can forget it.
+template <class T>
+    requires(std::is_base_of_v<engine::Component, T> && !std::is_same_v<T, engine::Component>)
+struct ClassSetup<T> {
+    static void install(lua_State* L, ClassInfo& cls) {
+        setBase(L, cls, classOf<engine::Component>(L), [](void* object) -> void* {
+            return static_cast<engine::Component*>(static_cast<T*>(object));
+        });
+    }
+};
+
 template <class T>
 [[gnu::noinline]] ClassInfo& makeClass(lua_State* L) {
     auto info = std::make_unique<ClassInfo>();
     info->type = &typeid(T);
-    info->name = demangle(typeid(T));
+    const std::string* scriptName = ScriptNames::nameOf(typeid(T));
+    info->name = scriptName ? *scriptName : demangle(typeid(T));
     info->self = &classOf<T>;
     ClassInfo& cls = coreOf(L).addClass(typeSlot<T>(), std::move(info));
     createTables(L, cls);

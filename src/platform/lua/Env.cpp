@@ -5,7 +5,9 @@
 #include <new>
 
 #include "base/Console.h"
+#include "base/Text.h"
 #include "platform/lua/Error.h"
+#include "platform/lua/Finalizers.h"
 #include "platform/lua/Guard.h"
 #include "platform/lua/Namespace.h"
 #include "platform/lua/Protected.h"
@@ -83,6 +85,7 @@ void insertSearcher(lua_State* L) {
 
 void setUp(lua_State* L, detail::Core& core) {
     luaL_openlibs(L);
+    detail::protectFinalizers(L);
     lua_getglobal(L, "package");
     lua_pushliteral(L, "");
     lua_setfield(L, -2, "path");
@@ -119,6 +122,7 @@ void Env::dispose() noexcept {
     // Stale first: host objects finalized while the interpreter closes may
     // still let go of handles, which must then leave it alone.
     core_->state = nullptr;
+    imports_.clear();
     lua_close(L);
     core_->dropClasses();
     core_->loaders.clear();
@@ -155,6 +159,25 @@ Results Env::run(std::string_view source, const std::string& chunkName) {
     for (int index = handler + 1; index <= lua_gettop(L); ++index) results.push_back(Value::fromStack(L, index));
     lua_settop(L, handler - 1);
     return results;
+}
+
+Value Env::require(const std::string& name) {
+    // The name goes to require as its argument, never into source text.
+    const Value require = globals().get("require");
+    if (require.type() != Value::Type::Function)
+        throw Error("require(\"" + name + "\"): the global require is of type " + require.typeName() +
+                    ", not a function");
+    const Results results = require.asFunction().call({Value(name)});
+    // Lua 5.3's require hands back exactly one value.
+    return results.empty() ? Value() : results.front();
+}
+
+Value Env::import(const std::string& name) {
+    const std::string key = base::asciiLower(name);
+    if (const auto found = imports_.find(key); found != imports_.end()) return found->second;
+    Value module = require(key);
+    imports_.insert_or_assign(key, module);
+    return module;
 }
 
 Table Env::globals() const {

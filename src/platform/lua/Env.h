@@ -12,8 +12,9 @@
 // arguments converted as `tostring` does and joined by tabs.
 //
 // Everything else a host needs is reached through handles (globals(),
-// ensureTable()) and the glue (lua::Class, lua::Enum).  dispose() closes the
-// interpreter; every handle of the environment is stale from then on.
+// ensureTable()), cached module imports (import()) and the glue (lua::Class,
+// lua::Enum).  dispose() closes the interpreter and drops the imports; every
+// handle of the environment is stale from then on.
 #pragma once
 
 #include <lua.hpp>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/lua/Core.h"
 #include "platform/lua/Table.h"
@@ -50,12 +52,25 @@ public:
     // error or a Lua error while running throws lua::Error.
     Results run(std::string_view source, const std::string& chunkName);
 
+    // `require(name)`, uncached: the module's value (true for a module that
+    // returned nothing).  A missing module or an error in its body throws
+    // lua::Error.
+    Value require(const std::string& name);
+    // `require` cached for this environment: the first result for a
+    // name (nil included) is returned until clearImports().  Names that
+    // differ only in ASCII letter case are one module, as the host's script
+    // files are found by their lower-case paths; `require` is called with
+    // the lower-case name.
+    Value import(const std::string& name);
+    void clearImports() noexcept { imports_.clear(); }
+
     Table globals() const;
     // The global table at a dotted path, made on demand ("KSFramework.UI").
     Table ensureTable(std::string_view path);
 
 private:
     std::shared_ptr<detail::Core> core_;
+    std::unordered_map<std::string, Value> imports_;
 };
 
 }  // namespace lua

@@ -1,7 +1,8 @@
 // StackGuard — puts the Lua stack back to the height it had when the guard
-// was made, however the scope ends.  In debug builds, a scope that ends
-// normally must have balanced the stack itself (an assertion), so a leftover
-// value is a bug found rather than a value quietly dropped.
+// was made, however the scope ends.  In builds with KS_LUA_STACK_CHECKS (the
+// test build and the sanitizer builds), a scope that ends normally must have
+// balanced the stack itself, or the process stops with a message, so a
+// leftover value is a bug found rather than a value quietly dropped.
 //
 // For host-side code only: a glue function that may raise a Lua error must not
 // hold one, since the error would jump over its destructor.
@@ -9,17 +10,22 @@
 
 #include <lua.hpp>
 
-#include <cassert>
 #include <exception>
 
 namespace lua {
+
+namespace detail {
+[[noreturn]] void unbalancedStack(int expected, int found) noexcept;
+}  // namespace detail
 
 class StackGuard {
 public:
     explicit StackGuard(lua_State* L) noexcept : L_(L), top_(lua_gettop(L)) {}
     ~StackGuard() {
-        assert((std::uncaught_exceptions() != exceptions_ || lua_gettop(L_) == top_) &&
-               "Lua stack left unbalanced");
+#ifdef KS_LUA_STACK_CHECKS
+        if (std::uncaught_exceptions() == exceptions_ && lua_gettop(L_) != top_)
+            detail::unbalancedStack(top_, lua_gettop(L_));
+#endif
         lua_settop(L_, top_);
     }
     StackGuard(const StackGuard&) = delete;
@@ -30,8 +36,8 @@ public:
 private:
     lua_State* L_;
     int top_;
-#ifndef NDEBUG
-    // Only the assertion needs it, and asking costs a call on every guard.
+#ifdef KS_LUA_STACK_CHECKS
+    // Only the check needs it, and asking costs a call on every guard.
     int exceptions_ = std::uncaught_exceptions();
 #endif
 };

@@ -10,7 +10,7 @@ namespace ui {
 namespace {
 
 // A loader of the class the factory makes (an application's extension).
-lua::detail::Created<Loader> make() { return {ObjectFactory::newLoader()}; }
+lua::Owned<Loader> make() { return {ObjectFactory::newLoader()}; }
 std::string urlOf(const Loader& loader) { return loader.url(); }
 LoaderState stateOf(const Loader& loader) { return loader.state(); }
 std::shared_ptr<Texture> textureOf(const Loader& loader) { return loader.texture(); }
@@ -25,7 +25,7 @@ void registerLoaderGlue(lua::Env& env) {
         .value("Failed", LoaderState::Failed);
     lua::Class<Loader>(env, "UI.Loader")
         .base<Component>()
-        .factory(&make)
+        .constructor(&make)
         .property("url", &urlOf, &Loader::setUrl)
         .property("state", &stateOf)
         .property("texture", &textureOf)

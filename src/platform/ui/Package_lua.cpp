@@ -20,10 +20,10 @@ std::optional<std::string> itemURL(const std::string& package, const std::string
     return Package::getItemURL(package, resource);
 }
 // A new object belongs to the script's handle until something adopts it.
-lua::detail::Created<Object> createObject(const std::string& package, const std::string& resource) {
+lua::Owned<Object> createObject(const std::string& package, const std::string& resource) {
     return {Package::createObject(package, resource)};
 }
-lua::detail::Created<Object> createObjectFromURL(const std::string& url) { return {Package::createObjectFromURL(url)}; }
+lua::Owned<Object> createObjectFromURL(const std::string& url) { return {Package::createObjectFromURL(url)}; }
 bool hasExtension(const std::string& url) { return ObjectFactory::hasPackageItemExtension(url); }
 
 }  // namespace

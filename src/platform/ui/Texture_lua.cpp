@@ -8,7 +8,7 @@
 namespace ui {
 namespace {
 
-lua::detail::Created<Texture> make(engine::Texture2D* native) {
+lua::Owned<Texture> make(engine::Texture2D* native) {
     if (!native) throw std::invalid_argument("UI.Texture needs an engine texture");
     return {std::make_shared<Texture>(std::static_pointer_cast<engine::Texture2D>(native->shared_from_this()))};
 }
@@ -21,7 +21,7 @@ int heightOf(const Texture& texture) { return texture.height(); }
 void registerTextureGlue(lua::Env& env) {
     lua::Enum<ReleaseMode>(env, "UI.ReleaseMode").value("Destroy", ReleaseMode::Destroy).value("Unload", ReleaseMode::Unload);
     lua::Class<Texture>(env, "UI.Texture")
-        .factory(&make)
+        .constructor(&make)
         .property("nativeTexture", &nativeOf)
         .property("width", &widthOf)
         .property("height", &heightOf)

@@ -1,7 +1,8 @@
 // ScriptApi — the host classes that every new Lua environment can reach:
-// one explicit, ordered list of the classes' glue registrations, run by
-// LuaModule for each environment it makes (after the native modules).  The
-// list itself is defined in the composition root (boot/ScriptApi.cpp).
+// one explicit, ordered list of the classes' glue registrations.  It names
+// classes of every folder, so it sits at the top with the boot sequence; the
+// program hands it to LuaModule (LuaModule::ScriptClasses), which runs it for
+// each environment it makes (after the native modules).
 #pragma once
 
 namespace lua {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,19 @@ public:
     // a JSON object, naming `record`.
     static nlohmann::json Object(const std::string& record, const std::string& json);
 
+    // A `Record` filled from the object in `json`, each field named by the
+    // first of a pair (`std::pair{"code", &Record::code}`) read into the
+    // member the second names; throws as Object does.
+    template <class Record, class... Members>
+    static Record Parse(const std::string& record, const std::string& json,
+                        const std::pair<const char*, Members Record::*>&... fields) {
+        const nlohmann::json object = Object(record, json);
+        Record parsed;
+        (Read(object, fields.first, parsed.*fields.second), ...);
+        return parsed;
+    }
+
+private:
     template <class T>
     static void Read(const nlohmann::json& object, const char* field, T& target) {
         const auto found = object.find(field);

@@ -1,9 +1,9 @@
 // AvatarFile — the avatar file names and their check.
-#include "net/AvatarFile.h"
+#include "resources/AvatarFile.h"
 
 #include <stdexcept>
 
-#include "resources/KResourceModule.h"
+#include "platform/engine/Engine.h"
 
 namespace KSFramework {
 
@@ -21,7 +21,9 @@ void AvatarFile::RequireFileName(const std::string& what, const std::string& id)
                                 "; avatar ids must be plain file names under Head/");
 }
 
-std::string AvatarFile::Directory() { return KResourceModule::GetAppDataPath() + "/Head/"; }
+std::string AvatarFile::DataDirectory() { return engine::Engine::current().settings().persistentDataDirectory; }
+
+std::string AvatarFile::Directory() { return DataDirectory() + "/Head/"; }
 
 std::string AvatarFile::PathOf(const std::string& what, const std::string& id) {
     RequireFileName(what, id);

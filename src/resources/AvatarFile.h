@@ -15,6 +15,8 @@ public:
     // Throws std::invalid_argument naming `what` (e.g. "userId") and the
     // value when it cannot be a file name under "Head/".
     static void RequireFileName(const std::string& what, const std::string& id);
+    // The per-user data directory, without a trailing "/".
+    static std::string DataDirectory();
     // The avatar cache directory: data directory + "/Head/".
     static std::string Directory();
     // Directory() + id + ".jpg", after RequireFileName.

@@ -1,20 +1,18 @@
 // CommandLine — hand-rolled parsing: few options, clear messages.
 #include "CommandLine.h"
 
+#include <charconv>
 #include <stdexcept>
+#include <system_error>
 
 namespace kshost {
 namespace {
 
+// Decimal digits only: no sign, no white space, nothing past 2^64 - 1.
 std::uint64_t parseCount(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    unsigned long long value = 0;
-    try {
-        value = std::stoull(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty() || text[0] == '-')
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || error != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument(option + " takes a whole number of frames, not \"" + text + "\"");
     return value;
 }
@@ -121,7 +119,7 @@ const char* usage() {
            "                 from GAME/Product/Lua\n"
            "  --dev          a development build\n"
            "  --data DIR     the per-user document directory (default: one per game under the user's\n"
-           "                 data directory)\n"
+           "                 data directory); the engine's cache is DIR/cache\n"
            "  --frames N     stop after N frames\n"
            "  --fast         run frames as fast as possible instead of at the target frame rate\n"
            "  --audio-out FILE.wav\n"
@@ -144,12 +142,15 @@ const char* usage() {
            "  --platform     the bundles' platform: Android (default), iOS, MacOS or Windows\n"
            "  --escape       pass every bundle file through the escape transform\n"
            "\n"
-           "  inspect BUNDLE list the assets of a bundle file (plain or escaped) with kinds and sizes\n";
+           "  inspect BUNDLE list the assets of a bundle file (plain or escaped) with kinds and sizes\n"
+           "\n"
+           "exit status: 0 done, 1 an error (a failed boot included), 2 a usage error\n";
 }
 
 Command parseCommandLine(const std::vector<std::string>& args) {
     Command command;
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") return command;
+    if (args.empty()) throw std::invalid_argument("a command is needed");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") return command;
     if (args[0] == "run") {
         command.kind = Command::Kind::Run;
         command.run = parseRun(Arguments(args));

@@ -19,8 +19,11 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/BootScene.h"
+#include "boot/Main.h"
 #include "boot/ScriptApi.h"
+#include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FailureText.h"
 #include "platform/engine/WavWriter.h"
 #include "platform/ui/InputPlayer.h"
 #include "platform/ui/InputScript.h"
@@ -68,7 +71,8 @@ void describeGame(engine::Settings& settings, const RunOptions& options, const f
 
     const std::string name = game.filename().string();
     const fs::path data = options.data ? fs::absolute(*options.data) : userDataRoot() / name;
-    const fs::path cache = fs::temp_directory_path() / ("kshost-cache-" + name);
+    // Under the game's own data, so that runs leave nothing behind elsewhere.
+    const fs::path cache = data / "cache";
     fs::create_directories(data);
     fs::create_directories(cache);
     settings.applicationDataDirectory = game.string();
@@ -132,6 +136,7 @@ int runGame(const RunOptions& given) {
     for (Screenshot& shot : screenshots) shot.file = fs::absolute(shot.file).string();
 
     KSFramework::BuildSettings::Load(game / "settings.json");
+    KSFramework::SocketClient::LoadBounds();
     fs::current_path(game);
     // Every Lua environment of the run gets the script-facing classes.
     KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
@@ -148,7 +153,7 @@ int runGame(const RunOptions& given) {
     }
 
 
-    KSFramework::BootScene::Build(engine);
+    const engine::Ref<KSFramework::Main> main(&KSFramework::BootScene::Build(engine));
     javaSide.startScenario(engine);
 
     auto* tools = engine.createObject("kshost.UiTools");
@@ -156,10 +161,18 @@ int runGame(const RunOptions& given) {
     ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input)) : nullptr;
     if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
 
+    // Main boots the client in the first frame; after a failed boot nothing
+    // would ever run, so the program ends on the error.
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
-    run.frameLimit = options.frames;
+    run.frameLimit = 1;
     engine.run(run);
+    if (main && main->bootFailure())
+        throw std::runtime_error("the boot failed: " + engine::failureText(main->bootFailure()));
+    if (options.frames != 1) {
+        run.frameLimit = options.frames == 0 ? 0 : options.frames - 1;
+        engine.run(run);
+    }
     engine.audioMixer().setOutput(nullptr);
     if (audioOut) audioOut->finish();
     if (options.uiDump) UiCapture::printTree();

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Text.h"
+
 namespace KSFramework {
 namespace {
 
@@ -35,6 +37,8 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {"SdkObjectName", "SdkBridge"},
         {"NotifyObjectName", "NotifyBridge"},
         {"InputObjectName", "InputBridge"},
+        {"MaxFrameRecords", "65536"},
+        {"MaxQueuedMessageBytes", "268435456"},
     };
     return table;
 }
@@ -46,7 +50,7 @@ std::map<std::string, std::string, std::less<>>& current() {
 
 std::map<std::string, std::string, std::less<>>::iterator known(std::string_view key) {
     auto found = current().find(key);
-    if (found == current().end()) throw std::out_of_range("unknown build setting \"" + std::string(key) + "\"");
+    if (found == current().end()) throw std::out_of_range("unknown build setting " + base::quoted(key));
     return found;
 }
 
@@ -67,9 +71,9 @@ void BuildSettings::Load(const std::filesystem::path& file) {
         if (!json.is_object()) throw std::runtime_error("settings file " + file.string() + " must hold a JSON object");
         for (const auto& [key, value] : json.items()) {
             if (!values.contains(key))
-                throw std::runtime_error("settings file " + file.string() + ": unknown setting \"" + key + "\"");
+                throw std::runtime_error("settings file " + file.string() + ": unknown setting " + base::quoted(key));
             if (!value.is_string())
-                throw std::runtime_error("settings file " + file.string() + ": setting \"" + key + "\" must be a string");
+                throw std::runtime_error("settings file " + file.string() + ": setting " + base::quoted(key) + " must be a string");
             values[key] = value.get<std::string>();
         }
     }

@@ -1,13 +1,22 @@
 // Text — small text helpers that every layer shares.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace base {
 
-// ASCII lower case: bundle, asset and module names are compared this way,
-// independent of the process locale; other bytes stay as they are.
-std::string asciiLower(std::string_view text);
+// Lower case by the Unicode character tables, one code point for one
+// ("ÉTÉ/Ünï.png" gives "été/ünï.png"): bundle, asset and module names are
+// compared this way by the host and the packer alike, independent of the
+// process locale.  Bytes that are not well-formed UTF-8 stay as they are.
+std::string lowerCase(std::string_view text);
+
+// How error texts quote a value that came from outside (a file's content,
+// a name in it): in double quotes, cut after `limit` characters with "…",
+// so that a huge or linked-to file never floods a message.
+inline constexpr std::size_t QuotedLimit = 64;
+std::string quoted(std::string_view value, std::size_t limit = QuotedLimit);
 
 }  // namespace base

@@ -9,7 +9,7 @@
 
 namespace KSFramework {
 
-void BootScene::Build(engine::Engine& engine) {
+Main& BootScene::Build(engine::Engine& engine) {
     // Before the first frame, so that the audio manager answers from the first script on.
     auto* audio = engine.createObject(BuildSettings::Get("AudioManagerObjectName"));
     audio->markSurvivesSceneLoad();
@@ -20,7 +20,7 @@ void BootScene::Build(engine::Engine& engine) {
     // The network manager comes first, so that Instance is set before Main's
     // start step runs the hot-update script.
     boot->addComponent<NetworkManager>();
-    boot->addComponent<Main>();
+    return *boot->addComponent<Main>();
 }
 
 }  // namespace KSFramework

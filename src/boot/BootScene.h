@@ -9,11 +9,14 @@ class Engine;
 
 namespace KSFramework {
 
+class Main;
+
 class BootScene {
 public:
     BootScene() = delete;
 
-    static void Build(engine::Engine& engine);
+    // Returns the boot component, whose boot failure ends the program.
+    static Main& Build(engine::Engine& engine);
 };
 
 }  // namespace KSFramework

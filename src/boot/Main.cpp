@@ -19,6 +19,15 @@
 namespace KSFramework {
 
 void Main::start() {
+    try {
+        boot();
+    } catch (...) {
+        bootFailure_ = std::current_exception();
+        throw;
+    }
+}
+
+void Main::boot() {
     engine::Engine& engine = this->engine();
     engine::Settings& settings = engine.settings();
 

@@ -13,8 +13,19 @@
 // restart clears, so values scripts store there reach the scripts of the
 // next generation.  Script-visible statics are plain members that scripts
 // may read and replace.  Main thread only.
+//
+// A restart rebuilds the whole script side inside the running process:
+// Restart (the game asks, for example after a logout) and FinishHotUpdate
+// (the hot-update script has downloaded new game files) only schedule it
+// on this component, so it never runs inside the script call that asked.
+// executeRestart tears down every holder of Lua state, the UI stage and the
+// per-game components, then doStartGame rebuilds the Lua environment and
+// binds the hot-update script again.  After a finished hot update the file
+// search strategy is decided again and every bundle, asset and cached clip
+// is dropped, so the new files are the ones used.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,15 +70,58 @@ public:
     static bool Restarted();
     // Adds KSGame to this object unless it carries one already.
     void GotoGame();
+    // The error that ended the start step early, or null: the program that
+    // boots the client ends on it, since nothing runs after a failed boot.
+    std::exception_ptr bootFailure() const noexcept { return bootFailure_; }
+
+    // Marks the pending restart as the one after a finished hot update and
+    // runs doFinishHotUpdate 0.1 seconds later.
+    void FinishHotUpdate();
+    // Runs executeRestart at the engine's next processing of delayed calls.
+    void Restart();
+    // The teardown, in this order: the login model's "DisposeAll" (skipped
+    // after a finished hot update), the restart flags, the network manager's
+    // Lua table, the world map's registry name, the hot-update behaviour,
+    // the toolkit's object factory, KSGame, the "ObjectPool" child and the
+    // ObjectPoolManager (those three at the end of the frame), the tweens,
+    // the shared caret, the stage (flag raised, driver destroyed, disposed),
+    // the loader's Lua state, every bound behaviour and the script events;
+    // then doStartGame.  A game script that fails in it ("DisposeAll", an
+    // "OnDestroy") is logged, naming what failed, and the restart goes on.
+    void executeRestart();
+    // The re-start of a pending restart (nothing otherwise): after a
+    // finished hot update every bundle goes, the manifest is loaded again
+    // and the clip cache is emptied; always the script bundle is reloaded,
+    // the Lua environment replaced, a new stage made, the loader class
+    // registered and the hot-update script bound again.
+    void doStartGame();
+
+    // A restart is between its teardown and its re-start.
+    bool isRestart = false;
+    // The pending restart follows a finished hot update.
+    bool isFinishHotUpdate = false;
 
     // Publishes the class as KSFramework.Main.
     static void RegisterGlue(lua::Env& env);
+
+    // Test support only: back to a process that has never restarted.
+    static void ResetForTests() { _isRestarted = false; }
+
+    Main();
 
 protected:
     void start() override;
 
 private:
     static inline bool _isRestarted = false;
+    std::exception_ptr bootFailure_;
+
+    // The start step's eleven steps, in order.
+    void boot();
+
+    // 0.1 seconds after FinishHotUpdate: the file search strategy again, the
+    // hot-update behaviour destroyed, then Restart.
+    void doFinishHotUpdate();
 
     // The UI root's design size 750 x 1334, matched to the screen width.
     void setScreenMatch();

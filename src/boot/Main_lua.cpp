@@ -11,6 +11,11 @@ void Main::RegisterGlue(lua::Env& env) {
         .method("GetData", &Main::GetData)
         .method("DelData", &Main::DelData)
         .method("GotoGame", &Main::GotoGame)
+        .method("Restart", &Main::Restart)
+        // The teardown disposes the Lua environment the calling script runs
+        // in, so a script's call defers it exactly as Restart does.
+        .method("executeRestart", &Main::Restart)
+        .method("FinishHotUpdate", &Main::FinishHotUpdate)
         .staticMethod("Restarted", &Main::Restarted)
         .staticField("Instance", &Main::Instance)
         .staticField("_dataCache", &Main::_dataCache)

@@ -6,18 +6,23 @@
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
+#include "net/ConnEvent.h"
+#include "net/Converter.h"
 #include "net/GateConfig.h"
 #include "net/KCPClient.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
 #include "notify/NotifyMgr.h"
 #include "platform/ui/Glue.h"
+#include "pools/ObjectPoolManager.h"
 #include "resources/EngineBundles.h"
+#include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "script/ComponentGlue.h"
 #include "script/EngineValues.h"
 #include "script/KTool.h"
 #include "script/LuaBehaviour.h"
+#include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
 #include "sdk/InitSdk.h"
@@ -40,17 +45,22 @@ constexpr Registration kRegistrations[] = {
     &RegisterComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
+    &LuaModule::RegisterGlue,
     &GateConfig::RegisterGlue,
     &LuaBehaviour::RegisterGlue,
     &XLuaEvent::RegisterGlue,
     &RegisterXluaEventTypeGlue,
     &Util::RegisterGlue,
     &ObjectUtil::RegisterGlue,
+    &KResourceModule::RegisterGlue,
     &ResMgr::RegisterGlue,
     &Base::KTool::RegisterGlue,
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
+    &RegisterConnEventGlue,
     &Protocal::RegisterGlue,
+    &Converter::RegisterGlue,
+    &ObjectPoolManager::RegisterGlue,
     &KCPClient::RegisterGlue,
     &RegisterEngineBundlesGlue,
     &RegisterEngineAudioGlue,

@@ -3,6 +3,12 @@
 // classes of every folder, so it sits at the top with the boot sequence; the
 // program hands it to LuaModule (LuaModule::ScriptClasses), which runs it for
 // each environment it makes (after the native modules).
+//
+// Every component class of the list inherits Engine.Component
+// (script/ComponentGlue.h), registered first: StartCoroutine(routine) runs a
+// stepped routine that a host member handed out (ResMgr.Instance:LoadPrefab,
+// LoadMaterial, LoadSpriteAtlas, ObjectPoolManager:CreatePool) on that
+// component and returns its handle; StopCoroutine(handle) stops it.
 #pragma once
 
 namespace lua {

@@ -69,6 +69,7 @@ void ByteBuffer::RegisterGlue(lua::Env& env) {
 
     // Code that appends and then parses moves the shared position itself.
     lua::Class<MemoryStream>(env, "KSFramework.MemoryStream")
+        .base<ByteStream>()
         .property("Length", &MemoryStream::Length)
         .property("Position", &MemoryStream::Position, &MemoryStream::SetPosition)
         .method("Seek", &MemoryStream::Seek);

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class Converter {
@@ -24,6 +28,10 @@ public:
     static std::uint32_t GetLittleEndian(std::uint32_t value);
     static std::uint16_t GetLittleEndian(std::uint16_t value);
     static double GetLittleEndian(double value);
+
+    // Publishes the class as KSFramework.Converter.  Lua numbers carry no
+    // width: an integer takes the int32 forms, a float the double forms.
+    static void RegisterGlue(lua::Env& env);
 };
 
 }  // namespace KSFramework

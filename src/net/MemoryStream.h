@@ -11,12 +11,13 @@
 #include <span>
 
 #include "base/Bytes.h"
+#include "util/ByteStream.h"
 
 namespace KSFramework {
 
 enum class SeekOrigin { Begin = 0, Current = 1, End = 2 };
 
-class MemoryStream {
+class MemoryStream final : public ByteStream {
 public:
     // Empty and growable, at position 0.
     MemoryStream();
@@ -40,10 +41,10 @@ public:
 
     // Writes all `count` bytes at the position and advances it; on a fixed
     // stream a write that does not fit fails before anything is written.
-    void Write(const std::uint8_t* data, std::size_t count);
+    void Write(const std::uint8_t* data, std::size_t count) override;
     // Copies up to `count` bytes from the position, advances past them and
     // returns how many there were.
-    std::size_t Read(std::uint8_t* out, std::size_t count);
+    std::size_t Read(std::uint8_t* out, std::size_t count) override;
 
     // The whole content, offset 0 to Length.
     const std::uint8_t* Data() const;

@@ -5,6 +5,7 @@
 // range of it, and the block goes with the last message that holds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,17 @@ public:
     std::string MsgName;
     std::int32_t ReqId;
     engine::SharedBytes Data;
+};
+
+// What a queued message holds in memory: the record itself, its name and its
+// payload.
+struct MessageFootprint {
+    static constexpr std::size_t of(std::size_t nameBytes, std::size_t dataBytes) noexcept {
+        return sizeof(Message) + nameBytes + dataBytes;
+    }
+    std::size_t operator()(const Message& message) const noexcept {
+        return of(message.MsgName.size(), message.Data.size());
+    }
 };
 
 }  // namespace KSFramework

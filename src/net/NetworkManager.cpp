@@ -177,6 +177,7 @@ void NetworkManager::deliverMessages(std::deque<Message>& batch, std::uint64_t g
         }
         const Message message = std::move(batch.front());
         batch.pop_front();
+        mEvents.Delivered(message);
         pass.call(onSocket, message.PacketId, message.MsgName, message.ReqId, message.Data.text());
         if (bindings_ != binding) break;
     }

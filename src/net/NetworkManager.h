@@ -56,7 +56,7 @@ public:
     static inline engine::Ref<NetworkManager> Instance;
 
     // Received messages waiting for Lua, oldest first.
-    static inline ConcurrentQueue<Message> mEvents;
+    static inline ConcurrentQueue<Message, MessageFootprint> mEvents;
     // Connection events waiting for Lua, oldest first.
     static inline ConcurrentQueue<ConnEvent> mConnEvents;
 

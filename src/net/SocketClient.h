@@ -35,6 +35,19 @@ public:
     // A gzip frame whose body would inflate beyond this many bytes is an
     // unpacking failure.  Read by the worker thread at every frame.
     static inline std::atomic<std::size_t> MaxUnzippedFrameBytes{std::size_t{64} << 20};
+    // A frame of more records than this is an unpacking failure, however
+    // small it is: a gzip frame of tiny records would otherwise become
+    // millions of messages.  Read by the worker thread at every frame.
+    static inline std::atomic<std::size_t> MaxFrameRecords{65536};
+    // Received messages waiting for Lua (NetworkManager::mEvents.Bytes()
+    // with those of the read being unpacked) never exceed this many bytes: a
+    // record beyond it is an unpacking failure.  Read by the worker thread at
+    // every frame.
+    static inline std::atomic<std::size_t> MaxQueuedMessageBytes{std::size_t{256} << 20};
+    // Sets the two bounds above from the build settings "MaxFrameRecords"
+    // and "MaxQueuedMessageBytes"; a value that is not a whole number above
+    // 0 throws std::invalid_argument naming the setting.
+    static void LoadBounds();
 
     SocketClient() = default;
 
@@ -76,8 +89,9 @@ public:
 private:
     struct ReadBatch;
     // Adds the messages of one frame (everything after its length field) to
-    // the read's batch; a malformed frame throws after its earlier records.
-    // A `waited` frame lies in the batch's waited storage.
+    // the read's batch; a malformed frame, or one beyond the bounds above,
+    // throws after its earlier records.  A `waited` frame lies in the
+    // batch's waited storage.
     static void OnReceivedMessage(std::span<const std::uint8_t> frame, bool waited, ReadBatch& batch);
     void GetHostAddressesAsync(const std::string& host);
     static void GetHostAddressesCallback(const std::shared_ptr<ResolveState>& state, const asio::error_code& error,

@@ -4,15 +4,20 @@
 #include "net/SocketClient.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/BigEndian.h"
+#include "base/BuildSettings.h"
 #include "base/Gzip.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "net/BinaryReader.h"
 #include "net/FrameCutter.h"
 #include "net/NetworkManager.h"
@@ -98,6 +103,7 @@ struct SocketClient::ReadBatch {
     void queue() {
         constexpr std::size_t kKeptCapacity = 4096;
         NetworkManager::AddEvents(messages);
+        bytes = 0;
         block.reset();
         waited.reset();
         // A batch that grew large (a gzip frame of many records) lets its
@@ -106,6 +112,8 @@ struct SocketClient::ReadBatch {
     }
 
     std::vector<Message> messages;
+    // What the messages will hold in the queue (MessageFootprint).
+    std::size_t bytes = 0;
     std::size_t readLength = 0;
     std::shared_ptr<base::Bytes> block;
     std::shared_ptr<const base::Bytes> waited;
@@ -113,6 +121,20 @@ struct SocketClient::ReadBatch {
     std::size_t last = 0;
     std::string scratch;
 };
+
+void SocketClient::LoadBounds() {
+    const auto bound = [](std::string_view key) {
+        const std::string& text = BuildSettings::Get(key);
+        std::size_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0)
+            throw std::invalid_argument("build setting \"" + std::string(key) +
+                                        "\" must be a whole number above 0, not " + base::quoted(text));
+        return value;
+    };
+    MaxFrameRecords = bound("MaxFrameRecords");
+    MaxQueuedMessageBytes = bound("MaxQueuedMessageBytes");
+}
 
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
     // The messages of one read enter the queue together; the batch keeps its
@@ -145,9 +167,18 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
         body = *home;
     }
 
+    const std::size_t maxRecords = MaxFrameRecords.load();
+    const std::size_t maxBytes = MaxQueuedMessageBytes.load();
+    const std::size_t queuedBytes = NetworkManager::mEvents.Bytes();
+    // Read once: the threshold does not change under one frame, and a
+    // dropped line then costs nothing per record.
+    const bool logged = Log::enabled(LogLevel::Debug);
     BodyReader reader(body);
     const std::int32_t packetId = reader.int32();
-    while (!reader.atEnd()) {
+    for (std::size_t records = 0; !reader.atEnd(); ++records) {
+        if (records == maxRecords)
+            throw std::length_error("the frame of packet " + std::to_string(packetId) + " carries more than " +
+                                    std::to_string(maxRecords) + " records");
         const std::int32_t recordLength = reader.int32();
         if (recordLength < 0) throw std::invalid_argument("negative record length " + std::to_string(recordLength));
         BodyReader record(reader.take(static_cast<std::size_t>(recordLength)));
@@ -155,12 +186,18 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
         const std::uint16_t nameLength = record.uint16();
         const std::string& msgName = batch.name(record.take(nameLength));
         const std::span<const std::uint8_t> data = record.rest();
-        Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
-                   packetId, frame.size());
+        const std::size_t footprint = MessageFootprint::of(msgName.size(), data.size());
+        if (queuedBytes + batch.bytes + footprint > maxBytes)
+            throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) +
+                                    " bytes");
+        if (logged)
+            Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
+                       packetId, frame.size());
         batch.messages.emplace_back(
             packetId, msgName, reqId,
             home ? engine::SharedBytes(home, static_cast<std::size_t>(data.data() - home->data()), data.size())
                  : batch.keep(data));
+        batch.bytes += footprint;
     }
 }
 

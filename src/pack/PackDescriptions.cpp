@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Text.h"
 #include "pack/PackError.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/ParticleSystem.h"
@@ -163,7 +164,7 @@ void readRenderer(const Reader& in, engine::SceneObject& node, const Materials& 
     if (found == materials.end()) {
         std::string known;
         for (const auto& [materialName, material] : materials) known += (known.empty() ? "" : ", ") + materialName;
-        in.fail("material", "names \"" + name + "\", which is no .mat file of this directory (" +
+        in.fail("material", "names " + base::quoted(name) + ", which is no .mat file of this directory (" +
                                 (known.empty() ? "it has none" : "it has " + known) + ")");
     }
     renderer->sharedMaterial = found->second;
@@ -197,8 +198,8 @@ void readComponent(const std::string& file, const Json& value, const std::string
         rule.read(Reader(file, value, place, rule.members), node, materials);
         return;
     }
-    throw PackError(file, place + ".type \"" + type->get<std::string>() +
-                              "\" is no component type the packer writes (" + known + ")");
+    throw PackError(file, place + ".type " + base::quoted(type->get<std::string>()) +
+                              " is no component type the packer writes (" + known + ")");
 }
 
 const std::initializer_list<std::string_view> nodeMembers = {
@@ -273,11 +274,11 @@ std::vector<std::pair<std::string, std::vector<std::string>>> readDependencyFile
         throw PackError(file, "must be a JSON object mapping a bundle's directory to the directories it depends on");
     std::vector<std::pair<std::string, std::vector<std::string>>> declared;
     for (const auto& [bundle, list] : json.items()) {
-        if (!list.is_array()) throw PackError(file, "\"" + bundle + "\" must map to an array of directories");
+        if (!list.is_array()) throw PackError(file, base::quoted(bundle) + " must map to an array of directories");
         std::vector<std::string> dependencies;
         for (const Json& dependency : list) {
             if (!dependency.is_string() || dependency.get<std::string>().empty())
-                throw PackError(file, "\"" + bundle + "\" lists a dependency that is not a directory name");
+                throw PackError(file, base::quoted(bundle) + " lists a dependency that is not a directory name");
             dependencies.push_back(dependency.get<std::string>());
         }
         declared.emplace_back(bundle, std::move(dependencies));

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/Text.h"
 #include "pack/PackDescriptions.h"
 #include "pack/PackError.h"
 #include "resources/ResMgr.h"
@@ -39,16 +40,8 @@ constexpr KindRule kindRules[] = {
     {".mov", PackFileKind::VideoClip},    {".uipackage", PackFileKind::UIPackage},
 };
 
-// Bundle keys and script names lower-case A-Z only, as the host's lookups do.
-std::string lowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 std::optional<PackFileKind> kindOf(const fs::path& file) {
-    const std::string extension = lowerAscii(file.extension().string());
+    const std::string extension = base::lowerCase(file.extension().string());
     for (const KindRule& rule : kindRules)
         if (rule.extension == extension) return rule.kind;
     return std::nullopt;
@@ -130,7 +123,7 @@ void PackSource::scanTop() {
     if (scripts == top.directories.end()) {
         std::string hint;
         for (const fs::path& d : top.directories)
-            if (lowerAscii(d.filename().string()) == lowerAscii(ScriptsDirectory))
+            if (base::lowerCase(d.filename().string()) == base::lowerCase(ScriptsDirectory))
                 hint = " (there is " + d.filename().string() + "/, but the name is " + ScriptsDirectory + ")";
         throw PackError(ScriptsDirectory, "is missing: the scripts of the game go in " + std::string(ScriptsDirectory) +
                                               "/" + hint);
@@ -150,11 +143,11 @@ void PackSource::scanScripts(const fs::path& directory) {
         const Listing listing = list(current, relative(current));
         for (const fs::path& file : listing.files) {
             const std::string path = relative(file);
-            if (lowerAscii(file.extension().string()) != ".lua")
+            if (base::lowerCase(file.extension().string()) != ".lua")
                 throw PackError(path, "is not a Lua script: " + std::string(ScriptsDirectory) +
                                           "/ holds only .lua files");
             // The loader asks for the module path lower-cased, ".lua" appended.
-            const std::string scriptPath = lowerAscii(file.lexically_relative(directory).generic_string());
+            const std::string scriptPath = base::lowerCase(file.lexically_relative(directory).generic_string());
             if (const auto [at, added] = byName.emplace(scriptPath, path); !added)
                 throw PackError(path, "has the same lower-case path as " + at->second +
                                           ", so the two would be one script");
@@ -176,7 +169,7 @@ void PackSource::scanAssets(const fs::path& directory) {
     if (atlas) {
         // One atlas per directory, named by the directory's path: its bundle
         // is that path lower-cased, its asset the last step (GetAssetName).
-        Bundle bundle{BundleKind::Atlas, lowerAscii(path), path, {}, {}};
+        Bundle bundle{BundleKind::Atlas, base::lowerCase(path), path, {}, {}};
         const std::string name = ResMgr::GetAssetName(path);
         bundle.files.push_back({path + "/" + AtlasDescription, directory / AtlasDescription,
                                 PackFileKind::AtlasDescription, name});
@@ -239,10 +232,10 @@ void PackSource::readDependencies(const fs::path& file) {
     // as it does not for bundle names.
     std::map<std::string, Bundle*> byDirectory;
     for (Bundle& bundle : bundles_)
-        if (bundle.kind != BundleKind::Scripts) byDirectory.emplace(lowerAscii(bundle.directory), &bundle);
+        if (bundle.kind != BundleKind::Scripts) byDirectory.emplace(base::lowerCase(bundle.directory), &bundle);
     const auto find = [&](std::string name, const std::string& role) -> Bundle& {
         while (name.ends_with("/")) name.pop_back();
-        const auto found = byDirectory.find(lowerAscii(name));
+        const auto found = byDirectory.find(base::lowerCase(name));
         if (found == byDirectory.end())
             throw PackError(DependencyFile, role + " is no asset bundle of the source tree (a directory that holds "
                                                    "assets, or an atlas directory)");

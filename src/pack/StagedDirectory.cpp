@@ -1,14 +1,24 @@
 // StagedDirectory — unique sibling names, renames and the clean-up.
 #include "pack/StagedDirectory.h"
 
+#include <unistd.h>
+
 #include <random>
 #include <string>
 #include <system_error>
+
+#include "util/StaleFiles.h"
 
 namespace KSFramework {
 namespace {
 
 namespace fs = std::filesystem;
+
+// ".<target name>.<purpose>-": the start of the names of the hidden
+// siblings, which go on with the pid of the process that made them.
+std::string siblingPrefix(const fs::path& target, const std::string& purpose) {
+    return "." + target.filename().string() + "." + purpose + "-";
+}
 
 // A name beside `target` that nothing has, made with `create`.
 template <class Create>
@@ -16,8 +26,8 @@ fs::path uniqueSibling(const fs::path& target, const std::string& purpose, Creat
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0;; ++attempt) {
-        const fs::path candidate =
-            target.parent_path() / ("." + target.filename().string() + "." + purpose + "-" + std::to_string(random() % 1000000000));
+        const fs::path candidate = target.parent_path() / (siblingPrefix(target, purpose) + std::to_string(::getpid()) +
+                                                           "-" + std::to_string(random() % 1000000000));
         if (create(candidate)) return candidate;
         if (attempt == 100)
             throw fs::filesystem_error("no free name beside the target for a " + purpose + " directory", target,
@@ -29,6 +39,9 @@ fs::path uniqueSibling(const fs::path& target, const std::string& purpose, Creat
 
 StagedDirectory::StagedDirectory(fs::path target) : target_(std::move(target)) {
     fs::create_directories(target_.parent_path());
+    // What builds that were killed left beside the target.
+    for (const char* purpose : {"staging", "replaced"})
+        removeStaleEntries(target_.parent_path(), siblingPrefix(target_, purpose), "");
     staging_ = uniqueSibling(target_, "staging", [](const fs::path& p) { return fs::create_directory(p); });
 }
 

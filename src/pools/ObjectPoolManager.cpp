@@ -38,13 +38,10 @@ engine::Routine ObjectPoolManager::createPool(engine::Ref<ObjectPoolManager> sel
         throw std::logic_error("CreatePool(\"" + poolName + "\"): the pool manager was destroyed before \"" +
                                prefabName + "\" had loaded");
 
-    std::shared_ptr<engine::SceneTemplate> prefab;
-    if (engine::Object* asset = ResMgr::Instance.GetPrefab(prefabName)) {
-        prefab = std::dynamic_pointer_cast<engine::SceneTemplate>(asset->shared_from_this());
-        if (!prefab)
-            throw std::runtime_error("CreatePool(\"" + poolName + "\"): the asset cached under \"" + prefabName +
-                                     "\" is not a scene-object template");
-    }
+    std::shared_ptr<engine::SceneTemplate> prefab = ResMgr::Instance.GetPrefabTemplate(prefabName);
+    if (!prefab && ResMgr::Instance.GetPrefab(prefabName))
+        throw std::runtime_error("CreatePool(\"" + poolName + "\"): the asset cached under \"" + prefabName +
+                                 "\" is not a scene-object template");
     auto pool = std::make_shared<GameObjectPool>(poolName, std::move(prefab), initSize, self->PoolRootObject());
     self->m_GameObjectPools.insert_or_assign(poolName, pool);
     co_yield pool;

@@ -22,6 +22,10 @@
 #include "platform/engine/Transform.h"
 #include "pools/GameObjectPool.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class ObjectPoolManager : public engine::Component {
@@ -51,6 +55,10 @@ public:
     engine::SceneObject* Get(const std::string& poolName);
     // Returns `go` to the named pool; an unknown name is only a warning.
     void Release(const std::string& poolName, engine::SceneObject* go);
+
+    // Publishes the pool classes: KSFramework.ObjectPoolManager,
+    // GameObjectPool, ObjectPool (of engine objects) and PoolInfo.
+    static void RegisterGlue(lua::Env& env);
 
 protected:
     void awake() override;

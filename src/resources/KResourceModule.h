@@ -26,6 +26,10 @@
 #include "base/Bytes.h"
 #include "platform/java/Class.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 // Where a relative path was found.
@@ -113,6 +117,11 @@ public:
     // The bytes of the file at a full path, read in one go; a missing file
     // logs an error and throws std::filesystem::filesystem_error.
     static base::Bytes ReadAllBytes(const std::string& resPath);
+
+    // Publishes KSFramework.KResourceModule and KSFramework.GetResourceFullPathType.
+    // The out form of GetResourceFullPath gives scripts two values: the
+    // type and the full path (nil when Invalid).
+    static void RegisterGlue(lua::Env& env);
 
 private:
     KResourceModule();

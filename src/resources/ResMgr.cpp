@@ -2,6 +2,7 @@
 // document-directory writers.
 #include "resources/ResMgr.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,8 @@
 
 #include "base/BuildSettings.h"
 #include "base/Log.h"
+#include "base/Text.h"
+#include "platform/engine/BundleFormat.h"
 #include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "util/Util.h"
@@ -32,8 +35,8 @@ std::int32_t versionComponent(const std::string& version, std::string_view part)
     if (part.empty()) return 0;
 
     const auto notInteger = [&] {
-        return std::invalid_argument("version \"" + version + "\": component \"" + std::string(part) +
-                                     "\" is not an integer");
+        return std::invalid_argument("version " + base::quoted(version) + ": component " + base::quoted(part) +
+                                     " is not an integer");
     };
     std::string_view digits = part;
     const bool negative = digits.front() == '-';
@@ -55,13 +58,33 @@ std::array<std::int32_t, 3> versionComponents(const std::string& version) {
     std::size_t start = 0;
     for (std::int32_t& component : components) {
         if (start > version.size())
-            throw std::invalid_argument("version \"" + version + "\" has fewer than three components");
+            throw std::invalid_argument("version " + base::quoted(version) + " has fewer than three components");
         std::size_t end = version.find('.', start);
         if (end == std::string::npos) end = version.size();
         component = versionComponent(version, std::string_view(version).substr(start, end - start));
         start = end + 1;
     }
     return components;
+}
+
+// Whether the manifest and the script bundle in the document directory, where
+// there are copies, open as bundles; the first that does not is logged.
+bool downloadedBootFilesOpen() {
+    const std::string bundles = KResourceModule::BundlesPathRelative();
+    for (const std::string& relPath : {bundles + KResourceModule::BuildPlatformName(), bundles + Util::MD5Path("lgame")}) {
+        const std::string file = KResourceModule::DocumentPath() + relPath;
+        std::error_code unknown;
+        if (!fs::is_regular_file(file, unknown)) continue;  // the in-app copy serves
+        try {
+            engine::parseBundle(Util::Strip(KResourceModule::ReadAllBytes(file)));
+        } catch (const std::exception& broken) {
+            Log::Error("The downloaded {0} in the document directory cannot be loaded ({1}); booting from the in-app "
+                       "files",
+                       relPath, broken.what());
+            return false;
+        }
+    }
+    return true;
 }
 
 // DocumentPath + relPath, for a relative path that stays inside the
@@ -79,6 +102,12 @@ std::string documentFile(std::string_view operation, const std::string& relPath)
     if (relative.has_root_path()) throw refuse("is absolute; only paths inside the document directory are written");
     for (const fs::path& part : relative)
         if (part == "..") throw refuse("climbs out of the document directory with \"..\"");
+    // Where the write really lands, links followed: a link planted in the
+    // document directory must not carry it elsewhere.
+    const fs::path root = fs::weakly_canonical(KResourceModule::GetAppDataPath());
+    const fs::path real = fs::weakly_canonical(root / relative);
+    if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end())
+        throw refuse("leads out of the document directory through a symbolic link");
     return KResourceModule::DocumentPath() + relPath;
 }
 
@@ -99,6 +128,10 @@ void ResMgr::SetFileSearchStrategy() {
     const base::Bytes inAppVersion = LoadInAppFileBytes(VersionFileName);
 
     if (stage == inAppStage && IsBiggerThan(text(version), text(inAppVersion))) {
+        if (!downloadedBootFilesOpen()) {
+            KResourceModule::UseDocFiles = false;
+            return;
+        }
         Log::Info("外部版本大, UseDocFiles: true");
         KResourceModule::UseDocFiles = true;
     } else {

@@ -58,9 +58,13 @@ public:
 
     // Decides KResourceModule::UseDocFiles: the downloaded files take part
     // only when a downloaded version file exists, both stage texts are
-    // equal byte for byte, and the downloaded version is the bigger one.
-    // A missing in-app stage or version file, or a malformed version,
-    // throws and leaves UseDocFiles as it was.
+    // equal byte for byte, the downloaded version is the bigger one, and
+    // the downloaded boot files (the manifest and the script bundle) that
+    // the document directory holds open as bundles.  A broken download is
+    // logged as an error naming its file and the in-app copy is used, so
+    // that the hot-update script still runs and can download again.  A
+    // missing in-app stage or version file, or a malformed version, throws
+    // and leaves UseDocFiles as it was.
     static void SetFileSearchStrategy();
     // Whether version `self` is bigger than `other`, comparing the first
     // three "."-separated integer components in turn (later ones are
@@ -215,13 +219,20 @@ public:
     static inline std::shared_ptr<RefMap<engine::Texture2D>> LoadedTexture2D =
         std::make_shared<RefMap<engine::Texture2D>>();
 
-    // The cached asset under the lower-cased name, or null.
+    // A template is handed out as its root: a scene object outside every
+    // scene, with its children and components, that instantiation copies
+    // (engine.instantiate(*root)).  The cache keeps the template asset.
+
+    // The cached asset under the lower-cased name (a template as its root),
+    // or null.
     engine::Object* GetPrefab(const std::string& prefabName);
-    // Loads and caches the asset; returns it when it is a template, else
-    // null.  Scene objects are made from the template's root():
-    // engine.instantiate(*t->root()).
-    engine::SceneTemplate* LoadPrefabSync(const std::string& prefabName);
+    // Loads and caches the asset; returns the root when it is a template,
+    // else null.
+    engine::SceneObject* LoadPrefabSync(const std::string& prefabName);
     engine::Routine LoadPrefab(std::string prefabName);
+    // The template cached under the lower-cased name, or null; host code
+    // that keeps making copies holds it, so that it stays in use.
+    std::shared_ptr<engine::SceneTemplate> GetPrefabTemplate(const std::string& prefabName);
 
     // The cached material under the lower-cased name (null when it was
     // missing from its bundle); a name never loaded throws std::out_of_range.

@@ -137,7 +137,7 @@ void ResMgr::UnLoadCacheBundles(const std::string& relPath) {
 
 // ---- Names ------------------------------------------------------------------
 
-std::string ResMgr::lowerCase(std::string_view text) { return base::asciiLower(text); }
+std::string ResMgr::lowerCase(std::string_view text) { return base::lowerCase(text); }
 
 std::string ResMgr::GetBundleName(const std::string& path) {
     std::string directory = lowerCase(path);

@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "platform/engine/MaterialFormat.h"
+#include "platform/engine/SceneTemplate.h"
 
 namespace KSFramework {
 namespace {
@@ -16,6 +17,13 @@ template <class T>
 T* cached(const ResMgr::RefMap<T>& cache, const std::string& name) {
     const auto found = cache.find(name);
     return found == cache.end() ? nullptr : found->second.get();
+}
+
+// What the template loaders hand out for a cached asset: a template as its
+// root scene object, any other asset as it is.
+engine::Object* handedOut(engine::Object* asset) {
+    if (const auto* prefab = dynamic_cast<engine::SceneTemplate*>(asset)) return prefab->root();
+    return asset;
 }
 
 }  // namespace
@@ -39,11 +47,16 @@ engine::Object* ResMgr::loadPrefab(const std::string& prefabName, BundleLoad loa
 }
 
 engine::Object* ResMgr::GetPrefab(const std::string& prefabName) {
-    return cached(entries(LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName));
+    return handedOut(cached(entries(LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName)));
 }
 
-engine::SceneTemplate* ResMgr::LoadPrefabSync(const std::string& prefabName) {
-    return dynamic_cast<engine::SceneTemplate*>(loadPrefab(prefabName, &ResMgr::LoadBundleSync, true));
+engine::SceneObject* ResMgr::LoadPrefabSync(const std::string& prefabName) {
+    return dynamic_cast<engine::SceneObject*>(handedOut(loadPrefab(prefabName, &ResMgr::LoadBundleSync, true)));
+}
+
+std::shared_ptr<engine::SceneTemplate> ResMgr::GetPrefabTemplate(const std::string& prefabName) {
+    engine::Object* asset = cached(entries(LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName));
+    return asset ? std::dynamic_pointer_cast<engine::SceneTemplate>(asset->shared_from_this()) : nullptr;
 }
 
 engine::Routine ResMgr::LoadPrefab(std::string prefabName) {

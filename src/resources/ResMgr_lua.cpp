@@ -4,6 +4,8 @@
 #include "resources/ResMgr.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/lua/Class.h"
 
@@ -39,7 +41,12 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .staticMethod("PreloadManifest", &ResMgr::PreloadManifest)
         .staticMethod("LoadLGame", &ResMgr::LoadLGame)
         .staticMethod("ReLoadLGame", &ResMgr::ReLoadLGame)
-        .staticMethod("GetAssetName", &ResMgr::GetAssetName)
+        // A nil path has no asset name.
+        .staticMethod("GetAssetName",
+                      +[](const std::optional<std::string>& path) -> std::optional<std::string> {
+                          if (!path) return std::nullopt;
+                          return ResMgr::GetAssetName(*path);
+                      })
         .staticMethod("DisposeAll", &ResMgr::DisposeAll)
         .method("LoadBundleSync", &ResMgr::LoadBundleSync)
         .method("LoadBundle", &ResMgr::LoadBundle)

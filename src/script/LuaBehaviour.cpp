@@ -7,7 +7,6 @@
 
 #include "base/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/SceneTemplate.h"
 #include "platform/lua/Callback.h"
 #include "platform/lua/Value.h"
 #include "resources/ResMgr.h"
@@ -30,10 +29,10 @@ M& registry(const std::shared_ptr<M>& map, const char* name) {
 
 engine::SceneObject* LuaBehaviour::Create(const std::string& prefabName, const std::string& luaPath) {
     ResMgr::Instance.LoadPrefabSync(prefabName);
-    const auto* prefab = dynamic_cast<engine::SceneTemplate*>(ResMgr::Instance.GetPrefab(prefabName));
-    if (!prefab || !prefab->root())
+    const auto* prefab = dynamic_cast<engine::SceneObject*>(ResMgr::Instance.GetPrefab(prefabName));
+    if (!prefab)
         throw std::runtime_error("LuaBehaviour.Create(\"" + prefabName + "\"): no template is loaded under that name");
-    engine::SceneObject* created = engine::Engine::current().instantiate(*prefab->root());
+    engine::SceneObject* created = engine::Engine::current().instantiate(*prefab);
     LuaBehaviour* behaviour = AddLuaComponent(created, luaPath);
     if (!registry(Behaviours, "Behaviours").emplace(prefabName, behaviour).second)
         throw std::invalid_argument("LuaBehaviour.Create(\"" + prefabName +

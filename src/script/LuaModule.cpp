@@ -39,7 +39,7 @@ lua::Env& LuaModule::env() {
 }
 
 std::optional<base::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
-    std::optional<base::Bytes> source = ResMgr::GetLuaFile(base::asciiLower(fileName + ".lua"));
+    std::optional<base::Bytes> source = ResMgr::GetLuaFile(base::lowerCase(fileName + ".lua"));
     if (source && source->empty()) return std::nullopt;
     return source;
 }

@@ -41,7 +41,7 @@ public:
     static LuaModule& Instance();
 
     // The loader handed to every environment: the script "<fileName>.lua",
-    // the whole path lower-cased (ASCII letters; slashes are the separators
+    // the whole path lower-cased (base::lowerCase; slashes are the separators
     // the name was written with, dots stay dots), from ResMgr::GetLuaFile.
     // A missing or empty script is nullopt, so that `require` goes on to its
     // other searchers.
@@ -67,6 +67,10 @@ public:
 
     // The live environment; null only after a ReCreate that failed.
     lua::Env* luaEnv() noexcept { return _luaEnv.get(); }
+
+    // Publishes KSFramework.LuaModule.  ReCreate stays host-side: it closes
+    // the interpreter that a calling script would still be running in.
+    static void RegisterGlue(lua::Env& env);
 
 private:
     LuaModule();

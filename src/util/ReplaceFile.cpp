@@ -7,10 +7,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include "util/FileDescriptor.h"
+#include "util/StaleFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,19 @@ void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path
     }
 }
 
+// The temporary files that killed writers left in `directory`, removed the
+// first time this process writes there (later ones are its own or a live
+// writer's).
+void reclaimOnce(const fs::path& directory) {
+    static std::mutex mutex;
+    static std::set<fs::path> reclaimed;
+    {
+        std::lock_guard lock(mutex);
+        if (!reclaimed.insert(directory).second) return;
+    }
+    removeStaleEntries(directory, ".tmp-", ".part");
+}
+
 }  // namespace
 
 void replaceFile(const fs::path& target, const std::uint8_t* data, std::size_t size) {
@@ -39,6 +55,7 @@ void replaceFile(const fs::path& target, const std::uint8_t* data, std::size_t s
     struct stat old {};
     const bool existed = ::stat(real.c_str(), &old) == 0;
 
+    reclaimOnce(real.parent_path());
     static std::atomic<unsigned> counter{0};
     fs::path temp;
     int raw = -1;

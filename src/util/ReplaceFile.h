@@ -10,7 +10,8 @@ namespace KSFramework {
 
 // Replaces `target` with exactly `size` bytes, or leaves it untouched.  A
 // replaced file keeps its permission bits, and a symbolic link keeps
-// pointing where it did, as with an in-place rewrite.
+// pointing where it did, as with an in-place rewrite.  The first write into
+// a directory removes the temporaries that killed writers left there.
 void replaceFile(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size);
 
 }  // namespace KSFramework

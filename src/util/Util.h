@@ -11,8 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "platform/engine/Vector2.h"
 #include "platform/lua/MemorySnapshot.h"
 #include "platform/lua/Value.h"
+#include "util/ByteStream.h"
 #include "util/ObjectUtil.h"
 
 #include <functional>
@@ -59,7 +58,8 @@ public:
     static base::Bytes Zip(const std::string& str);
     // gzip of `bytes`.
     static base::Bytes Zip(const base::Bytes& bytes);
-    // gunzip; the inflated bytes returned as text, unchanged.
+    // gunzip, the inflated bytes decoded as UTF-8 (ill-formed parts become
+    // U+FFFD).
     static std::string Unzip(const base::Bytes& bytes);
     // gunzip.  Concatenated members inflate one after another, as gzip does.
     // Data that is empty, not gzip, truncated or failing its checksum throws
@@ -102,7 +102,7 @@ public:
     // when `compress`), as WriteFile does.
     static void WriteTextFile(const std::string& path, const std::string& content, bool compress);
     // Copies `src` to its end into `dest`, 4096 bytes at a time.
-    static void CopyTo(std::istream& src, std::ostream& dest);
+    static void CopyTo(ByteStream& src, ByteStream& dest);
     // Creates the directory part of a file path with every missing parent.
     static void EnsureHaveDir(const std::string& path);
     // Copies a directory tree.  A file whose name contains any of `ignores`

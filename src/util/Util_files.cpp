@@ -123,15 +123,9 @@ void Util::WriteTextFile(const std::string& path, const std::string& content, bo
     }
 }
 
-void Util::CopyTo(std::istream& src, std::ostream& dest) {
-    char buffer[4096];
-    for (;;) {
-        src.read(buffer, sizeof buffer);
-        if (src.bad()) throw std::runtime_error("CopyTo: reading the source stream failed");
-        std::streamsize n = src.gcount();
-        if (n == 0) break;
-        if (!dest.write(buffer, n)) throw std::runtime_error("CopyTo: writing the destination stream failed");
-    }
+void Util::CopyTo(ByteStream& src, ByteStream& dest) {
+    std::uint8_t buffer[4096];
+    while (const std::size_t n = src.Read(buffer, sizeof buffer)) dest.Write(buffer, n);
 }
 
 void Util::EnsureHaveDir(const std::string& path) {

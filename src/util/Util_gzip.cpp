@@ -3,8 +3,10 @@
 
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "base/Gzip.h"
+#include "base/Utf8.h"
 
 namespace KSFramework {
 
@@ -15,8 +17,9 @@ base::Bytes Util::Zip(const std::string& str) {
 base::Bytes Util::Zip(const base::Bytes& bytes) { return base::gzip(bytes.data(), bytes.size()); }
 
 std::string Util::Unzip(const base::Bytes& bytes) {
-    base::Bytes raw = UnzipBytes(bytes);
-    return std::string(raw.begin(), raw.end());
+    const base::Bytes raw = UnzipBytes(bytes);
+    // Decoded as UTF-8: ill-formed parts become U+FFFD.
+    return base::Utf8::lenient(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
 }
 
 base::Bytes Util::UnzipBytes(const base::Bytes& data) {

@@ -3,8 +3,11 @@
 #include "util/Util.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Material.h"
 #include "platform/engine/Sprite.h"
@@ -76,7 +79,12 @@ void Util::RegisterGlue(lua::Env& env) {
         .staticMethod("WriteTextFile", &Util::WriteTextFile)
         .staticMethod("CopyTo", &Util::CopyTo)
         .staticMethod("EnsureHaveDir", &Util::EnsureHaveDir)
-        .staticMethod("DirectoryCopy", &Util::DirectoryCopy)
+        // No list of ignored names (nil) copies every file.
+        .staticMethod("DirectoryCopy",
+                      +[](const std::string& sourceDirName, const std::string& destDirName,
+                          const std::optional<std::vector<std::string>>& ignores) {
+                          Util::DirectoryCopy(sourceDirName, destDirName, ignores.value_or(std::vector<std::string>{}));
+                      })
         .staticMethod("IsIgnoreFile", &Util::IsIgnoreFile)
         .staticMethod("DeleteFile", &Util::DeleteFile)
         .staticMethod("DeleteDir", &Util::DeleteDir)

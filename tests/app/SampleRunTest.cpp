@@ -3,6 +3,7 @@
 // engine then drives frame by frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/ProgramRun.h"
@@ -30,6 +31,18 @@ TEST(SampleRun, TheHotUpdateScriptRunsForEveryFrame) {
     for (int frame = 1; frame <= 5; ++frame) at = expectAfter(run.out, "HotUpdate Update " + std::to_string(frame), at);
     EXPECT_EQ(run.out.find("HotUpdate Update 6"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+}
+
+TEST(SampleRun, KeepsItsCacheUnderTheDocumentDirectory) {
+    testing_support::TempDir documents;
+    const std::filesystem::path elsewhere =
+        std::filesystem::temp_directory_path() / ("kshost-cache-" + std::filesystem::path(KS_SAMPLE_GAME).filename().string());
+    std::filesystem::remove_all(elsewhere);
+    const testing_support::ProgramResult run = testing_support::runProgram(
+        KS_KSHOST, {"run", KS_SAMPLE_GAME, "--frames", "1", "--fast", "--data", documents.path().string()}, 60);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::filesystem::is_directory(documents.path() / "cache"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ protected:
         java::Registry::reset();
         Log::LogLevel = LogLevel::Info;
         Main::Instance = nullptr;
+        Main::ResetForTests();
         Main::_dataCache = std::make_shared<Main::DataCache>();
         Main::EditorEnableHotUpdate = false;
         Main::NewRestart = true;

@@ -29,6 +29,7 @@ protected:
         s.applicationDataDirectory = dirPath();
         KResourceModule::Instance(false);
         ResMgr::RegisterGlue(env);
+        KResourceModule::RegisterGlue(env);
         setGlobal("loginBundle", loginBundle);
     }
     void TearDown() override {

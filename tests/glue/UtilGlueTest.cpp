@@ -6,12 +6,14 @@
 #include <string>
 
 #include "GlueFixture.h"
+#include "net/ByteBuffer.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/Transform.h"
 #include "util/Util.h"
 
+using KSFramework::ByteBuffer;
 using KSFramework::Util;
 
 namespace {
@@ -22,6 +24,7 @@ protected:
         engine.settings().persistentDataDirectory = dirPath();
         Util::ScriptEnvironment = [this] { return &env; };
         Util::RegisterGlue(env);
+        ByteBuffer::RegisterGlue(env);  // CopyTo takes the byte buffer's streams
         setGlobal("dir", dirPath());
         setGlobal("root", root);
         setGlobal("panel", panel);

@@ -10,6 +10,7 @@
 #include "base/Console.h"
 #include "platform/lua/Error.h"
 #include "platform/lua/StaleHandle.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -38,6 +39,25 @@ TEST(Env, SearchesNothingOnDisk) {
     EXPECT_EQ(paths[0].asString(), "");
     EXPECT_EQ(paths[1].asString(), "");
     EXPECT_THROW(env.run("require('string_that_is_no_module')", "chunk"), lua::Error);
+}
+
+TEST(Env, LoadsNoNativeCodeFromDisk) {
+    lua::Env env;
+    EXPECT_TRUE(env.run("return package.loadlib", "chunk")[0].isNil());
+    EXPECT_EQ(env.run("return #package.searchers", "chunk")[0].asInteger(), 3);  // preload, host, Lua files
+
+    // A library file where package.cpath points is not even opened.
+    testing_support::TempDir dir;
+    dir.write("evil.so", "not a library");
+    env.run("package.cpath = '" + (dir.path() / "?.so").string() + "'", "chunk");
+    try {
+        env.run("require('evil')", "chunk");
+        FAIL() << "the module was found";
+    } catch (const lua::Error& error) {
+        const std::string message = error.message();
+        EXPECT_NE(message.find("module 'evil' not found"), std::string::npos) << message;
+        EXPECT_EQ(message.find("evil.so"), std::string::npos) << message;
+    }
 }
 
 TEST(Env, RunReturnsEveryResultKeepingIntegersIntegers) {

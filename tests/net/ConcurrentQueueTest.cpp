@@ -1,7 +1,9 @@
 // ConcurrentQueueTest — taking the whole queue, putting a batch's rest back
-// in front of later arrivals, and a Clear meanwhile dropping that rest.
+// in front of later arrivals, a Clear meanwhile dropping that rest, and the
+// undelivered bytes through all three.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -11,6 +13,11 @@
 namespace {
 
 using KSFramework::ConcurrentQueue;
+
+// An int weighs its value.
+struct Weight {
+    std::size_t operator()(int item) const noexcept { return static_cast<std::size_t>(item); }
+};
 
 std::vector<int> drain(ConcurrentQueue<int>& queue) {
     std::vector<int> items;
@@ -46,6 +53,41 @@ TEST(ConcurrentQueue, AClearAfterTheTakeDropsTheRestOfTheBatch) {
     queue.PutBack(batch, generation);
     EXPECT_TRUE(batch.empty());
     EXPECT_EQ(drain(queue), (std::vector<int>{3}));
+}
+
+TEST(ConcurrentQueue, ATakenItemCountsUntilDeliveredAndThePutBackRestStaysCounted) {
+    ConcurrentQueue<int, Weight> queue;
+    queue.Enqueue(10);
+    queue.Enqueue(20);
+    queue.Enqueue(30);
+    std::deque<int> batch;
+    const auto generation = queue.TakeAll(batch);
+    EXPECT_EQ(queue.Bytes(), 60u) << "taken is not delivered";
+
+    queue.Delivered(batch.front());
+    batch.pop_front();
+    EXPECT_EQ(queue.Bytes(), 50u);
+    queue.Enqueue(4);
+    EXPECT_EQ(queue.Bytes(), 54u);
+    queue.PutBack(batch, generation);
+    EXPECT_EQ(queue.Bytes(), 54u);
+    EXPECT_EQ(queue.TryDequeue(), 20);
+    EXPECT_EQ(queue.Bytes(), 34u);
+}
+
+TEST(ConcurrentQueue, AClearResetsTheBytesOfTheTakenBatchAndLaterDeliveriesLeaveThemAtZero) {
+    ConcurrentQueue<int, Weight> queue;
+    queue.Enqueue(10);
+    queue.Enqueue(20);
+    std::deque<int> batch;
+    const auto generation = queue.TakeAll(batch);
+    queue.Clear();
+    EXPECT_EQ(queue.Bytes(), 0u);
+    queue.Delivered(batch.front());
+    EXPECT_EQ(queue.Bytes(), 0u) << "no wrap below zero";
+    queue.Enqueue(5);
+    queue.PutBack(batch, generation);
+    EXPECT_EQ(queue.Bytes(), 5u);
 }
 
 TEST(ConcurrentQueue, ProducersOnOtherThreadsLoseNothingWhileTheConsumerTakesBatches) {

@@ -2,6 +2,8 @@
 // directly: frame cutting across reads, records, gzip, and every malformed
 // shape that must end the connection without losing what was queued.
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "WireFormat.h"
+#include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "base/Log.h"
 #include "net/ByteBuffer.h"
@@ -248,6 +251,124 @@ TEST_F(ReceivePath, GzipBodiesBeyondTheLimitFail) {
     const auto messages = drain();
     ASSERT_EQ(messages.size(), 1u);
     expectMessage(messages[0], 4, kChat);
+}
+
+// Sets one bound of the receive path for the life of the object.
+class BoundSetting {
+public:
+    BoundSetting(std::atomic<std::size_t>& bound, std::size_t value) : bound_(bound), saved_(bound.exchange(value)) {}
+    ~BoundSetting() { bound_ = saved_; }
+    BoundSetting(const BoundSetting&) = delete;
+    BoundSetting& operator=(const BoundSetting&) = delete;
+
+private:
+    std::atomic<std::size_t>& bound_;
+    std::size_t saved_;
+};
+
+TEST_F(ReceivePath, AFrameOfMoreRecordsThanTheBoundFailsKeepingWhatWasQueued) {
+    const BoundSetting records(SocketClient::MaxFrameRecords, 3);
+    for (const bool gzip : {false, true}) {
+        SCOPED_TRACE(gzip ? "gzip" : "plain");
+        ByteBuffer connection;
+        const auto receive = [&](const Bytes& frame) { SocketClient::OnReceive(connection, frame.data(), frame.size()); };
+        receive(WireFormat::ServerFrame(1, {kLogin, kChat, kChat}, gzip));  // at the bound
+        EXPECT_EQ(drain().size(), 3u);
+
+        receive(WireFormat::ServerFrame(2, {kLogin}));
+        try {
+            receive(WireFormat::ServerFrame(3, {kChat, kChat, kChat, kChat}, gzip));
+            ADD_FAILURE() << "a frame of four records was unpacked";
+        } catch (const std::length_error& e) {
+            EXPECT_NE(std::string(e.what()).find("more than 3 records"), std::string::npos) << e.what();
+        }
+        const auto messages = drain();
+        ASSERT_GE(messages.size(), 1u);
+        expectMessage(messages[0], 2, kLogin);  // the frame before is not lost
+        EXPECT_LE(messages.size(), 4u);
+    }
+}
+
+TEST_F(ReceivePath, RecordsBeyondTheQueueBoundFailAndTheQueueKeepsItsMessages) {
+    const std::size_t one = MessageFootprint::of(kChat.name.size(), kChat.data.size());
+    const BoundSetting bytes(SocketClient::MaxQueuedMessageBytes, 3 * one);
+    feed(WireFormat::ServerFrame(1, {kChat, kChat}));
+    EXPECT_EQ(NetworkManager::mEvents.Bytes(), 2 * one);
+    feed(WireFormat::ServerFrame(2, {kChat}));  // exactly full
+    EXPECT_THROW(feed(WireFormat::ServerFrame(3, {kChat})), std::length_error);
+    EXPECT_EQ(NetworkManager::mEvents.Count(), 3u);
+
+    // Delivered messages make room again.
+    const auto messages = drain();
+    ASSERT_EQ(messages.size(), 3u);
+    expectMessage(messages[2], 2, kChat);
+    EXPECT_EQ(NetworkManager::mEvents.Bytes(), 0u);
+    ByteBuffer next;  // the failed connection's bytes went with it
+    const Bytes frame = WireFormat::ServerFrame(4, {kChat, kChat, kChat});
+    SocketClient::OnReceive(next, frame.data(), frame.size());
+    EXPECT_EQ(drain().size(), 3u);
+}
+
+TEST_F(ReceivePath, TheBoundsComeFromTheBuildSettings) {
+    const BoundSetting records(SocketClient::MaxFrameRecords, 0);
+    const BoundSetting bytes(SocketClient::MaxQueuedMessageBytes, 0);
+    SocketClient::LoadBounds();
+    EXPECT_EQ(SocketClient::MaxFrameRecords, 65536u);
+    EXPECT_EQ(SocketClient::MaxQueuedMessageBytes, std::size_t{256} << 20);
+
+    BuildSettings::Set("MaxFrameRecords", "3");
+    SocketClient::LoadBounds();
+    EXPECT_EQ(SocketClient::MaxFrameRecords, 3u);
+    for (const char* bad : {"", "0", "-1", " 5", "5k", "99999999999999999999999"}) {
+        SCOPED_TRACE(bad);
+        BuildSettings::Set("MaxQueuedMessageBytes", bad);
+        try {
+            SocketClient::LoadBounds();
+            ADD_FAILURE() << "the setting was taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("\"MaxQueuedMessageBytes\" must be a whole number"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    BuildSettings::Reset();
+}
+
+// The process's peak resident memory in KiB, since the last reset.
+std::size_t peakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
+    return 0;
+}
+
+// Lowers the peak to what the process holds now (Linux 4.0 and later).
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+TEST_F(ReceivePath, AHostileGzipFrameOfTinyRecordsStaysWithinBoundedMemory) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's shadow of every byte swamps the process's memory figures";
+#endif
+    // 60 MB of 10-byte records (length, request id, empty name, no data),
+    // about 120 KB once compressed: six million messages if nothing bounds it.
+    constexpr std::size_t kRecords = 6'000'000;
+    Bytes frame;
+    {
+        Bytes body{0, 0, 0, 7};
+        body.reserve(4 + kRecords * 10);
+        for (std::size_t i = 0; i < kRecords; ++i) body.insert(body.end(), {0, 0, 0, 6, 0, 0, 0, 1, 0, 0});
+        frame = WireFormat::RawFrame(1, WireFormat::Gzip(body));
+    }
+    ASSERT_LT(frame.size(), std::size_t{1} << 20);
+    ASSERT_NE(peakMemoryKiB(), 0u) << "no VmHWM in /proc/self/status";
+
+    resetPeakMemory();
+    const std::size_t before = peakMemoryKiB();
+    EXPECT_THROW(feed(frame), std::length_error);
+    const std::size_t grownMiB = (peakMemoryKiB() - before) / 1024;
+    NetworkManager::CleanNetEvents();
+    // The inflated body (60 MB) and at most one frame's worth of records.
+    EXPECT_LT(grownMiB, 160u) << "the receive path grew by " << grownMiB << " MiB";
 }
 
 TEST_F(ReceivePath, ALargeFrameInManyReadsWaitsAtTheFrontOfTheBuffer) {

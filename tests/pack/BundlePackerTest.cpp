@@ -49,6 +49,16 @@ TEST_F(Pack, ScriptsAreTextAssetsOfTheScriptBundleNamedByTheirLowerCasePath) {
     EXPECT_EQ(textOf(scripts->loadAsset<engine::TextAsset>(md5("init.lua"))), TempDir::read(src() / "Lua/Init.lua"));
 }
 
+TEST_F(Pack, NamesOutsideAsciiAreLowerCasedAsTheHostLooksThemUp) {
+    put("ÉTÉ/Ünï.txt", "summer");
+    put("Lua/Été.lua", "return 1");
+    pack();
+    engine::AssetBundle* summer = open(md5("été"));
+    ASSERT_NE(summer, nullptr);
+    EXPECT_THAT(summer->getAllAssetNames(), UnorderedElementsAre("ünï"));
+    EXPECT_TRUE(open(md5("lgame"))->contains(md5("été.lua")));
+}
+
 TEST_F(Pack, AnAssetDirectoryIsOneBundleHoldingEachFileAsItsKind) {
     pack();
     engine::AssetBundle* login = open(md5("ui/login"));

@@ -6,7 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/DeadProcess.h"
 
 namespace pack_test {
 namespace {
@@ -34,6 +40,17 @@ TEST_F(Program, PackShowsEachStepOnALineWhenOutputIsNoTerminal) {
     EXPECT_THAT(run.out, HasSubstr("\n[7/7] version.txt, stage, config.json\npacked 2 scripts and 5 bundles (10 assets, "));
     EXPECT_THAT(run.out, Not(HasSubstr("\r")));
     EXPECT_TRUE(std::filesystem::exists(out() / "Bundles/Android/Android"));
+}
+
+TEST_F(Program, PackRemovesWhatKilledPacksLeftBesideTheOutput) {
+    const std::string dead = std::to_string(testing_support::deadProcessId());
+    const std::string live = std::to_string(::getppid());
+    for (const std::string& name : {".out.staging-" + dead + "-1", ".out.replaced-" + dead + "-2",
+                                    ".out.staging-" + live + "-3"})
+        dir.write(name + "/Bundles/half-written", "x");
+    const auto run = runProgram({"pack", src().string(), out().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(topEntries(), (std::vector<std::string>{".out.staging-" + live + "-3", "out", "src"}));
 }
 
 TEST_F(Program, PackRewritesOneLineOnATerminalCutToItsWidth) {
@@ -117,6 +134,10 @@ TEST(ProgramUsage, WrongArgumentsExitWithUsage) {
         {{"pack", "a", "b", "--compress"}, "unknown option \"--compress\""},
         {{"inspect"}, "inspect needs a bundle file"},
         {{"inspect", "a", "b"}, "inspect takes one bundle file"},
+        {{}, "a command is needed"},
+        {{"run", "game", "--frames", " -1"}, "--frames takes a whole number of frames, not \" -1\""},
+        {{"run", "game", "--frames", "+5"}, "--frames takes a whole number of frames"},
+        {{"run", "game", "--frames", "99999999999999999999999"}, "--frames takes a whole number of frames"},
     };
     for (const auto& c : cases) {
         const auto run = runProgram(c.args);

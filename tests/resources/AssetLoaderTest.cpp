@@ -11,10 +11,12 @@
 
 #include "BundleTestFixture.h"
 #include "engine/BundleTestFiles.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SceneTemplate.h"
 #include "platform/engine/TextAsset.h"
 #include "resources/ResMgr.h"
 
@@ -40,6 +42,7 @@ protected:
     // child "Weapon") and the text "notes".
     void writeHeroBundle() {
         engine::SceneObject* hero = engine.createObject("Hero");
+        hero->addComponent<engine::BoxCollider>();
         engine.createObject("Weapon", hero);
         BundleWriter writer;
         writer.addTemplate("hero", *hero);
@@ -72,7 +75,7 @@ protected:
 
 TEST_F(AssetLoaders, PrefabCacheKeepsTheGivenNameAndTheGetterLowerCases) {
     writeHeroBundle();
-    engine::SceneTemplate* hero = res().LoadPrefabSync("ui/hero");
+    engine::SceneObject* hero = res().LoadPrefabSync("ui/hero");
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(res().GetPrefab("UI/Hero"), hero);
 
@@ -83,19 +86,25 @@ TEST_F(AssetLoaders, PrefabCacheKeepsTheGivenNameAndTheGetterLowerCases) {
     EXPECT_EQ(res().GetPrefab("ui/never"), nullptr);
 }
 
-TEST_F(AssetLoaders, TemplateRootInstantiatesAsASceneObject) {
+TEST_F(AssetLoaders, TemplateIsASceneObjectOutsideTheSceneThatInstantiates) {
     writeHeroBundle();
-    engine::SceneTemplate* hero = res().LoadPrefabSync("ui/hero");
+    engine::SceneObject* hero = res().LoadPrefabSync("ui/hero");
     ASSERT_NE(hero, nullptr);
-    ASSERT_NE(hero->root(), nullptr);
-    engine::SceneObject* made = engine.instantiate(*hero->root());
+    EXPECT_EQ(hero->name(), "Hero");
+    EXPECT_NE(hero->find("Weapon"), nullptr);  // its children and components are readable as they are
+    EXPECT_NE(hero->getComponent<engine::BoxCollider>(), nullptr);
+    for (engine::SceneObject* root : engine.roots()) EXPECT_NE(root, hero) << "the template is in no scene";
+    EXPECT_EQ(res().GetPrefabTemplate("ui/hero")->root(), hero);
+
+    engine::SceneObject* made = engine.instantiate(*hero);
+    EXPECT_NE(made, hero);
     EXPECT_EQ(made->name(), "Hero");
     EXPECT_NE(made->find("Weapon"), nullptr);
 }
 
 TEST_F(AssetLoaders, SecondPrefabLoadTouchesNoBundle) {
     writeHeroBundle();
-    engine::SceneTemplate* hero = res().LoadPrefabSync("ui/hero");
+    engine::SceneObject* hero = res().LoadPrefabSync("ui/hero");
     ResMgr::LoadedBundles->clear();
     fs::remove_all(inApp.path() / "Bundles");
     EXPECT_EQ(res().LoadPrefabSync("ui/hero"), hero);
@@ -118,9 +127,7 @@ TEST_F(AssetLoaders, StaleEntriesAreLoadedAfresh) {
     // Nobody holds the template: the engine's sweep destroys it.
     EXPECT_GE(engine::BundleRegistry::unloadUnusedAssets(), 1u);
     EXPECT_EQ(res().GetPrefab("ui/hero"), nullptr);
-    engine::SceneTemplate* again = res().LoadPrefabSync("ui/hero");
-    ASSERT_NE(again, nullptr);
-    EXPECT_NE(again->root(), nullptr);
+    EXPECT_NE(res().LoadPrefabSync("ui/hero"), nullptr);
 
     // The bundle unloaded with its objects behind the cache's back.
     ResMgr::LoadedBundles->at(bundleKey("ui/hero"))->unload(true);
@@ -156,7 +163,7 @@ TEST_F(AssetLoaders, LoadPrefabRoutineLoadsInItsFirstStep) {
     const RoutineHandle routine = run(res().LoadPrefab("ui/hero"));
     EXPECT_TRUE(routine.finished());
     EXPECT_FALSE(routine.current().has_value());
-    EXPECT_NE(dynamic_cast<engine::SceneTemplate*>(res().GetPrefab("ui/hero")), nullptr);
+    EXPECT_NE(res().GetPrefabTemplate("ui/hero"), nullptr);
     EXPECT_EQ(console.count("LoadBundle: " + bundleKey("ui/hero")), 1u);
 
     const RoutineHandle failing = run(res().LoadPrefab("ui/none/x"));

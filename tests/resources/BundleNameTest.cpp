@@ -26,6 +26,7 @@ TEST_F(BundleNames, DirectoryPathNamesTheBundleAndFileNameTheAsset) {
         {"LGame", "lgame", "166a31654e84fdeceff34af32e4b725d", "lgame"},
         {"/Click.wav", "/click.wav", "46735d5d738944532d9b9daba700e64b", "click"},
         {"A/b.tar.gz", "a", "0cc175b9c0f1b6a831c399e269772661", "b.tar"},
+        {"ÉTÉ/Ünï.png", "été", "deaf6a1e9612a4d8c221e68ee23d58d2", "ünï"},  // not ASCII only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

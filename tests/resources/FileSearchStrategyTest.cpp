@@ -62,6 +62,19 @@ TEST(IsBiggerThan, MalformedVersionsFailNamingTheVersion) {
     }
 }
 
+TEST(IsBiggerThan, AHugeVersionTextIsQuotedCutShort) {
+    // A version file linked to some large system file.
+    const std::string huge = "1.2." + std::string(100000, 'z');
+    try {
+        ResMgr::IsBiggerThan(huge, "1.2.3");
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        const std::string message = e.what();
+        EXPECT_LT(message.size(), 200u) << message;
+        EXPECT_NE(message.find("\"" + huge.substr(0, 64) + "…\""), std::string::npos) << message;
+    }
+}
+
 class FileSearchStrategy : public ResourceFixture {
 protected:
     // Writes the files a case has; a null text leaves the file out.

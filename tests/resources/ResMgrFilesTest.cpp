@@ -185,6 +185,34 @@ TEST_F(ResMgrFiles, WritersRefusePathsLeavingTheDocumentDirectory) {
     EXPECT_TRUE(java::Registry::calls().empty());
 }
 
+TEST_F(ResMgrFiles, WritersRefuseLinksPlantedInTheDocumentDirectoryThatLeadOut) {
+    boot(Platform::MacPlayer);
+    testing_support::TempDir outside;
+    outside.write("victim", "untouched");
+    inApp.write("link/file", "in-app");
+    inApp.write("pointer", "in-app");
+    fs::create_directory_symlink(outside.path(), docPath("link"));      // a directory link
+    fs::create_symlink(outside.path() / "victim", docPath("pointer"));  // a file link
+    for (const std::string rel : {"link/file", "pointer"}) {
+        SCOPED_TRACE(rel);
+        try {
+            ResMgr::WriteDocFile(rel, bytes("data"));
+            ADD_FAILURE() << "the write went through the link";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("through a symbolic link"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(ResMgr::CopyFile(rel), std::invalid_argument);
+    }
+    EXPECT_EQ(testing_support::TempDir::read(outside.path() / "victim"), "untouched");
+    EXPECT_FALSE(fs::exists(outside.path() / "file"));
+
+    // A link that stays inside is followed as before.
+    fs::create_directories(docPath("real"));
+    fs::create_directory_symlink(docPath("real"), docPath("inner"));
+    ResMgr::WriteDocFile("inner/kept", bytes("data"));
+    EXPECT_EQ(testing_support::TempDir::read(docPath("real/kept")), "data");
+}
+
 TEST_F(ResMgrFiles, WritersNeedADocumentDirectory) {
     boot(Platform::MacPlayer);
     engine.settings().persistentDataDirectory.clear();

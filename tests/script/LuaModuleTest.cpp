@@ -64,13 +64,14 @@ TEST_F(LuaModuleTest, CallScriptReturnsTheModuleValueItself) {
     EXPECT_TRUE(eval("return nothingRan").asBoolean());
 }
 
-TEST_F(LuaModuleTest, CallScriptOfAMissingModuleFailsNamingIt) {
+TEST_F(LuaModuleTest, CallScriptOfAMissingModuleFailsNamingItFromTheChunkNamedChunk) {
     try {
         module().CallScript("nowhere/tobefound");
         FAIL() << "no error";
     } catch (const lua::Error& error) {
         EXPECT_NE(std::string(error.what()).find("module 'nowhere/tobefound' not found"), std::string::npos)
             << error.what();
+        EXPECT_NE(error.traceback().find("[string \"chunk\"]:1:"), std::string::npos) << error.traceback();
     }
 }
 

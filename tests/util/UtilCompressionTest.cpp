@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/Utf8.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
@@ -43,7 +44,8 @@ class ZipRoundTrip : public testing::TestWithParam<RoundTrip> {};
 TEST_P(ZipRoundTrip, UnzipBytesGivesBackTheBytesAndUnzipTheText) {
     const base::Bytes& data = GetParam().data;
     EXPECT_EQ(Util::UnzipBytes(Util::Zip(data)), data);
-    EXPECT_EQ(Util::Unzip(Util::Zip(textOf(data))), textOf(data));
+    // Text that is UTF-8 comes back as it went in (ill-formed text: below).
+    if (base::Utf8::isValid(textOf(data))) EXPECT_EQ(Util::Unzip(Util::Zip(textOf(data))), textOf(data));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundTrip{"repetitive", base::Bytes(5'000'000, 'a')},
                     RoundTrip{"script_text", bytesOf(sampleText(20000))}),
     [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+TEST(Zip, UnzipDecodesUtf8ReplacingIllFormedParts) {
+    const std::string bad = "ok \xFF, cut \xE4\xB8 and \xC3\x28 end";
+    EXPECT_EQ(Util::Unzip(Util::Zip(bad)), "ok \uFFFD, cut \uFFFD and \uFFFD( end");
+    EXPECT_EQ(Util::UnzipBytes(Util::Zip(bad)), bytesOf(bad)) << "the byte form stays as it is";
+}
 
 TEST(Zip, WritesOnePlainGzipMember) {
     base::Bytes gz = Util::Zip(std::string("abc"));

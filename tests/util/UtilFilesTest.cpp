@@ -5,15 +5,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "net/MemoryStream.h"
+#include "support/DeadProcess.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
+using KSFramework::MemoryStream;
 using KSFramework::Util;
 using testing_support::TempDir;
 namespace fs = std::filesystem;
@@ -106,6 +109,19 @@ TEST_F(UtilFiles, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(listing(dir.path()), before);
 }
 
+// A writer killed part way leaves its temporary file; the next write into
+// that directory removes it, and leaves those of live processes alone.
+TEST_F(UtilFiles, WriteReclaimsTheTemporariesOfDeadWriters) {
+    const std::string dead = ".tmp-" + std::to_string(testing_support::deadProcessId()) + "-7.part";
+    const std::string live = ".tmp-" + std::to_string(::getppid()) + "-7.part";
+    dir.write("save/" + dead, std::string(1000, 'x'));
+    dir.write("save/" + live, "another writer's");
+    dir.write("save/.tmp-notapid.part", "not a writer's name");
+    Util::WriteFile((dir.path() / "save/data.bin").string(), bytesOf(std::string("new")), false);
+    EXPECT_EQ(listing(dir.path()),
+              (std::vector<std::string>{"save/", "save/" + live, "save/.tmp-notapid.part", "save/data.bin"}));
+}
+
 TEST_F(UtilFiles, WriteOverADirectoryFailsAndLeavesIt) {
     fs::create_directories(dir.path() / "taken" / "inner");
     EXPECT_THROW(Util::WriteFile((dir.path() / "taken").string(), {1, 2}, false), fs::filesystem_error);
@@ -148,11 +164,15 @@ TEST(UtilCopyTo, CopiesToTheEndAcrossBufferBoundaries) {
         SCOPED_TRACE(size);
         std::string data(size, '\0');
         for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7);
-        std::istringstream src(data);
-        std::ostringstream dest;
-        dest << "kept:";
+        MemoryStream src;
+        src.Write(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+        src.SetPosition(0);
+        MemoryStream dest;
+        const std::string kept = "kept:";
+        dest.Write(reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size());
         Util::CopyTo(src, dest);
-        EXPECT_EQ(dest.str(), "kept:" + data);
+        const base::Bytes copied = dest.ToArray();
+        EXPECT_EQ(std::string(copied.begin(), copied.end()), kept + data);
     }
 }
 

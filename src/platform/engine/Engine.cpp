@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "platform/engine/FailureText.h"
 #include "platform/engine/KeyValueStore.h"
+#include "platform/engine/StandardComponentCodecs.h"
 #include "platform/engine/StepBatch.h"
 
 #include <algorithm>
@@ -58,6 +59,9 @@ private:
 std::atomic<Engine*> Engine::current_{nullptr};
 
 Engine::Engine() {
+    // Every program that runs an engine may load templates from bundles, so
+    // the engine's own component kinds are readable wherever one exists.
+    registerStandardComponentCodecs();
     Engine* none = nullptr;
     if (!current_.compare_exchange_strong(none, this))
         throw std::logic_error("an engine already exists; destroy it before creating another");

@@ -63,7 +63,9 @@ struct RunOptions {
 
 class Engine {
 public:
-    // Becomes the current engine; throws std::logic_error while another exists.
+    // Becomes the current engine; throws std::logic_error while another
+    // exists.  Registers the standard components and their serialisation
+    // hooks (registerStandardComponentCodecs) first.
     Engine();
     // Destroys every scene object (their components see onDestroy), then
     // stops being current.

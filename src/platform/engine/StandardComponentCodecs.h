@@ -1,8 +1,9 @@
 // StandardComponentCodecs — registers the engine's own component classes
 // (registerStandardComponents, plus SpriteRenderer) and their serialisation
 // hooks, so that templates in bundles can carry particle systems, box and
-// sphere colliders, renderers and sprite renderers.  Called once at start-up
-// by whoever boots the engine; calling it again is harmless.
+// sphere colliders, renderers and sprite renderers.  Every Engine calls it
+// when it is made; the packer, which writes templates without an engine,
+// calls it itself.  Calling it again is harmless.
 #pragma once
 
 namespace engine {

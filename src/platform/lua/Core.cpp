@@ -15,6 +15,12 @@ ClassInfo* Core::classOf(const std::type_info& type) const noexcept {
     return found == byType_.end() ? nullptr : found->second;
 }
 
+ClassInfo* Core::classNamed(std::string_view scriptName) const noexcept {
+    for (const auto& info : classes_)
+        if (info->published && info->name == scriptName) return info.get();
+    return nullptr;
+}
+
 ClassInfo& Core::addClass(std::size_t slot, std::unique_ptr<ClassInfo> info) {
     if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
     ClassInfo& added = *info;

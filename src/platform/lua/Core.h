@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +52,8 @@ public:
         return slot < bySlot_.size() ? bySlot_[slot] : nullptr;
     }
     ClassInfo* classOf(const std::type_info& type) const noexcept;
+    // The class published under that script name ("KSFramework.Main"), or null.
+    ClassInfo* classNamed(std::string_view scriptName) const noexcept;
     ClassInfo& addClass(std::size_t slot, std::unique_ptr<ClassInfo> info);
     // Only after the interpreter is closed: Lua tables point into the records.
     void dropClasses() noexcept;

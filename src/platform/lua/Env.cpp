@@ -2,7 +2,9 @@
 // running chunks.
 #include "platform/lua/Env.h"
 
+#include <climits>
 #include <new>
+#include <string>
 
 #include "base/Console.h"
 #include "base/Text.h"
@@ -70,10 +72,25 @@ int searchHostLoaders(lua_State* L) {
     return 0;
 }
 
+// No native code comes from disk: package.loadlib goes, and so do the two C
+// searchers (the standard library's third and fourth, after package.preload
+// and the Lua file searcher), whatever a script puts into package.cpath.
+void removeNativeLoading(lua_State* L) {
+    lua_getglobal(L, "package");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_getfield(L, -1, "searchers");
+    for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 3; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
+    lua_pop(L, 2);
+}
+
 void insertSearcher(lua_State* L) {
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "searchers");
-    // After the built-in modules' searcher (package.preload), before the file searchers.
+    // After the built-in modules' searcher (package.preload), before the Lua file searcher.
     for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 2; --i) {
         lua_rawgeti(L, -1, i);
         lua_rawseti(L, -2, i + 1);
@@ -92,6 +109,7 @@ void setUp(lua_State* L, detail::Core& core) {
     lua_pushliteral(L, "");
     lua_setfield(L, -2, "cpath");
     lua_pop(L, 1);
+    removeNativeLoading(L);
     insertSearcher(L);
     lua_pushcfunction(L, print);
     lua_setglobal(L, "print");
@@ -147,14 +165,17 @@ void Env::addBuiltin(const std::string& name, lua_CFunction open) {
     lua_pop(L, 1);
 }
 
-Results Env::run(std::string_view source, const std::string& chunkName) {
+Results Env::run(std::string_view source, const std::string& chunkName, const Results& args) {
     lua_State* L = state();
     StackGuard guard(L);
     detail::pushMessageHandler(L);
     const int handler = lua_gettop(L);
     const int status = luaL_loadbufferx(L, source.data(), source.size(), chunkName.c_str(), "t");
     if (status != LUA_OK) throw detail::popError(L, status);
-    detail::protectedCall(L, 0, LUA_MULTRET, handler);
+    if (args.size() > INT_MAX || !lua_checkstack(L, static_cast<int>(args.size())))
+        throw Error("no Lua stack space left for " + std::to_string(args.size()) + " chunk arguments");
+    for (const Value& arg : args) arg.push(L);
+    detail::protectedCall(L, static_cast<int>(args.size()), LUA_MULTRET, handler);
     Results results;
     for (int index = handler + 1; index <= lua_gettop(L); ++index) results.push_back(Value::fromStack(L, index));
     lua_settop(L, handler - 1);
@@ -162,18 +183,15 @@ Results Env::run(std::string_view source, const std::string& chunkName) {
 }
 
 Value Env::require(const std::string& name) {
-    // The name goes to require as its argument, never into source text.
-    const Value require = globals().get("require");
-    if (require.type() != Value::Type::Function)
-        throw Error("require(\"" + name + "\"): the global require is of type " + require.typeName() +
-                    ", not a function");
-    const Results results = require.asFunction().call({Value(name)});
+    // A constant chunk named "chunk" that receives the name as its argument:
+    // the name is outside text and never becomes code.
+    const Results results = run("return require(...)", "chunk", {Value(name)});
     // Lua 5.3's require hands back exactly one value.
     return results.empty() ? Value() : results.front();
 }
 
 Value Env::import(const std::string& name) {
-    const std::string key = base::asciiLower(name);
+    const std::string key = base::lowerCase(name);
     if (const auto found = imports_.find(key); found != imports_.end()) return found->second;
     Value module = require(key);
     imports_.insert_or_assign(key, module);

@@ -48,9 +48,10 @@ public:
     // A native module that `require(name)` opens with `open`.
     void addBuiltin(const std::string& name, lua_CFunction open);
 
-    // Runs a text chunk under `chunkName` and returns its results.  A syntax
-    // error or a Lua error while running throws lua::Error.
-    Results run(std::string_view source, const std::string& chunkName);
+    // Runs a text chunk under `chunkName` with `args` as its arguments (the
+    // chunk's `...`) and returns its results.  A syntax error or a Lua error
+    // while running throws lua::Error.
+    Results run(std::string_view source, const std::string& chunkName, const Results& args = {});
 
     // `require(name)`, uncached: the module's value (true for a module that
     // returned nothing).  A missing module or an error in its body throws

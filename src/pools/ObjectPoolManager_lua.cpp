@@ -1,0 +1,50 @@
+// ObjectPoolManager_lua — the script names of the pool classes.  Scripts get
+// pools from the manager (CreatePool, GetPool) rather than building them, so
+// GameObjectPool has no constructor here; ObjectPool holds engine objects.
+#include "pools/ObjectPoolManager.h"
+
+#include "platform/engine/Object.h"
+#include "platform/lua/Class.h"
+#include "pools/ObjectPool.h"
+#include "pools/PoolInfo.h"
+
+namespace KSFramework {
+namespace {
+
+using EnginePool = ObjectPool<engine::Object>;
+
+engine::Ref<ObjectPoolManager> instance() { return ObjectPoolManager::Instance; }
+void setInstance(engine::Ref<ObjectPoolManager> manager) { ObjectPoolManager::Instance = std::move(manager); }
+
+}  // namespace
+
+void ObjectPoolManager::RegisterGlue(lua::Env& env) {
+    lua::Class<ObjectPoolManager>(env, "KSFramework.ObjectPoolManager")
+        .staticProperty("Instance", &instance, &setInstance)
+        .property("PoolRootObject", +[](ObjectPoolManager& manager) { return &manager.PoolRootObject(); })
+        .method("CreatePool", &ObjectPoolManager::CreatePool)
+        .method("GetPool", &ObjectPoolManager::GetPool)
+        .method("IsExistPool", &ObjectPoolManager::IsExistPool)
+        .method("Get", &ObjectPoolManager::Get)
+        .method("Release", &ObjectPoolManager::Release);
+    lua::Class<GameObjectPool>(env, "KSFramework.GameObjectPool")
+        .property("poolName", &GameObjectPool::poolName)
+        .property("poolSize", &GameObjectPool::poolSize)
+        .method("NextAvailableObject", &GameObjectPool::NextAvailableObject)
+        .method("ReturnObjectToPool", &GameObjectPool::ReturnObjectToPool);
+    lua::Class<EnginePool>(env, "KSFramework.ObjectPool")
+        .constructor<EnginePool::Action, EnginePool::Action>()
+        .method("Get", &EnginePool::Get)
+        .method("Release", &EnginePool::Release)
+        .property("countAll", &EnginePool::countAll, &EnginePool::setCountAll)
+        .property("countActive", &EnginePool::countActive)
+        .property("countInactive", &EnginePool::countInactive);
+    lua::Class<PoolInfo>(env, "KSFramework.PoolInfo")
+        .constructor<>()
+        .field("poolName", &PoolInfo::poolName)
+        .field("prefab", &PoolInfo::prefab)
+        .field("poolSize", &PoolInfo::poolSize)
+        .field("fixedSize", &PoolInfo::fixedSize);
+}
+
+}  // namespace KSFramework

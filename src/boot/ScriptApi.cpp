@@ -10,8 +10,10 @@
 #include "net/Converter.h"
 #include "net/GateConfig.h"
 #include "net/KCPClient.h"
+#include "net/Message.h"
 #include "net/NetworkManager.h"
 #include "net/Protocal.h"
+#include "net/SocketClient.h"
 #include "notify/NotifyMgr.h"
 #include "platform/ui/Glue.h"
 #include "pools/ObjectPoolManager.h"
@@ -21,11 +23,13 @@
 #include "script/ComponentGlue.h"
 #include "script/EngineValues.h"
 #include "script/KTool.h"
+#include "script/LogGlue.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
 #include "sdk/InitSdk.h"
+#include "sdk/SdkController.h"
 #include "sdk/SdkModel.h"
 #include "ui/CustomGLoader.h"
 #include "ui/CustomInput.h"
@@ -45,6 +49,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterComponentGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
+    &RegisterLogGlue,
     &LuaModule::RegisterGlue,
     &GateConfig::RegisterGlue,
     &LuaBehaviour::RegisterGlue,
@@ -57,6 +62,8 @@ constexpr Registration kRegistrations[] = {
     &Base::KTool::RegisterGlue,
     &ByteBuffer::RegisterGlue,
     &NetworkManager::RegisterGlue,
+    &SocketClient::RegisterGlue,
+    &RegisterMessageGlue,
     &RegisterConnEventGlue,
     &Protocal::RegisterGlue,
     &Converter::RegisterGlue,
@@ -68,6 +75,7 @@ constexpr Registration kRegistrations[] = {
     &RegisterEngineValuesGlue,
     &InitSdk::RegisterGlue,
     &SdkModel::RegisterGlue,
+    &Velkarion::SDK::SdkController::RegisterGlue,
     &NotifyMgr::RegisterGlue,
     &CustomInput::RegisterGlue,
     &ui::RegisterGlue,

@@ -13,6 +13,7 @@
 
 #include "base/Console.h"
 #include "net/FrameCutter.h"
+#include "net/Message.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
 
@@ -139,6 +140,9 @@ void KCPClient::OnReceivedMessage(std::span<const std::uint8_t> frame) {
     const std::int32_t reqId = reader.ReadInt32();
     std::string name = reader.ReadString();
     const auto rest = static_cast<std::int32_t>(reader.stream->Length() - reader.stream->Position());
+    SocketClient::CheckQueueRoom(NetworkManager::mEvents.Bytes(),
+                                 MessageFootprint::of(name.size(), static_cast<std::size_t>(rest)),
+                                 SocketClient::MaxQueuedMessageBytes.load());
     NetworkManager::AddEvent(packetId, std::move(name), reqId, reader.ReadBytes(rest));
 }
 

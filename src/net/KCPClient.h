@@ -5,7 +5,8 @@
 // Update once per frame and OnRemove at the end; everything runs on the
 // owner's thread and never blocks, except a ConnectServer with a host name,
 // which resolves it on the spot and takes the resolver's last address.
-// Received messages and connection events go to NetworkManager's queues.
+// Received messages and connection events go to NetworkManager's queues;
+// a message beyond the TCP client's MaxQueuedMessageBytes fails the read.
 //
 // Server frame: int32 L (bytes after it) | int32 packet id | int32 request id
 // | uint16 name byte count n | name | data; no compression flag, one message

@@ -12,6 +12,10 @@
 #include "base/Bytes.h"
 #include "platform/engine/SharedBytes.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class Message {
@@ -37,5 +41,9 @@ struct MessageFootprint {
         return of(message.MsgName.size(), message.Data.size());
     }
 };
+
+// Publishes Message as KSFramework.Message, its four fields readable and
+// writable.
+void RegisterMessageGlue(lua::Env& env);
 
 }  // namespace KSFramework

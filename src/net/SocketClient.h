@@ -28,6 +28,10 @@
 #include "net/ResolveState.h"
 #include "net/StateObject.h"
 
+namespace lua {
+class Env;
+}
+
 namespace KSFramework {
 
 class SocketClient {
@@ -44,6 +48,10 @@ public:
     // record beyond it is an unpacking failure.  Read by the worker thread at
     // every frame.
     static inline std::atomic<std::size_t> MaxQueuedMessageBytes{std::size_t{256} << 20};
+    // The one check of that bound, for every receive path: throws
+    // std::length_error when a message of `footprint` bytes would take the
+    // `waiting` bytes of undelivered messages beyond `maxBytes`.
+    static void CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes);
     // Sets the two bounds above from the build settings "MaxFrameRecords"
     // and "MaxQueuedMessageBytes"; a value that is not a whole number above
     // 0 throws std::invalid_argument naming the setting.
@@ -71,6 +79,9 @@ public:
     static void CloseSocket(bool dispatchEvent);
     void OnRegister();
     void OnRemove();
+
+    // Publishes the class as KSFramework.SocketClient.
+    static void RegisterGlue(lua::Env& env);
 
     // The live connection (null before the first connect) and whether a
     // connect is under way.

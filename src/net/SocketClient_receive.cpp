@@ -136,6 +136,12 @@ void SocketClient::LoadBounds() {
     MaxQueuedMessageBytes = bound("MaxQueuedMessageBytes");
 }
 
+void SocketClient::CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes) {
+    if (footprint > maxBytes || waiting > maxBytes - footprint)
+        throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) +
+                                " bytes");
+}
+
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
     // The messages of one read enter the queue together; the batch keeps its
     // capacity from read to read.  What was unpacked before a fault is
@@ -187,9 +193,7 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
         const std::string& msgName = batch.name(record.take(nameLength));
         const std::span<const std::uint8_t> data = record.rest();
         const std::size_t footprint = MessageFootprint::of(msgName.size(), data.size());
-        if (queuedBytes + batch.bytes + footprint > maxBytes)
-            throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) +
-                                    " bytes");
+        CheckQueueRoom(queuedBytes + batch.bytes, footprint, maxBytes);
         if (logged)
             Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                        packetId, frame.size());

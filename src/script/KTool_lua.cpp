@@ -13,6 +13,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/Class.h"
+#include "script/PlaceholderText.h"
 
 namespace Base {
 namespace {
@@ -21,27 +22,7 @@ using engine::SceneObject;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
-
-// The text form a placeholder takes for a script value: the host's own text
-// form for numbers and booleans (as log lines write them), nil as nothing,
-// anything else by its kind.
-std::string placeholderText(const lua::Value& value) {
-    switch (value.type()) {
-        case lua::Value::Type::Nil: return "";
-        case lua::Value::Type::Boolean: return KSFramework::LogArg(value.asBoolean()).text();
-        case lua::Value::Type::Integer: return KSFramework::LogArg(value.asInteger()).text();
-        case lua::Value::Type::Number: return KSFramework::LogArg(value.asNumber()).text();
-        case lua::Value::Type::String: return value.asString();
-        default: return value.typeName();
-    }
-}
-
-std::vector<std::string> placeholderTexts(const std::vector<lua::Value>& values) {
-    std::vector<std::string> texts;
-    texts.reserve(values.size());
-    for (const lua::Value& value : values) texts.push_back(placeholderText(value));
-    return texts;
-}
+using KSFramework::placeholderTexts;
 
 std::string format(const std::string& source, std::vector<lua::Value> args) {
     return KTool::Format(source, placeholderTexts(args));

@@ -2,6 +2,10 @@
 // service once per process, from the boot component's start step.
 #pragma once
 
+namespace lua {
+class Env;
+}
+
 namespace Velkarion::SDK {
 
 class SdkController {
@@ -10,6 +14,9 @@ public:
 
     // BuglyTool::Instance().InitBuglySDK(); its errors reach the caller.
     static void InitSdk();
+
+    // Publishes the class as Velkarion.SDK.SdkController.
+    static void RegisterGlue(lua::Env& env);
 };
 
 }  // namespace Velkarion::SDK

@@ -47,7 +47,7 @@ TEST(BootSceneRun, AGameScriptConnectsSendsReceivesAndRunsRoutines) {
     testing_support::TempDir dir;
     const fs::path game = makeGame(dir, gameServer.port(), web.port());
     const auto run = testing_support::runProgram(
-        KS_KSHOST, {"run", game.string(), "--editor", "--frames", "60", "--data", (dir.path() / "data").string()}, 60);
+        KS_KSHOST, {"run", game.string(), "--editor", "--frames", "900", "--data", (dir.path() / "data").string()}, 60);
     ASSERT_EQ(run.status, 0) << run.out;
 
     for (const char* line : {"boot: network manager true", "boot: OnConnect", "boot: OnSocket Ping 7 ping-payload",

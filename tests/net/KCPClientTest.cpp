@@ -4,6 +4,7 @@
 // resolution and the receive path on its own.
 #include "net/KCPClient.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
@@ -22,6 +23,8 @@
 #include "WireFormat.h"
 #include "base/Console.h"
 #include "net/NetworkManager.h"
+#include "net/SocketClient.h"
+#include "support/ScopedValue.h"
 
 namespace KSFramework {
 namespace {
@@ -172,6 +175,27 @@ TEST_F(KCPClientTest, AMalformedFrameFailsTheUpdateAndLosesNothingBeforeIt) {
     EXPECT_THROW(other.OnReceive(negative.data(), negative.size()), std::invalid_argument);
     KCPClient unregistered;
     EXPECT_THROW(unregistered.OnReceive(good.data(), good.size()), std::logic_error);
+}
+
+TEST_F(KCPClientTest, MessagesBeyondTheQueueBoundFailTheReadAndTheQueueKeepsItsMessages) {
+    const Record chat{3, "chat", Bytes(100, 0x5A)};
+    const std::size_t one = MessageFootprint::of(chat.name.size(), chat.data.size());
+    const testing_support::ScopedValue<std::atomic<std::size_t>> bound(SocketClient::MaxQueuedMessageBytes, 2 * one);
+    Bytes frames = WireFormat::KcpServerFrame(1, chat);
+    const Bytes second = WireFormat::KcpServerFrame(2, chat);
+    frames.insert(frames.end(), second.begin(), second.end());
+    client.OnReceive(frames.data(), frames.size());  // exactly full
+    const Bytes third = WireFormat::KcpServerFrame(3, chat);
+    EXPECT_THROW(client.OnReceive(third.data(), third.size()), std::length_error);
+    const auto got = drainMessages();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].PacketId, 2);
+
+    // Delivered messages make room again.
+    KCPClient next;
+    next.OnRegister();
+    next.OnReceive(third.data(), third.size());
+    ASSERT_EQ(drainMessages().size(), 1u);
 }
 
 TEST_F(KCPClientTest, WritingWithoutALiveLinkLogsAndSendsNothing) {

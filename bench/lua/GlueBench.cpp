@@ -4,12 +4,12 @@
 //
 //   StaticCallVsCFunction    ratio = glue time / C function time  (target <= 1.25)
 //       a static taking two integers and returning one
-//   PropertyReadVsCFunction  ratio = glue time / C function time  (target <= 1.25)
-//       an instance property read, obj.X
+//   PropertyReadVsCFunction  ratio = glue time / C function time  (target <= 1.05)
+//       an instance property read, obj.X, against a tuned hand-written
+//       __index over a member table
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -38,21 +38,34 @@ struct Point : std::enable_shared_from_this<Point> {
     int x = 7;
 };
 
-// The hand-written way: a typed userdata and an __index comparing the key.
+// The hand-written way, tuned and built as the glue is: the metatable's
+// __index is a closure over a member table that maps each name to its
+// getter, and the userdata holds the object.  Lua calls __index only for a
+// userdata with this metatable, so the object needs no type check by name.
+struct RawMember {
+    int (*get)(lua_State* L, const Point& point);
+};
+
+const RawMember kRawX{[](lua_State* L, const Point& point) {
+    lua_pushinteger(L, point.x);
+    return 1;
+}};
+
 int rawPointIndex(lua_State* L) {
-    const Point* point = *static_cast<Point**>(luaL_checkudata(L, 1, "RawPoint"));
-    const char* key = luaL_checkstring(L, 2);
-    if (std::strcmp(key, "X") == 0) {
-        lua_pushinteger(L, point->x);
-        return 1;
-    }
-    return 0;
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) return 1;
+    const auto* member = static_cast<const RawMember*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return member->get(L, **static_cast<Point**>(lua_touserdata(L, 1)));
 }
 
 void pushRawPoint(lua_State* L, Point* point) {
     *static_cast<Point**>(lua_newuserdata(L, sizeof(Point*))) = point;
     if (luaL_newmetatable(L, "RawPoint")) {
-        lua_pushcfunction(L, rawPointIndex);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, const_cast<RawMember*>(&kRawX));
+        lua_setfield(L, -2, "X");
+        lua_pushcclosure(L, rawPointIndex, 1);
         lua_setfield(L, -2, "__index");
     }
     lua_setmetatable(L, -2);

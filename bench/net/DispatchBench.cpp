@@ -1,7 +1,10 @@
 // DispatchBench — messages per second that the network manager's per-frame
 // dispatch delivers to an empty Lua "OnSocket", against a plain lua_pcall of
-// that same function with the same five arguments in the same run.
-// time_ratio = our time per message / the baseline's (target: at most 1.5).
+// that same function with the same five arguments in the same run.  The
+// messages are queued by the receive path, untimed; taking them off the
+// queue and freeing them is timed.
+// time_ratio = our time per message / the baseline's (target: at most 1.2).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -11,7 +14,9 @@
 #include <lua.hpp>
 
 #include "GameServer.h"
+#include "WireFormat.h"
 #include "base/Bytes.h"
+#include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
 #include "platform/engine/Engine.h"
@@ -79,9 +84,18 @@ void BM_Dispatch(benchmark::State& state) {
     std::int64_t batches = 0;
     Clock::duration ours{};
     Clock::duration baseline{};
+    // The messages arrive as the receive path queues them: one frame each,
+    // in socket-sized reads.
+    base::Bytes stream;
+    for (int i = 0; i < kBatch; ++i) {
+        const base::Bytes frame = gameserver::WireFormat::ServerFrame(1, {{i, kName, kPayload}});
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < kBatch; ++i) NetworkManager::AddEvent(1, kName, i, kPayload);
+        KSFramework::ByteBuffer receiveBuffer;
+        for (std::size_t at = 0; at < stream.size(); at += 8192)
+            KSFramework::SocketClient::OnReceive(receiveBuffer, stream.data() + at, std::min<std::size_t>(8192, stream.size() - at));
         state.ResumeTiming();
         auto start = Clock::now();
         engine.step(1.0 / 30.0);

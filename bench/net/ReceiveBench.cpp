@@ -1,12 +1,14 @@
 // ReceiveBench — the receive path fed from memory in socket-sized reads,
 // against memcpy of the same bytes in the same run.
 //
-//   BM_SmallFrames: 1,000,000 small frames cut and queued, one message each
-//   (target >= 1 GB/s of frame bytes; ratio = our time / memcpy time).
+//   BM_SmallFrames: 1,000,000 small frames cut, queued, taken off the queue
+//   and freed, one message each (target >= 2.5 GB/s of frame bytes for
+//   55-byte frames; ratio = our time / memcpy time).
 //   BM_LargeFrame:  one 16 MiB frame arriving in 8 KiB reads (target ratio
-//   <= 4 against one 16 MiB memcpy).
+//   <= 1.3 against one 16 MiB memcpy).
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -46,20 +48,19 @@ Bytes frame(std::int32_t packetId, const std::string& name, std::size_t dataSize
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Feeds `stream` to a fresh receive buffer in socket-sized reads and returns
-// the time spent cutting and queueing.  After each read the queue is
-// drained, untimed, as the frame loop would, so that the queue stays as
-// short as in a running client.
+// the time spent cutting, queueing, and taking the messages off the queue
+// and freeing them as the frame's dispatch does, after each read, so that
+// the queue stays as short as in a running client.
 double receive(const Bytes& stream) {
     ByteBuffer buffer;
-    Clock::duration took{};
+    std::deque<KSFramework::Message> taken;
+    const auto start = Clock::now();
     for (std::size_t at = 0; at < stream.size(); at += kRead) {
-        const auto start = Clock::now();
         SocketClient::OnReceive(buffer, stream.data() + at, std::min(kRead, stream.size() - at));
-        took += Clock::now() - start;
-        while (NetworkManager::mEvents.TryDequeue()) {
-        }
+        NetworkManager::mEvents.TakeAll(taken);
+        taken.clear();
     }
-    return seconds(took);
+    return seconds(Clock::now() - start);
 }
 
 double copy(const Bytes& stream, Bytes& target) {

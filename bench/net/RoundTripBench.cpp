@@ -1,14 +1,16 @@
-// RoundTripBench — round trips per second of a small message to the echo
-// game server on loopback: through SocketClient and the network queue,
-// against a plain blocking socket exchanging the same frames with the same
-// server in the same run (ratio = our round trips / the baseline's).
+// RoundTripBench — round trips of a small message to the echo game server
+// on loopback: through SocketClient and the network queue, against a plain
+// socket exchanging the same frames with the same server.  Both sides poll
+// for the answer on the calling thread (ours the queue its worker fills, the
+// baseline a non-blocking socket), and they take turns trip by trip in one
+// run, so that both see the same machine (ratio = our time per round trip /
+// the baseline's).
 #include <chrono>
 #include <stdexcept>
 
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/read.hpp>
 #include <asio/write.hpp>
 #include <benchmark/benchmark.h>
 
@@ -34,23 +36,34 @@ void spinUntil(Done done) {
         if (Clock::now() > deadline) throw std::runtime_error("no answer from the game server within 5 s");
 }
 
-// Round trips per second through a blocking socket: write a client frame,
-// read the echoed server frame whole.
-double baselineRate(unsigned short port, int count) {
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect({asio::ip::make_address("127.0.0.1"), port});
-    socket.set_option(asio::ip::tcp::no_delay(true));
-    const Bytes request = gameserver::WireFormat::ClientFrame({1, "ping", kPayload});
-    const std::size_t replySize = gameserver::WireFormat::ServerFrame(1, {{1, "ping", kPayload}}).size();
-    Bytes reply(replySize);
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        asio::write(socket, asio::buffer(request));
-        asio::read(socket, asio::buffer(reply));
+// The baseline: a connected socket that writes a client frame and polls,
+// without blocking, until the whole echoed server frame has arrived.
+class PlainClient {
+public:
+    explicit PlainClient(unsigned short port) : socket_(io_) {
+        socket_.connect({asio::ip::make_address("127.0.0.1"), port});
+        socket_.set_option(asio::ip::tcp::no_delay(true));
+        socket_.non_blocking(true);
+        reply_.resize(gameserver::WireFormat::ServerFrame(1, {{1, "ping", kPayload}}).size());
     }
-    return count / std::chrono::duration<double>(Clock::now() - start).count();
-}
+
+    void roundTrip() {
+        asio::write(socket_, asio::buffer(request_));
+        std::size_t got = 0;
+        spinUntil([&] {
+            asio::error_code error;
+            got += socket_.read_some(asio::buffer(reply_.data() + got, reply_.size() - got), error);
+            if (error && error != asio::error::would_block) throw std::runtime_error(error.message());
+            return got == reply_.size();
+        });
+    }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+    const Bytes request_ = gameserver::WireFormat::ClientFrame({1, "ping", kPayload});
+    Bytes reply_;
+};
 
 void BM_RoundTrip(benchmark::State& state) {
     gameserver::GameServer server({.echo = true});
@@ -63,21 +76,27 @@ void BM_RoundTrip(benchmark::State& state) {
         state.SkipWithError("could not connect to the game server");
         return;
     }
+    PlainClient plain(server.port());
 
-    std::int64_t trips = 0;
-    const auto start = Clock::now();
+    Clock::duration ours{}, baseline{};
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         client.WriteMessage(kPayload, "ping", 1);
         spinUntil([] { return NetworkManager::mEvents.TryDequeue().has_value(); });
-        ++trips;
+        const auto t1 = Clock::now();
+        plain.roundTrip();
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        baseline += t2 - t1;
     }
-    const double ours = trips / std::chrono::duration<double>(Clock::now() - start).count();
     client.Close(false);
 
-    const double baseline = baselineRate(server.port(), static_cast<int>(std::max<std::int64_t>(trips, 1000)));
-    state.counters["ours_per_s"] = ours;
-    state.counters["baseline_per_s"] = baseline;
-    state.counters["ratio"] = ours / baseline;
+    const double trips = static_cast<double>(state.iterations());
+    const double oursSeconds = std::chrono::duration<double>(ours).count();
+    const double baselineSeconds = std::chrono::duration<double>(baseline).count();
+    state.counters["ours_per_s"] = trips / oursSeconds;
+    state.counters["baseline_per_s"] = trips / baselineSeconds;
+    state.counters["ratio"] = oursSeconds / baselineSeconds;
 }
 BENCHMARK(BM_RoundTrip)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

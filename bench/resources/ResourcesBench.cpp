@@ -5,7 +5,8 @@
 //
 // The bundle is 64 MiB of many text assets in the document directory of a
 // booted Android game; each iteration loads it through ResMgr (read, strip,
-// open), unloads it untimed, and reads the file's bytes with std::fread.
+// open) and unloads it, and reads the file's bytes with std::fread and
+// frees them: both sides are timed up to the release of what they made.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,16 +90,18 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
 
     Clock::duration ours{}, raw{};
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const auto t0 = Clock::now();
         engine::AssetBundle* loaded = ResMgr::Instance.LoadBundleSync("big");
-        auto t1 = Clock::now();
         if (!loaded || loaded->entries().size() != count) throw std::runtime_error("the bundle did not load");
         loaded->unload(true);
-        auto t2 = Clock::now();
-        benchmark::DoNotOptimize(plainRead(file));
-        auto t3 = Clock::now();
+        const auto t1 = Clock::now();
+        {
+            const base::Bytes bytes = plainRead(file);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+        const auto t2 = Clock::now();
         ours += t1 - t0;
-        raw += t3 - t2;
+        raw += t2 - t1;
     }
     state.counters["ratio"] = seconds(raw) / seconds(ours);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bundle.size()));

@@ -2,7 +2,7 @@
 // "Update" is empty, against a loop of lua_pcall over the same 10,000
 // (function, instance table) pairs, both timed in the same iteration.
 //
-//   FrameVsRawPcall    ratio = frame time / raw loop time  (target <= 1.3)
+//   FrameVsRawPcall    ratio = frame time / raw loop time  (target <= 1.15)
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>

@@ -61,7 +61,7 @@ bool referenceFrame(std::span<const std::uint8_t> frame, std::vector<ReceivedMes
 std::vector<ReceivedMessage> drainQueue() {
     std::vector<ReceivedMessage> messages;
     while (auto m = NetworkManager::mEvents.TryDequeue())
-        messages.push_back({m->PacketId, std::move(m->MsgName), m->ReqId, std::move(m->Data)});
+        messages.push_back({m->PacketId, std::move(m->MsgName), m->ReqId, base::Bytes(m->Data.begin(), m->Data.end())});
     return messages;
 }
 

@@ -129,7 +129,8 @@ void KCPClient::OnRemove() {
 
 void KCPClient::OnReceive(const std::uint8_t* bytes, std::size_t length) {
     if (!receiveBuffer) throw std::logic_error("KCPClient: OnRegister must come before the first read");
-    CutFrames(*receiveBuffer, bytes, length, &KCPClient::OnReceivedMessage);
+    CutFrames(*receiveBuffer, bytes, length,
+              [](std::span<const std::uint8_t> frame, bool /*waited*/) { OnReceivedMessage(frame); });
 }
 
 void KCPClient::OnReceivedMessage(std::span<const std::uint8_t> frame) {

@@ -114,6 +114,15 @@ base::Bytes MemoryStream::ToArray() const {
     return base::Bytes(data, data + size());
 }
 
+base::Bytes MemoryStream::TakeBytes() {
+    checkOpen();
+    if (!growable_) throw std::logic_error("MemoryStream: the bytes of a stream over a fixed array stay the caller's");
+    base::Bytes taken;
+    taken.swap(owned_);
+    position_ = 0;
+    return taken;
+}
+
 void MemoryStream::Close() {
     open_ = false;
     base::Bytes().swap(owned_);

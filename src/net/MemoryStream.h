@@ -50,6 +50,9 @@ public:
     const std::uint8_t* Data() const;
     std::uint8_t* Data();
     base::Bytes ToArray() const;
+    // The content itself, taken out without a copy; the stream is left
+    // empty at position 0 (growable streams only).
+    base::Bytes TakeBytes();
 
     // Releases the bytes (a fixed stream just forgets the caller's array).
     void Close();

@@ -1,6 +1,9 @@
 // Message_lua — the script names of a received message.
 #include "net/Message.h"
 
+#include <utility>
+
+#include "base/Bytes.h"
 #include "platform/lua/Class.h"
 
 namespace KSFramework {
@@ -10,7 +13,9 @@ void RegisterMessageGlue(lua::Env& env) {
         .field("PacketId", &Message::PacketId)
         .field("MsgName", &Message::MsgName)
         .field("ReqId", &Message::ReqId)
-        .field("Data", &Message::Data);
+        // The payload is a range of a shared block; scripts see its bytes.
+        .property("Data", [](const Message& self) { return self.Data.text(); },
+                  [](Message& self, base::Bytes data) { self.Data = engine::SharedBytes(std::move(data)); });
 }
 
 }  // namespace KSFramework

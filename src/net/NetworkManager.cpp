@@ -2,6 +2,7 @@
 // dispatch into it.
 #include "net/NetworkManager.h"
 
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/lua/BoundMethod.h"
 #include "platform/lua/Callback.h"
 #include "platform/lua/Env.h"
+#include "platform/lua/MethodPass.h"
 #include "platform/lua/StackGuard.h"
 #include "platform/lua/Value.h"
 #include "util/Util.h"
@@ -141,28 +143,44 @@ void NetworkManager::dispatchEvents() {
 }
 
 void NetworkManager::dispatchMessages() {
+    std::deque<Message> batch;
     while (bound()) {
+        const std::uint64_t generation = mEvents.TakeAll(batch);
+        if (batch.empty()) return;
+        // No receiver: the messages are consumed and dropped.
         if (!_onSocketFunc) {
-            // No receiver: the messages are consumed and dropped.
-            while (mEvents.TryDequeue()) {
-            }
-            return;
+            batch.clear();
+            continue;
         }
-        if (deliverMessages()) return;
+        deliverMessages(batch, generation);
     }
 }
 
-// "OnSocket" bound to the module table once for the run, so that a message
-// costs pushing its four values and one protected call.  A Lua error leaves
-// as lua::Error.
-bool NetworkManager::deliverMessages() {
+// "OnSocket" bound to the module table once for the batch, and one pass
+// of calls, so that a message costs pushing its values and one protected
+// call.  Whatever is left when the batch stops early (a Lua error, a
+// callback that changed the binding) goes back to the front of the queue;
+// a CleanNetEvents from a callback or a socket thread drops it.
+void NetworkManager::deliverMessages(std::deque<Message>& batch, std::uint64_t generation) {
+    struct Rest {
+        std::deque<Message>& batch;
+        std::uint64_t generation;
+        ~Rest() { mEvents.PutBack(batch, generation); }
+    } rest{batch, generation};
     const std::uint64_t binding = bindings_;
     const lua::BoundMethod onSocket(_onSocketFunc, _luaTable);
-    while (std::optional<Message> message = mEvents.TryDequeue()) {
-        onSocket.call(message->PacketId, message->MsgName, message->ReqId, message->Data);
-        if (bindings_ != binding) return false;
+    lua::MethodPass pass(4);
+    while (!batch.empty()) {
+        if (mEvents.ClearedSince(generation)) {
+            batch.clear();
+            break;
+        }
+        const Message message = std::move(batch.front());
+        batch.pop_front();
+        mEvents.Delivered(message);
+        pass.call(onSocket, message.PacketId, message.MsgName, message.ReqId, message.Data.text());
+        if (bindings_ != binding) break;
     }
-    return true;
 }
 
 void NetworkManager::onDestroy() {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,9 +131,9 @@ private:
     bool bound() const { return _luaTable.valid(); }
     void dispatchEvents();
     void dispatchMessages();
-    // Delivers messages to the bound "OnSocket": true once the queue is
-    // empty, false when a callback changed the binding.
-    bool deliverMessages();
+    // Delivers a batch taken from the queue in `generation` to the bound
+    // "OnSocket" until it is done or a callback changed the binding.
+    void deliverMessages(std::deque<Message>& batch, std::uint64_t generation);
     void unbind();
 
     // Offers doPostHeadBit, run on this manager, to ResMgr.UploadHead.

@@ -97,17 +97,13 @@ public:
     std::string serverHost;
     std::int32_t serverPort = 0;
 
-    // The messages of one read on their way to the queue, and their bytes.
-    struct Batch {
-        std::vector<Message> messages;
-        std::size_t bytes = 0;
-    };
-
 private:
-    // Appends the messages of one frame (everything after its length field)
-    // to `batch`; a malformed frame, or one beyond the bounds above, throws
-    // after its earlier records.
-    static void OnReceivedMessage(std::span<const std::uint8_t> frame, Batch& batch);
+    struct ReadBatch;
+    // Adds the messages of one frame (everything after its length field) to
+    // the read's batch; a malformed frame, or one beyond the bounds above,
+    // throws after its earlier records.  A `waited` frame lies in the
+    // batch's waited storage.
+    static void OnReceivedMessage(std::span<const std::uint8_t> frame, bool waited, ReadBatch& batch);
     void GetHostAddressesAsync(const std::string& host);
     static void GetHostAddressesCallback(const std::shared_ptr<ResolveState>& state, const asio::error_code& error,
                                          std::int32_t port);

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/BigEndian.h"
@@ -23,15 +25,6 @@
 namespace KSFramework {
 
 namespace {
-
-// Hands a read's messages to the queue.  A batch that grew large (a gzip
-// frame of many records) lets its memory go rather than keep it for good.
-void queue(SocketClient::Batch& batch) {
-    constexpr std::size_t kKeptCapacity = 4096;
-    NetworkManager::AddEvents(batch.messages);
-    batch.bytes = 0;
-    if (batch.messages.capacity() > kKeptCapacity) std::vector<Message>().swap(batch.messages);
-}
 
 [[noreturn, gnu::cold, gnu::noinline]] void endOfStream(std::size_t needed, std::size_t left) {
     throw EndOfStreamError("unable to read beyond the end of the stream: needed " + std::to_string(needed) +
@@ -73,6 +66,62 @@ private:
 
 }  // namespace
 
+// The messages of one read on their way to the queue.  Their payloads are
+// ranges of a shared block: the read's block, into which the payloads of
+// frames that end with the read are copied one after another (the read's
+// length bounds them, so it never moves), the waited frame's own bytes, or
+// a gzip frame's inflated body.
+struct SocketClient::ReadBatch {
+    // The decoded name, decoded once per distinct name: a read's records
+    // mostly repeat a few names.
+    const std::string& name(std::span<const std::uint8_t> raw) {
+        constexpr std::size_t kKeptNames = 16;
+        if (last < names.size() && std::ranges::equal(names[last].first, raw)) return names[last].second;
+        for (last = 0; last < names.size(); ++last)
+            if (std::ranges::equal(names[last].first, raw)) return names[last].second;
+        std::string decoded = ByteBuffer::DecodeUtf8(raw);
+        if (names.size() == kKeptNames) {
+            scratch = std::move(decoded);
+            return scratch;
+        }
+        names.emplace_back(base::Bytes(raw.begin(), raw.end()), std::move(decoded));
+        return names.back().second;
+    }
+
+    // `data` copied to the end of the read's block, made on the first copy.
+    engine::SharedBytes keep(std::span<const std::uint8_t> data) {
+        if (!block) {
+            block = std::make_shared<base::Bytes>();
+            block->reserve(readLength);
+        }
+        const std::size_t offset = block->size();
+        block->insert(block->end(), data.begin(), data.end());
+        return engine::SharedBytes(block, offset, data.size());
+    }
+
+    // Queues the messages, in order, in one step.
+    void queue() {
+        constexpr std::size_t kKeptCapacity = 4096;
+        NetworkManager::AddEvents(messages);
+        bytes = 0;
+        block.reset();
+        waited.reset();
+        // A batch that grew large (a gzip frame of many records) lets its
+        // memory go rather than keep it for good.
+        if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
+    }
+
+    std::vector<Message> messages;
+    // What the messages will hold in the queue (MessageFootprint).
+    std::size_t bytes = 0;
+    std::size_t readLength = 0;
+    std::shared_ptr<base::Bytes> block;
+    std::shared_ptr<const base::Bytes> waited;
+    std::vector<std::pair<base::Bytes, std::string>> names;
+    std::size_t last = 0;
+    std::string scratch;
+};
+
 void SocketClient::LoadBounds() {
     const auto bound = [](std::string_view key) {
         const std::string& text = BuildSettings::Get(key);
@@ -97,26 +146,31 @@ void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* byte
     // The messages of one read enter the queue together; the batch keeps its
     // capacity from read to read.  What was unpacked before a fault is
     // queued all the same.
-    thread_local Batch batch;
+    thread_local ReadBatch batch;
+    batch.readLength = length;
     try {
-        CutFrames(receiveBuffer, bytes, length,
-                  [](std::span<const std::uint8_t> frame) { OnReceivedMessage(frame, batch); });
+        CutFrames(
+            receiveBuffer, bytes, length,
+            [](std::span<const std::uint8_t> frame, bool waited) { OnReceivedMessage(frame, waited, batch); },
+            batch.waited);
     } catch (...) {
-        queue(batch);
+        batch.queue();
         throw;
     }
-    queue(batch);
+    batch.queue();
 }
 
-void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, Batch& batch) {
+void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool waited, ReadBatch& batch) {
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
-    base::Bytes inflated;
+    // The block the payloads stay in, when they need no copy.
+    std::shared_ptr<const base::Bytes> home = waited ? batch.waited : nullptr;
     std::span<const std::uint8_t> body = rest;
     if (flag == 1) {
-        inflated = base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load());
-        body = inflated;
+        home = std::make_shared<const base::Bytes>(
+            base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load()));
+        body = *home;
     }
 
     const std::size_t maxRecords = MaxFrameRecords.load();
@@ -136,14 +190,17 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, Batch&
         BodyReader record(reader.take(static_cast<std::size_t>(recordLength)));
         const std::int32_t reqId = record.int32();
         const std::uint16_t nameLength = record.uint16();
-        std::string msgName = ByteBuffer::DecodeUtf8(record.take(nameLength));
+        const std::string& msgName = batch.name(record.take(nameLength));
         const std::span<const std::uint8_t> data = record.rest();
         const std::size_t footprint = MessageFootprint::of(msgName.size(), data.size());
         CheckQueueRoom(queuedBytes + batch.bytes, footprint, maxBytes);
         if (logged)
             Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                        packetId, frame.size());
-        batch.messages.emplace_back(packetId, std::move(msgName), reqId, base::Bytes(data.begin(), data.end()));
+        batch.messages.emplace_back(
+            packetId, msgName, reqId,
+            home ? engine::SharedBytes(home, static_cast<std::size_t>(data.data() - home->data()), data.size())
+                 : batch.keep(data));
         batch.bytes += footprint;
     }
 }

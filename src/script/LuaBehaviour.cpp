@@ -10,6 +10,7 @@
 #include "platform/lua/Callback.h"
 #include "platform/lua/Value.h"
 #include "resources/ResMgr.h"
+#include "script/BehaviourFrame.h"
 #include "script/LuaModule.h"
 
 namespace KSFramework {
@@ -81,9 +82,7 @@ void LuaBehaviour::DisposeLuaTable() {
         lua::Table table = std::move(behaviour->_cacheTable);
         behaviour->_cacheTable = lua::Table();
         // The per-frame methods hold the table as well.
-        behaviour->luaUpdate.reset();
-        behaviour->luaLateUpdate.reset();
-        behaviour->luaFixedUpdate.reset();
+        BehaviourFrame::instance().leave(*behaviour);
         table.dispose();
         try {
             behaviour->engine().destroyImmediate(behaviour);
@@ -109,18 +108,22 @@ lua::Function LuaBehaviour::function(const char* key) const {
 lua::BoundMethod LuaBehaviour::method(const char* key) const { return lua::BoundMethod(function(key), _cacheTable); }
 
 void LuaBehaviour::Init() {
+    BehaviourFrame& frame = BehaviourFrame::instance();
+    frame.leave(*this);
     _cacheTable = LuaModule::Instance().CreateByNew(LuaPath, lua::Value(this));
     if (_cacheTable.empty())
         throw std::runtime_error("LuaBehaviour \"" + LuaPath + "\": the module's \"New\" returned no table");
+    // With a table, every update polls the focus and the escape key, even
+    // when a lookup below fails.
+    frame.enter(*this, Updates, {});
     luaAwake = function("Awake");
     luaStart = function("Start");
-    luaUpdate = method("Update");
-    // Most scripts have no late or fixed step; the engine then skips this
-    // behaviour in those passes instead of visiting it to do nothing.
-    luaLateUpdate = method("LateUpdate");
-    enableFrameSteps(LateUpdates, !luaLateUpdate.empty());
-    luaFixedUpdate = method("FixedUpdate");
-    enableFrameSteps(FixedUpdates, !luaFixedUpdate.empty());
+    frame.enter(*this, Updates, method("Update"));
+    // Most scripts have no late or fixed step; those passes then never
+    // see this behaviour.
+    if (lua::BoundMethod late = method("LateUpdate"); !late.empty()) frame.enter(*this, LateUpdates, std::move(late));
+    if (lua::BoundMethod fixed = method("FixedUpdate"); !fixed.empty())
+        frame.enter(*this, FixedUpdates, std::move(fixed));
     luaOnDestroy = function("OnDestroy");
     luaChangeFocused = function("OnApplicationFocus");
     luaChangePaused = function("OnApplicationPause");
@@ -139,25 +142,12 @@ void LuaBehaviour::start() {
     if (luaStart) lua::invoke(luaStart, _cacheTable);
 }
 
-void LuaBehaviour::update() {
-    if (_cacheTable.empty()) return;
-    if (luaUpdate) luaUpdate.call();
-
-    // The running engine is the one driving this update.
-    const engine::Engine& running = engine::Engine::current();
-    if (running.hasFocus() != isFocused) {
-        isFocused = running.hasFocus();
+void LuaBehaviour::pollFocusAndEscape(bool hasFocus, bool escapeDown) {
+    if (hasFocus != isFocused) {
+        isFocused = hasFocus;
         if (luaChangeFocused) lua::invoke(luaChangeFocused, _cacheTable, isFocused);
     }
-    if (running.keyDown(engine::EscapeKey) && luaKeyEscape) lua::invoke(luaKeyEscape, _cacheTable);
-}
-
-void LuaBehaviour::lateUpdate() {
-    if (!_cacheTable.empty() && luaLateUpdate) luaLateUpdate.call();
-}
-
-void LuaBehaviour::fixedUpdate() {
-    if (!_cacheTable.empty() && luaFixedUpdate) luaFixedUpdate.call();
+    if (escapeDown && luaKeyEscape) lua::invoke(luaKeyEscape, _cacheTable);
 }
 
 void LuaBehaviour::onApplicationFocus(bool hasFocus) {
@@ -167,6 +157,8 @@ void LuaBehaviour::onApplicationFocus(bool hasFocus) {
 void LuaBehaviour::onApplicationPause(bool paused) {
     if (luaChangePaused) lua::invoke(luaChangePaused, _cacheTable, paused);
 }
+
+LuaBehaviour::~LuaBehaviour() { BehaviourFrame::instance().leave(*this); }
 
 void LuaBehaviour::onDestroy() {
     Log::Info("LuaBehaviour OnDestroy: {0}", LuaPath);

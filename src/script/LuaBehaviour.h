@@ -19,6 +19,7 @@
 // engine call-in that called them.  Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,13 +39,12 @@ class Env;
 namespace KSFramework {
 
 class LuaBehaviour : public engine::Component {
-    // What every update reads comes first, so that it lands in the base's
-    // last cache line, which the engine fetches ahead of the call (isFocused
-    // follows).
-    lua::Table _cacheTable;
-    lua::BoundMethod luaUpdate;
-
 public:
+    // The application focus as the per-frame poll last saw it.  First, so
+    // that it lands in the base's last cache line, which the update pass
+    // fetches ahead of the call.
+    bool isFocused = true;
+
     using BehaviourMap = std::unordered_map<std::string, engine::Ref<LuaBehaviour>>;
     // Keyed by the object itself, so that an entry of a destroyed object is
     // still a valid key (it reads as nil in Lua) until it is removed.
@@ -80,34 +80,40 @@ public:
     // the nine functions.  A "New" that returns no table makes it throw.
     virtual void Init();
 
-    // The application focus as the per-frame poll last saw it.
-    bool isFocused = true;
     // The module path of the bound script.
     std::string LuaPath;
 
     // Publishes the class as KSFramework.LuaBehaviour.
     static void RegisterGlue(lua::Env& env);
 
+    ~LuaBehaviour() override;
+
 protected:
     // The creation step; AddLuaComponent runs it again once LuaPath is set.
     void awake() override;
     void start() override;
-    void update() override;
-    void lateUpdate() override;
-    void fixedUpdate() override;
     void onApplicationFocus(bool hasFocus) override;
     void onApplicationPause(bool paused) override;
     void onDestroy() override;
 
 private:
+    // "Update", "LateUpdate" and "FixedUpdate" are called from the lists of
+    // BehaviourFrame, not by the engine visiting each behaviour.
+    friend class BehaviourFrame;
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+
     lua::Function function(const char* key) const;
     // `key` bound to the instance table, for the calls made every frame.
     lua::BoundMethod method(const char* key) const;
+    // The rest of the per-frame update once "Update" returned: the focus
+    // poll, then the escape key, with the values of this frame.
+    void pollFocusAndEscape(bool hasFocus, bool escapeDown);
 
+    // Its places in BehaviourFrame's lists, by step.
+    std::size_t frameSlots_[3] = {kUnlisted, kUnlisted, kUnlisted};
+    lua::Table _cacheTable;
     lua::Function luaAwake;
     lua::Function luaStart;
-    lua::BoundMethod luaLateUpdate;
-    lua::BoundMethod luaFixedUpdate;
     lua::Function luaOnDestroy;
     lua::Function luaChangeFocused;
     lua::Function luaChangePaused;

@@ -236,6 +236,18 @@ TEST_F(NetworkDispatchTest, ACallbackThatUnbindsTheModuleStopsTheDispatchThere) 
     EXPECT_EQ(NetworkManager::mEvents.Count(), 1u);
 }
 
+TEST_F(NetworkDispatchTest, ACallbackThatCleansTheQueuesDropsTheRestOfTheFrame) {
+    useModule("network_recorder.lua");
+    connect();
+    server.Send(WireFormat::ServerFrame(1, {{1, "a", {}}, {2, "clean", {}}, {3, "b", {}}}));
+    ASSERT_TRUE(queued(1, 3));
+
+    frame();
+    frame();
+    EXPECT_EQ(received(), (Texts{"connect", "socket 1 a 1 []", "socket 1 clean 2 []"}));
+    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+}
+
 TEST_F(NetworkDispatchTest, ConnectServerWithAModuleThatGivesNoTableFailsAndConnectsNothing) {
     struct Case {
         const char* fixture;

@@ -98,6 +98,32 @@ TEST_F(ReceivePath, TwoFramesAndThreeBytesOfAThirdInOneRead) {
     expectMessage(messages[0], 3, kChat);
 }
 
+TEST_F(ReceivePath, AFailureAfterAWaitingFrameCompletedKeepsItsMessageAndEveryByte) {
+    const Bytes first = WireFormat::ServerFrame(1, {kLogin});
+    const Bytes negative{0xFF, 0xFF, 0xFF, 0xFF, 0};
+    feed(slice(first, 0, 7));
+    const Bytes read = concat({slice(first, 7, first.size()), WireFormat::ServerFrame(2, {kChat}), negative});
+    EXPECT_THROW(feed(read), std::invalid_argument);
+    const auto messages = drain();
+    ASSERT_EQ(messages.size(), 2u) << "the frames before the fault are queued";
+    expectMessage(messages[0], 1, kLogin);
+    expectMessage(messages[1], 2, kChat);
+    EXPECT_EQ(waiting(), concat({slice(first, 0, 7), read})) << "as though the read had been appended whole";
+}
+
+TEST_F(ReceivePath, EveryRecordKeepsItsOwnNameAcrossRecordsAndReads) {
+    // More distinct names than are kept decoded, each seen twice.
+    std::vector<Record> records;
+    for (int i = 0; i < 20; ++i) records.push_back({i, "name" + std::to_string(i), {static_cast<std::uint8_t>(i)}});
+    const Bytes frame = WireFormat::ServerFrame(3, records);
+    feed(frame);
+    feed(slice(frame, 0, frame.size() / 2));
+    feed(slice(frame, frame.size() / 2, frame.size()));
+    const auto messages = drain();
+    ASSERT_EQ(messages.size(), 2 * records.size());
+    for (std::size_t i = 0; i < messages.size(); ++i) expectMessage(messages[i], 3, records[i % records.size()]);
+}
+
 TEST_F(ReceivePath, RecordsOfOneFrameShareItsPacketIdInOrder) {
     feed(WireFormat::ServerFrame(9, {kLogin, kChat}));
     const auto messages = drain();

@@ -54,6 +54,15 @@ public:
     std::string typeName() const;
     bool started() const noexcept { return started_; }
 
+    // The per-frame steps, as bits.
+    enum FrameSteps : unsigned { Updates = 1, LateUpdates = 2, FixedUpdates = 4, AllFrameSteps = 7 };
+    // Its place in the order of frame-step calls: components are called in
+    // the order they were added to the engine.
+    std::uint64_t enrollment() const noexcept { return enrollment_; }
+    // Frame steps reach it now: started, on an active object, not being
+    // destroyed.
+    bool runsFrameSteps() const noexcept { return started_ && objectActive_ && !dying_; }
+
     // A copy for instantiate(): same settings, no scene object, not woken.
     // A class that can be copied overrides it as
     //   return std::make_shared<Foo>(*this);
@@ -90,9 +99,6 @@ protected:
     void defineOperation(std::string name, void (T::*operation)());
     template <class T>
     void answer(std::string method, void (T::*handler)(const std::string&));
-
-    // The per-frame steps, as bits.
-    enum FrameSteps : unsigned { Updates = 1, LateUpdates = 2, FixedUpdates = 4, AllFrameSteps = 7 };
 
     // Switches frame steps off, or back on, at run time: a component with
     // nothing to do in a step it overrides (for now) is then not visited in
@@ -137,7 +143,7 @@ private:
 
     unsigned wantedSteps() const noexcept { return frameSteps_ & ~disabledSteps_; }
     void refreshRunnable() noexcept {
-        runnableSteps_ = static_cast<unsigned char>(started_ && objectActive_ && !dying_ ? wantedSteps() : 0);
+        runnableSteps_ = static_cast<unsigned char>(runsFrameSteps() ? wantedSteps() : 0);
     }
 
     // The one field the frame loop reads: the steps that run now, none until

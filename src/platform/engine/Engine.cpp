@@ -5,6 +5,7 @@
 #include "platform/engine/FailureText.h"
 #include "platform/engine/KeyValueStore.h"
 #include "platform/engine/StandardComponentCodecs.h"
+#include "platform/engine/StepBatch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -300,6 +301,9 @@ template <class Call>
 void Engine::runFrameStep(std::vector<Component*>& list, Component::FrameSteps step, std::string_view stepName,
                           Call call) {
     // Components added meanwhile are appended and wait for their start.
+    // The batch's entries go in between, each before the first of ours that
+    // was enrolled after it.
+    std::size_t batched = 0;
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list[i];
@@ -314,10 +318,25 @@ void Engine::runFrameStep(std::vector<Component*>& list, Component::FrameSteps s
             __builtin_prefetch(ahead + sizeof(Component) - 64);
         }
         if (!(component->runnableSteps_ & step)) continue;
+        runBatch(step, stepName, batched, component->enrollment_);
         try {
             call(*component);
         } catch (...) {
             logFailure(*component, stepName);
+        }
+    }
+    runBatch(step, stepName, batched, UINT64_MAX);
+}
+
+void Engine::runBatch(Component::FrameSteps step, std::string_view stepName, std::size_t& next,
+                      std::uint64_t before) {
+    if (!batch_) return;
+    for (;;) {
+        try {
+            batch_->run(step, next, before);
+            return;
+        } catch (...) {
+            logFailure(batch_->lastCalled(), stepName);
         }
     }
 }
@@ -469,7 +488,8 @@ void Engine::finishFrame() {
     for (const Ref<Component>& relisted : std::exchange(relisted_, {}))
         if (Component* component = relisted.get()) addToLists(*component);
     // Released only now: a component may have destroyed itself during its own step.
-    const auto released = std::exchange(graveyard_, {});
+    std::exchange(graveyard_, {});
+    if (batch_) batch_->finishFrame();
 }
 
 }  // namespace engine

@@ -46,6 +46,7 @@
 namespace engine {
 
 class KeyValueStore;
+class StepBatch;
 
 // The key code of escape, which is also the device's back button.
 inline constexpr int EscapeKey = 27;
@@ -150,6 +151,11 @@ public:
     // console as an error.
     void runNextFrame(std::function<void()> task);
 
+    // Hands the frame steps of the batch's components to it (see
+    // StepBatch.h); null takes it back.  Main thread, between frames.
+    void setStepBatch(StepBatch* batch) noexcept { batch_ = batch; }
+    StepBatch* stepBatch() const noexcept { return batch_; }
+
     // The settings store, opened on first use as the file
     // KeyValueStore::FileName in the persistent data directory set at that
     // moment (created if missing), and closed with the engine.  Throws
@@ -173,6 +179,7 @@ private:
     template <class Call>
     void runFrameStep(std::vector<Component*>& list, Component::FrameSteps step, std::string_view stepName,
                       Call call);
+    void runBatch(Component::FrameSteps step, std::string_view stepName, std::size_t& next, std::uint64_t before);
     void notify(std::string_view stepName, void (*call)(Component&, bool), bool value);
     void deliverMessages();
     void runFrameTasks();
@@ -200,6 +207,7 @@ private:
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> fixedUpdates_;
+    StepBatch* batch_ = nullptr;
     std::vector<Ref<Component>> relisted_;
     std::uint64_t enrollments_ = 0;
     std::vector<Ref<Object>> destroyQueue_;

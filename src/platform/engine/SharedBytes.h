@@ -6,6 +6,7 @@
 
 #include "base/Bytes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,15 @@ public:
         return SharedBytes(block_, offset_ + offset, size_ - offset);
     }
     std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    const std::uint8_t* data() const noexcept { return span().data(); }
+    const std::uint8_t* begin() const noexcept { return data(); }
+    const std::uint8_t* end() const noexcept { return data() + size_; }
+
+    // Equal contents.
+    friend bool operator==(const SharedBytes& a, std::span<const std::uint8_t> b) noexcept {
+        return std::ranges::equal(a.span(), b);
+    }
 
 private:
     std::shared_ptr<const base::Bytes> block_;

@@ -50,7 +50,7 @@ template <class C>
 C& propertySelf(lua_State* L, const Property& property) {
     const auto* box = static_cast<const Box*>(lua_touserdata(L, 1));
     bool fits = false;
-    C* object = box ? objectAs<C>(*box, classOf<C>(L), fits) : nullptr;
+    C* object = box ? objectAs<C>(*box, *property.owner, fits) : nullptr;
     if (!object) [[unlikely]]
         badValue(L, 1, Site{property.name.c_str(), Site::kSelf}, Stack<C*>::name(L));
     return *object;

@@ -58,6 +58,8 @@ public:
     }
 
 private:
+    friend class MethodPass;
+
     // The live interpreter with room for `arguments` more values.
     lua_State* prepare(int arguments) const;
     // Pushes the message handler, the function and self.

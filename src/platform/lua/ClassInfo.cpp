@@ -199,6 +199,7 @@ Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, Membe
     lua_pop(L, 1);
     Property& property = cls.properties.emplace_back();
     property.name = memberName(cls, name);
+    property.owner = &cls;
     lua_pushlstring(L, name.data(), name.size());
     lua_pushlightuserdata(L, &property);
     lua_rawset(L, -3);

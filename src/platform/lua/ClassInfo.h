@@ -26,8 +26,13 @@
 
 namespace lua::detail {
 
+struct ClassInfo;
+
 struct Property {
     std::string name;  // qualified, for messages: "KSFramework.Main.Instance"
+    // The class it was registered on, so that a read finds its record
+    // without looking it up.
+    const ClassInfo* owner = nullptr;
     // Pushes the value (instance at stack index 1) and returns 1.
     int (*get)(lua_State* L, const Property& self) = nullptr;
     // Takes the value from stack index 3; null for a read-only property.

@@ -1,0 +1,114 @@
+// BehaviourFrame — the lists, their upkeep and the passes.
+#include "script/BehaviourFrame.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/engine/Engine.h"
+#include "platform/lua/MethodPass.h"
+#include "script/LuaBehaviour.h"
+
+namespace KSFramework {
+
+using Steps = engine::Component::FrameSteps;
+
+BehaviourFrame& BehaviourFrame::instance() {
+    static BehaviourFrame frame;
+    return frame;
+}
+
+std::size_t BehaviourFrame::indexOf(Steps step) noexcept {
+    return step == Steps::Updates ? 0 : step == Steps::LateUpdates ? 1 : 2;
+}
+
+void BehaviourFrame::enter(LuaBehaviour& behaviour, Steps step, lua::BoundMethod method) {
+    engine::SceneObject* object = behaviour.sceneObject();
+    engine::Engine* engine = object ? object->engine() : nullptr;
+    if (!engine) return;
+    if (engine->stepBatch() != this) {
+        // A new engine: whatever is listed belonged to the last one.
+        for (std::vector<Entry>& list : lists_) {
+            for (const Entry& entry : list)
+                if (entry.owner) std::ranges::fill(entry.owner->frameSlots_, LuaBehaviour::kUnlisted);
+            list.clear();
+        }
+        engine->setStepBatch(this);
+    }
+    const std::size_t index = indexOf(step);
+    std::vector<Entry>& list = lists_[index];
+    std::size_t& slot = behaviour.frameSlots_[index];
+    if (slot != LuaBehaviour::kUnlisted) {
+        list[slot].method = std::move(method);
+        return;
+    }
+    // Nearly always the newest component, so nearly always at the end.
+    const std::uint64_t enrollment = behaviour.enrollment();
+    const auto at = std::ranges::upper_bound(list, enrollment, {}, &Entry::enrollment);
+    const auto position = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, Entry{&behaviour, enrollment, std::move(method)});
+    renumber(index, position);
+}
+
+void BehaviourFrame::leave(LuaBehaviour& behaviour) noexcept {
+    for (std::size_t index = 0; index < kSteps; ++index) {
+        std::size_t& slot = behaviour.frameSlots_[index];
+        if (slot == LuaBehaviour::kUnlisted) continue;
+        Entry& entry = lists_[index][slot];
+        entry.owner = nullptr;
+        entry.method.reset();
+        slot = LuaBehaviour::kUnlisted;
+        emptied_ = true;
+    }
+}
+
+void BehaviourFrame::renumber(std::size_t index, std::size_t from) noexcept {
+    std::vector<Entry>& list = lists_[index];
+    for (std::size_t slot = from; slot < list.size(); ++slot)
+        if (LuaBehaviour* owner = list[slot].owner) owner->frameSlots_[index] = slot;
+}
+
+void BehaviourFrame::finishFrame() {
+    if (!emptied_) return;
+    for (std::size_t index = 0; index < kSteps; ++index) {
+        std::vector<Entry>& list = lists_[index];
+        const auto firstEmpty = std::ranges::find(list, nullptr, &Entry::owner);
+        const auto from = static_cast<std::size_t>(firstEmpty - list.begin());
+        std::erase_if(list, [](const Entry& entry) { return !entry.owner; });
+        renumber(index, from);
+    }
+    emptied_ = false;
+}
+
+const engine::Component& BehaviourFrame::lastCalled() const { return *lastCalled_; }
+
+void BehaviourFrame::run(Steps step, std::size_t& next, std::uint64_t before) {
+    std::vector<Entry>& list = lists_[indexOf(step)];
+    const bool updates = step == Steps::Updates;
+    if (updates && next == 0) {
+        const engine::Engine& running = engine::Engine::current();
+        focus_ = running.hasFocus();
+        escapeDown_ = running.keyDown(engine::EscapeKey);
+    }
+    lua::MethodPass pass;
+    // A call may add behaviours, which may move the list: it is indexed
+    // afresh after every call.
+    while (next < list.size()) {
+        const Entry& entry = list[next];
+        if (entry.enrollment >= before) return;
+        // The behaviours lie scattered on the heap; fetching a few ahead
+        // overlaps those fetches with the calls.
+        if (next + 8 < list.size())
+            if (const LuaBehaviour* ahead = list[next + 8].owner) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->isFocused);
+            }
+        ++next;
+        LuaBehaviour* owner = entry.owner;
+        if (!owner || !owner->runsFrameSteps()) continue;
+        lastCalled_ = owner;
+        pass.call(entry.method);
+        if (updates && (owner->isFocused != focus_ || escapeDown_)) owner->pollFocusAndEscape(focus_, escapeDown_);
+    }
+}
+
+}  // namespace KSFramework

@@ -1,0 +1,76 @@
+// BehaviourFrame — the per-frame calls of every LuaBehaviour ("Update",
+// "LateUpdate", "FixedUpdate"), kept as one list per step of (function,
+// instance table) pairs in call order, which the engine runs in between its
+// own components (engine::StepBatch).
+//
+// A pass over a list checks the Lua stack and pushes the error handler once,
+// then makes per entry two registry reads and a protected call.  A failure
+// is logged by the engine as that behaviour's failed step and the pass goes
+// on with the next entry.  The focus and the escape key are read once per
+// frame, at the start of the update pass: nothing that runs in that pass
+// can change either (the focus changes only from the platform side between
+// frames, keys go down at the start of a frame).
+//
+// Behaviours added or destroyed while a pass runs keep the engine's rules:
+//   - a behaviour destroyed (or being destroyed) is skipped from that moment,
+//     in this pass and the later ones; its slot is emptied when it goes and
+//     dropped at the end of the frame;
+//   - a behaviour added during a pass is listed at once, after every entry
+//     the pass has yet to reach (enrollment order), and is called only once
+//     the engine has started it: from the next frame when added during the
+//     update or late pass, in the same frame's update pass when added
+//     during a fixed step;
+//   - entries are called in the order their behaviours were added, among
+//     themselves and with the engine's other components.
+// Main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/StepBatch.h"
+#include "platform/lua/BoundMethod.h"
+
+namespace KSFramework {
+
+class LuaBehaviour;
+
+class BehaviourFrame final : public engine::StepBatch {
+public:
+    static BehaviourFrame& instance();
+
+    // Lists `method` as the behaviour's call of `step` in the engine its
+    // scene object belongs to (an update entry with an empty method still
+    // polls the focus and the escape key).  Nothing for an object without
+    // an engine, which runs no frames.
+    void enter(LuaBehaviour& behaviour, engine::Component::FrameSteps step, lua::BoundMethod method);
+    // Empties the behaviour's slots, for the end of the frame to drop.
+    void leave(LuaBehaviour& behaviour) noexcept;
+
+    void run(engine::Component::FrameSteps step, std::size_t& next, std::uint64_t before) override;
+    const engine::Component& lastCalled() const override;
+    void finishFrame() override;
+
+private:
+    struct Entry {
+        LuaBehaviour* owner;  // null: an empty slot
+        std::uint64_t enrollment;
+        lua::BoundMethod method;
+    };
+
+    static constexpr std::size_t kSteps = 3;
+    static std::size_t indexOf(engine::Component::FrameSteps step) noexcept;
+
+    BehaviourFrame() = default;
+    void renumber(std::size_t list, std::size_t from) noexcept;
+
+    std::vector<Entry> lists_[kSteps];
+    bool emptied_ = false;
+    const LuaBehaviour* lastCalled_ = nullptr;
+    // Read at the start of each frame's update pass.
+    bool focus_ = true;
+    bool escapeDown_ = false;
+};
+
+}  // namespace KSFramework

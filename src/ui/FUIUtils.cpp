@@ -1,6 +1,7 @@
 // FUIUtils — extensions, fonts, the log console.
 #include "ui/FUIUtils.h"
 
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
@@ -13,6 +14,10 @@
 
 namespace KSFramework {
 namespace {
+
+// Console lines arrive on whichever thread wrote them (the socket worker
+// logs too), while the main thread reads them.
+std::mutex consoleMutex;
 
 // The toolkit kind of a class table scripts pass as a base type.
 std::string kindOfClass(const lua::Table& baseType) {
@@ -55,12 +60,16 @@ void FUIUtils::StartLogConsole() {
 }
 
 void FUIUtils::HandleLog(const std::string& logString, const std::string&, base::Severity) {
+    std::lock_guard lock(consoleMutex);
     if (!linkList) linkList = std::make_shared<std::vector<std::string>>();
     linkList->insert(linkList->begin(), logString);
     if (linkList->size() > static_cast<std::size_t>(logMaxCount)) linkList->pop_back();
 }
 
-std::vector<std::string> FUIUtils::GetConsole() { return linkList ? *linkList : std::vector<std::string>(); }
+std::vector<std::string> FUIUtils::GetConsole() {
+    std::lock_guard lock(consoleMutex);
+    return linkList ? *linkList : std::vector<std::string>();
+}
 
 void FUIUtils::QuitGame() { engine::Engine::current().requestQuit(); }
 

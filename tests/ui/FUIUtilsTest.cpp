@@ -1,6 +1,9 @@
 // FUIUtilsTest — extensions built through Lua, the log console, fonts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "UiFixture.h"
 #include "platform/ui/Fonts.h"
 #include "ui/FUIUtils.h"
@@ -49,6 +52,22 @@ TEST_F(FUIUtilsTest, TheConsoleKeepsTheNewestHundredLinesNewestFirst) {
     EXPECT_EQ(lines.front(), "line 150");
     EXPECT_EQ(lines.back(), "line 51");
     EXPECT_EQ(eval("return KSFramework.FUIUtils.GetConsole()[1]").asString(), "line 150");
+}
+
+TEST_F(FUIUtilsTest, LinesFromAnotherThreadArriveWholeWhileTheMainThreadReads) {
+    FUIUtils::StartLogConsole();
+    std::atomic<bool> done = false;
+    std::thread writer([&done] {
+        for (int i = 0; i < 3000; ++i) base::Console::log("worker line");
+        done = true;
+    });
+    bool whole = true;
+    while (!done)
+        for (const std::string& line : FUIUtils::GetConsole()) whole = whole && line == "worker line";
+    writer.join();
+    EXPECT_TRUE(whole);
+    const auto lines = FUIUtils::GetConsole();
+    EXPECT_EQ(lines.size(), 100u);
 }
 
 TEST_F(FUIUtilsTest, EverySubscriptionRecordsEachLineOnceMore) {

@@ -6,19 +6,16 @@
 #include <filesystem>
 #include <string>
 
+#include "OutputOrder.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
+using testing_support::expectAfter;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::size_t expectAfter(const std::string& output, const std::string& text, std::size_t from) {
-    const std::size_t at = output.find(text, from);
-    EXPECT_NE(at, std::string::npos) << "\"" << text << "\" missing (in order) from:\n" << output;
-    return at == std::string::npos ? from : at;
-}
 
 TEST(KcpGameRun, TheScriptsExchangeMessagesOverKcp) {
     testing_support::RunningProgram server(KS_SERVER_PROGRAM, {"--kcp", "--echo", "--packet-id", "7"});

@@ -6,18 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "OutputOrder.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::expectAfter;
 
-std::size_t expectAfter(const std::string& output, const std::string& text, std::size_t from) {
-    const std::size_t at = output.find(text, from);
-    EXPECT_NE(at, std::string::npos) << "\"" << text << "\" missing (in order) from:\n" << output;
-    return at == std::string::npos ? from : at;
-}
+namespace fs = std::filesystem;
 
 TEST(RestartRun, TheGameRestartsAfterItsHotUpdateAndOnItsOwnRequest) {
     testing_support::TempDir game;

@@ -6,17 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "OutputOrder.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-// The position of `text` in `output` at or after `from`; fails the test when absent.
-std::size_t expectAfter(const std::string& output, const std::string& text, std::size_t from) {
-    const std::size_t at = output.find(text, from);
-    EXPECT_NE(at, std::string::npos) << "\"" << text << "\" missing (in order) from:\n" << output;
-    return at == std::string::npos ? from : at;
-}
+using testing_support::expectAfter;
 
 TEST(SampleRun, TheHotUpdateScriptRunsForEveryFrame) {
     testing_support::TempDir documents;

@@ -10,17 +10,14 @@
 #include <iterator>
 #include <string>
 
+#include "OutputOrder.h"
 #include "platform/engine/ImageCodec.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-std::size_t expectAfter(const std::string& output, const std::string& text, std::size_t from) {
-    const std::size_t at = output.find(text, from);
-    EXPECT_NE(at, std::string::npos) << "\"" << text << "\" missing (in order) from:\n" << output;
-    return at == std::string::npos ? from : at;
-}
+using testing_support::expectAfter;
 
 class UiGameRun : public ::testing::Test {
 protected:

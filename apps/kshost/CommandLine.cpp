@@ -116,9 +116,8 @@ ApiOptions parseApi(Arguments args) {
 
 const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
-           "                  [--audio-out FILE.wav]\n"
-           "                      [--java FILE] [--java-log FILE]\n"
-           "                      [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
+           "                  [--audio-out FILE.wav] [--java FILE] [--java-log FILE]\n"
+           "                  [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
            "       kshost api --list | --luals DIR\n"

@@ -1,8 +1,11 @@
-// ScriptClassesTest — every public host class in script-classes.txt is
-// reachable under its name in a new environment, with each listed member,
-// and the registrations recorded each member as the kind listed.
+// ScriptClassesTest — every class in the *-classes.txt lists beside this
+// test (the host's own, the engine's, the UI toolkit's) is reachable under
+// its name in a new environment, with each listed member, and the
+// registrations recorded each member as the kind listed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -70,20 +73,28 @@ void expectKind(const Api& api, const std::string& cls, bool isStatic, const Lis
         << listedKind(isStatic, listed);
 }
 
-std::vector<ScriptClass> listedClasses() {
-    std::ifstream file(KS_SCRIPT_CLASSES);
-    std::vector<ScriptClass> classes;
+void readList(const std::filesystem::path& path, std::vector<ScriptClass>& classes) {
+    std::ifstream file(path);
     for (std::string line; std::getline(file, line);) {
         if (line.empty() || line[0] == '#') continue;
         const std::size_t colon = line.find(':');
         const std::size_t bar = line.find('|', colon);
         if (colon == std::string::npos || bar == std::string::npos) {
-            ADD_FAILURE() << "not \"name: statics | members\": " << line;
+            ADD_FAILURE() << path.filename() << ": not \"name: statics | members\": " << line;
             continue;
         }
         classes.push_back({line.substr(0, colon), words(line.substr(colon + 1, bar - colon - 1)),
                            words(line.substr(bar + 1))});
     }
+}
+
+std::vector<ScriptClass> listedClasses() {
+    std::vector<std::filesystem::path> lists;
+    for (const auto& entry : std::filesystem::directory_iterator(KS_CLASS_LISTS))
+        if (entry.path().filename().string().ends_with("-classes.txt")) lists.push_back(entry.path());
+    std::sort(lists.begin(), lists.end());
+    std::vector<ScriptClass> classes;
+    for (const auto& list : lists) readList(list, classes);
     return classes;
 }
 
@@ -98,7 +109,7 @@ bool has(lua_State* L, const std::string& name, bool raw = false) {
 
 TEST(ScriptClasses, EveryListedClassAndMemberIsReachable) {
     const std::vector<ScriptClass> classes = listedClasses();
-    ASSERT_FALSE(classes.empty()) << "no classes read from " << KS_SCRIPT_CLASSES;
+    ASSERT_FALSE(classes.empty()) << "no classes read from the lists in " << KS_CLASS_LISTS;
     lua::Env env;
     KSFramework::ScriptApi::RegisterAll(env);
     Api api;

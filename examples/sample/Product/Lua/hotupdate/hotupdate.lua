@@ -5,8 +5,8 @@
 -- list and writes it into the document directory, the version file last:
 -- a client stopped half-way has no newer version file, so it goes on
 -- running the version it had.  Then FinishHotUpdate hands the new files
--- over.  With nothing to download, or no update server to reach, it enters
--- the game.
+-- over.  With nothing to download, or no update server configured or
+-- reachable, it enters the game.
 local ResMgr = KSFramework.ResMgr
 local Main = KSFramework.Main
 
@@ -42,6 +42,11 @@ end
 function HotUpdate:Start()
     self.version = runningVersion()
     self.server = KSFramework.GateConfig.HotUpdateUrl()
+    if not self.server then
+        print("HotUpdate: running version " .. self.version .. "; no update server configured")
+        self.enterGame = true
+        return
+    end
     print("HotUpdate: running version " .. self.version .. "; asking " .. self.server .. " for updates")
     self:fetch("files.txt", self.compare)
 end

@@ -72,6 +72,18 @@ RunOptions parseRun(Arguments args) {
     return run;
 }
 
+DemoOptions parseDemo(Arguments args) {
+    DemoOptions demo;
+    while (args.next()) {
+        const std::string& arg = args.current();
+        if (arg == "--out") demo.out = args.value();
+        else if (arg == "--game") demo.game = args.value();
+        else if (arg.starts_with("-")) unknownOption(arg);
+        else throw std::invalid_argument("demo takes no argument \"" + arg + "\"");
+    }
+    return demo;
+}
+
 PackOptions parsePack(Arguments args) {
     PackOptions pack;
     while (args.next()) {
@@ -118,6 +130,7 @@ const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
            "                  [--audio-out FILE.wav] [--java FILE] [--java-log FILE]\n"
            "                  [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
+           "       kshost demo [--out DIR] [--game DIR]\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE\n"
            "       kshost api --list | --luals DIR\n"
@@ -149,6 +162,17 @@ const char* usage() {
            "  --screenshot FRAME:FILE.png\n"
            "                 write the UI stage as drawn at the end of frame FRAME to FILE.png (repeatable)\n"
            "\n"
+           "  demo           run the sample game end to end against servers the program starts on\n"
+           "                 loopback: version 1 boots, its hot-update script downloads version 2 over\n"
+           "                 HTTP, the client restarts into it, logs in at the game server over TCP,\n"
+           "                 opens its window, clicks its button and plays music; each step is shown\n"
+           "                 as it happens, and a summary ends the run\n"
+           "  --out DIR      where the run's files go: the deployed game, its document directory, the\n"
+           "                 screenshot and the WAV of the run (default: kshost-demo); an existing DIR\n"
+           "                 must be empty or an earlier demo's\n"
+           "  --game DIR     the built sample game (default: examples/sample beside the program's\n"
+           "                 build directory)\n"
+           "\n"
            "  pack SRC OUT   build the in-app directory OUT (bundles, manifest, version.txt, stage,\n"
            "                 config.json) from the source tree SRC (docs/pack.md); OUT is replaced\n"
            "                 whole, and only when it is new, empty or an earlier pack's output\n"
@@ -174,6 +198,9 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     if (args[0] == "run") {
         command.kind = Command::Kind::Run;
         command.run = parseRun(Arguments(args));
+    } else if (args[0] == "demo") {
+        command.kind = Command::Kind::Demo;
+        command.demo = parseDemo(Arguments(args));
     } else if (args[0] == "pack") {
         command.kind = Command::Kind::Pack;
         command.pack = parsePack(Arguments(args));

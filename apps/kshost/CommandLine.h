@@ -1,4 +1,4 @@
-// CommandLine — the program's commands (run, pack, inspect, api) and their
+// CommandLine — the program's commands (run, demo, pack, inspect, api) and their
 // options, parsed from argv.
 #pragma once
 
@@ -48,9 +48,15 @@ struct ApiOptions {
     std::optional<std::string> luals;   // the directory to write annotation files to
 };
 
+struct DemoOptions {
+    std::optional<std::string> out;   // where the run's files go (default: kshost-demo)
+    std::optional<std::string> game;  // the built sample game (default: the one beside the program)
+};
+
 struct Command {
-    enum class Kind { Help, Run, Pack, Inspect, Api } kind = Kind::Help;
+    enum class Kind { Help, Run, Demo, Pack, Inspect, Api } kind = Kind::Help;
     RunOptions run;
+    DemoOptions demo;
     PackOptions pack;
     InspectOptions inspect;
     ApiOptions api;

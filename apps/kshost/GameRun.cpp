@@ -115,7 +115,7 @@ ui::InputScript readInputScript(const fs::path& file) {
 
 }  // namespace
 
-int runGame(const RunOptions& given) {
+int runGame(const RunOptions& given, const AddTools& addTools) {
     // The game directory becomes the working directory: the option paths
     // keep meaning what they meant where the user typed them.
     RunOptions options = given;
@@ -152,7 +152,6 @@ int runGame(const RunOptions& given) {
         engine.audioMixer().setOutput([&audioOut](std::span<const float> frames) { audioOut->write(frames); });
     }
 
-
     const engine::Ref<KSFramework::Main> main(&KSFramework::BootScene::Build(engine));
     javaSide.startScenario(engine);
 
@@ -160,6 +159,7 @@ int runGame(const RunOptions& given) {
     tools->markSurvivesSceneLoad();
     ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input)) : nullptr;
     if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
+    if (addTools) addTools(*tools);
 
     // Main boots the client in the first frame; after a failed boot nothing
     // would ever run, so the program ends on the error.

@@ -1,11 +1,13 @@
-// kshost — the command-line program: runs a game directory, packs a game's
-// source tree into bundles, lists a bundle, describes the script API.
+// kshost — the command-line program: runs a game directory, runs the demo,
+// packs a game's source tree into bundles, lists a bundle, describes the
+// script API.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "Api.h"
 #include "CommandLine.h"
+#include "Demo.h"
 #include "GameRun.h"
 #include "Inspect.h"
 #include "Pack.h"
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
         switch (command.kind) {
         case kshost::Command::Kind::Help: std::cout << kshost::usage(); return 0;
         case kshost::Command::Kind::Run: return kshost::runGame(command.run);
+        case kshost::Command::Kind::Demo: return kshost::runDemo(command.demo);
         case kshost::Command::Kind::Pack: return kshost::runPack(command.pack);
         case kshost::Command::Kind::Inspect: return kshost::runInspect(command.inspect);
         case kshost::Command::Kind::Api: return kshost::runApi(command.api);

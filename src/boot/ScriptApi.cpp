@@ -8,6 +8,7 @@
 #include "net/ByteBuffer.h"
 #include "net/ConnEvent.h"
 #include "net/Converter.h"
+#include "net/EngineHttp.h"
 #include "net/GateConfig.h"
 #include "net/KCPClient.h"
 #include "net/Message.h"
@@ -70,6 +71,7 @@ constexpr Registration kRegistrations[] = {
     &ObjectPoolManager::RegisterGlue,
     &KCPClient::RegisterGlue,
     &RegisterEngineBundlesGlue,
+    &RegisterEngineHttpGlue,
     &RegisterEngineAudioGlue,
     &AudioManager::RegisterGlue,
     &RegisterEngineValuesGlue,

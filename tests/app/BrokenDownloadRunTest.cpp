@@ -43,7 +43,7 @@ TEST(BrokenDownloadRun, TruncatedDownloadedBootFileFallsBackToTheInAppFiles) {
         EXPECT_NE(run.out.find("The downloaded " + bundle + " in the document directory cannot be loaded"),
                   std::string::npos)
             << run.out;
-        EXPECT_NE(run.out.find("HotUpdate Update 2"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Init: the sample game starts"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("外部版本大"), std::string::npos) << run.out;
     }
 }

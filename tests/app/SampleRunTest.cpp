@@ -1,6 +1,7 @@
 // SampleRunTest — the kshost program boots the sample game in the editor's
-// direct mode: the boot component runs the hot-update script, which the
-// engine then drives frame by frame.
+// direct mode: the boot component runs the hot-update script, which finds
+// no update server in the sample's own gate configuration and enters the
+// game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,18 +15,17 @@ namespace {
 
 using testing_support::expectAfter;
 
-TEST(SampleRun, TheHotUpdateScriptRunsForEveryFrame) {
+TEST(SampleRun, WithoutAnUpdateServerTheHotUpdateScriptEntersTheGame) {
     testing_support::TempDir documents;
     const testing_support::ProgramResult run = testing_support::runProgram(
         KS_KSHOST, {"run", KS_SAMPLE_GAME, "--editor", "--frames", "5", "--fast", "--data", documents.path().string()},
         60);
     ASSERT_EQ(run.status, 0) << run.out;
 
-    std::size_t at = expectAfter(run.out, "HotUpdate New", 0);
-    at = expectAfter(run.out, "HotUpdate Awake", at);
-    at = expectAfter(run.out, "HotUpdate Start", at);
-    for (int frame = 1; frame <= 5; ++frame) at = expectAfter(run.out, "HotUpdate Update " + std::to_string(frame), at);
-    EXPECT_EQ(run.out.find("HotUpdate Update 6"), std::string::npos) << run.out;
+    std::size_t at = expectAfter(run.out, "HotUpdate: running version 1.0.0; no update server configured", 0);
+    at = expectAfter(run.out, "HotUpdate GotoGame", at);
+    at = expectAfter(run.out, "Init: the sample game starts", at);
+    expectAfter(run.out, "MainWin OnOpen", at);
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 }
 

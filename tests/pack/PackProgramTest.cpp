@@ -117,7 +117,7 @@ TEST(PackedGame, BootsFromItsBundles) {
         const auto run = runProgram({"run", game.path().string(), "--platform", "WindowsPlayer", "--frames", "2",
                                      "--fast", "--data", (game.path() / "documents").string()});
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_THAT(run.out, AllOf(HasSubstr("HotUpdate New"), HasSubstr("HotUpdate Update 2"))) << escape;
+        EXPECT_THAT(run.out, AllOf(HasSubstr("HotUpdate: running version 1.0.0"), HasSubstr("Init: the sample game starts"))) << escape;
         EXPECT_THAT(run.out, Not(HasSubstr("[error]"))) << run.out;
     }
 }

@@ -57,6 +57,7 @@ public:
     HttpRequest& operator=(const HttpRequest&) = delete;
 
     // Seconds; 0 (the default) waits as long as the transfer takes.
+    int timeout() const noexcept { return timeoutSeconds_; }
     void setTimeout(int seconds) { timeoutSeconds_ = seconds; }
 
     // Starts the transfer and ends once it is done.  Starting a request

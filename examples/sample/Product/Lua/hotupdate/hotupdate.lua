@@ -1,35 +1,125 @@
--- HotUpdate — the sample game's hot-update script.  It checks nothing
--- remote yet: it greets the host, counts a few frames and enters the game.
+-- HotUpdate — the sample game's hot-update script.  It asks the update
+-- server that the gate configuration names ("Hotupdate") for the release's
+-- file list ("md5 size path" per line), downloads each file whose MD5
+-- differs from the copy this client reads, checks each download against the
+-- list and writes it into the document directory, the version file last:
+-- a client stopped half-way has no newer version file, so it goes on
+-- running the version it had.  Then FinishHotUpdate hands the new files
+-- over.  With nothing to download, or no update server configured or
+-- reachable, it enters the game.
+local ResMgr = KSFramework.ResMgr
+local Main = KSFramework.Main
+
 local HotUpdate = {}
 HotUpdate.__index = HotUpdate
 
--- The frame in which the script hands over to the game.
-local enterGameFrame = 3
+local function kib(bytes) return string.format("%.1f KiB", bytes / 1024) end
 
-function HotUpdate.New(behaviour)
-    print("HotUpdate New")
-    return setmetatable({ behaviour = behaviour, frames = 0 }, HotUpdate)
+-- The version this client runs: the downloaded copy when it is in use.
+local function runningVersion()
+    return (ResMgr.LoadFileBytes(ResMgr.VersionFileName, false):gsub("%s+$", ""))
 end
 
-function HotUpdate:Awake()
-    print("HotUpdate Awake")
+-- The bytes this client reads for `path`, nil when it has no copy.
+local function localCopy(path)
+    local ok, bytes = pcall(ResMgr.LoadFileBytes, path, true)
+    return ok and bytes or nil
+end
+
+-- "md5 size path" lines as { md5 =, size =, path = } entries.
+local function parseList(text)
+    local files = {}
+    for md5, size, path in text:gmatch("(%x+) (%d+) ([^\n]+)\n") do
+        files[#files + 1] = { md5 = md5, size = tonumber(size), path = path }
+    end
+    return files
+end
+
+function HotUpdate.New(behaviour)
+    return setmetatable({ behaviour = behaviour }, HotUpdate)
 end
 
 function HotUpdate:Start()
-    print("HotUpdate Start")
+    self.version = runningVersion()
+    self.server = KSFramework.GateConfig.HotUpdateUrl()
+    if not self.server then
+        print("HotUpdate: running version " .. self.version .. "; no update server configured")
+        self.enterGame = true
+        return
+    end
+    print("HotUpdate: running version " .. self.version .. "; asking " .. self.server .. " for updates")
+    self:fetch("files.txt", self.compare)
+end
+
+-- One request at a time; `done(self, body)` gets the body of a success.
+function HotUpdate:fetch(path, done)
+    local request = Engine.HttpRequest.Get(self.server .. "/" .. path)
+    request.timeout = 10
+    self.pending = { request = request, path = path, done = done }
+    self.behaviour:StartCoroutine(Engine.HttpRequest.Send(request))
 end
 
 function HotUpdate:Update()
-    self.frames = self.frames + 1
-    print("HotUpdate Update " .. self.frames)
-    if self.frames == enterGameFrame then
+    if self.enterGame then
+        self.enterGame = false
         print("HotUpdate GotoGame")
-        KSFramework.Main.Instance:GotoGame()
+        Main.Instance:GotoGame()
     end
+    local pending = self.pending
+    if not pending or not pending.request.isDone then return end
+    self.pending = nil
+    local request = pending.request
+    if request.isNetworkError or request.isHttpError then
+        print("HotUpdate: " .. pending.path .. " could not be fetched (" .. request.error .. "); playing version "
+            .. self.version)
+        self.enterGame = true
+        return
+    end
+    pending.done(self, request.data)
 end
 
-function HotUpdate:OnApplicationFocus(focused)
-    print("HotUpdate OnApplicationFocus " .. tostring(focused))
+function HotUpdate:compare(list)
+    self.queue, self.total, self.done = {}, 0, 0
+    local versionFile
+    for _, file in ipairs(parseList(list)) do
+        local copy = localCopy(file.path)
+        if not copy or KSFramework.Util.md5(copy) ~= file.md5 then
+            if file.path == ResMgr.VersionFileName then versionFile = file
+            else self.queue[#self.queue + 1] = file end
+            self.total = self.total + file.size
+        end
+    end
+    self.queue[#self.queue + 1] = versionFile
+    if #self.queue == 0 then
+        print("HotUpdate: version " .. self.version .. " is up to date")
+        self.enterGame = true
+        return
+    end
+    print(string.format("HotUpdate: %d files to download, %s", #self.queue, kib(self.total)))
+    self.next = 1
+    self:download()
+end
+
+function HotUpdate:download()
+    local file = self.queue[self.next]
+    self:fetch(file.path, function(_, data)
+        if #data ~= file.size or KSFramework.Util.md5(data) ~= file.md5 then
+            print("HotUpdate: " .. file.path .. " arrived damaged; playing version " .. self.version)
+            self.enterGame = true
+            return
+        end
+        ResMgr.WriteDocFile(file.path, data)
+        self.done = self.done + #data
+        print(string.format("HotUpdate: %d/%d %s (%s of %s)", self.next, #self.queue, file.path, kib(self.done),
+            kib(self.total)))
+        self.next = self.next + 1
+        if self.next <= #self.queue then
+            self:download()
+        else
+            print("HotUpdate: the update is written; handing over")
+            Main.Instance:FinishHotUpdate()
+        end
+    end)
 end
 
 function HotUpdate:OnDestroy()

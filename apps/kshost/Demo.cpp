@@ -18,6 +18,7 @@
 #include "DemoDriver.h"
 #include "GameRun.h"
 #include "GameServer.h"
+#include "Quantities.h"
 #include "UpdateServer.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/SceneObject.h"
@@ -83,12 +84,6 @@ void deploy(const fs::path& game, const fs::path& target, const std::string& upd
     writeText(config, json.dump(2) + "\n");
 }
 
-std::string kib(std::uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / 1024);
-    return text;
-}
-
 std::string seconds(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f s", value);
@@ -121,7 +116,7 @@ void printSummary(const DemoReport& report, const std::string& before, const std
                   const fs::path& screenshot, const fs::path& wav) {
     std::cout << "demo: summary\n"
               << "  update      " << before << " -> " << after << ": " << report.filesDownloaded << " of "
-              << update.files().size() << " files (" << kib(report.bytesDownloaded) << ") downloaded from "
+              << counted(update.files().size(), "file") << " (" << sizeText(report.bytesDownloaded) << ") downloaded from "
               << update.url() << "\n"
               << "  restart     " << (report.restarted ? "into the downloaded version" : "none") << "\n"
               << "  game        logged in at " << kLoopback << ":" << server.port() << "; "

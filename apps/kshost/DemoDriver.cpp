@@ -1,12 +1,12 @@
 // DemoDriver — one look at the servers, Main and the start window per frame.
 #include "DemoDriver.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 
 #include "GameServer.h"
+#include "Quantities.h"
 #include "UpdateServer.h"
 #include "boot/Main.h"
 #include "platform/engine/Engine.h"
@@ -24,12 +24,6 @@ constexpr const char* kLoggedIn = "Logged in as ";
 constexpr const char* kStarted = "Started!";
 // Frames of music after the start, before the run ends.
 constexpr std::uint64_t kPlayFrames = 90;
-
-std::string kib(std::uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / 1024);
-    return text;
-}
 
 }  // namespace
 
@@ -54,8 +48,7 @@ void DemoDriver::showDownload() {
     const std::uint64_t bytes = servers_.update->bytesSent();
     if (bytes == shownBytes_) return;
     shownBytes_ = bytes;
-    const std::uint64_t files = servers_.update->filesSent();
-    std::cout << "demo:       downloaded " << files << (files == 1 ? " file, " : " files, ") << kib(bytes)
+    std::cout << "demo:       downloaded " << counted(servers_.update->filesSent(), "file") << ", " << sizeText(bytes)
               << std::endl;
 }
 

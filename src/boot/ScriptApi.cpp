@@ -15,6 +15,7 @@
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
 #include "notify/NotifyMgr.h"
+#include "platform/tween/Glue.h"
 #include "platform/ui/Glue.h"
 #include "pools/ObjectPoolManager.h"
 #include "resources/EngineBundles.h"
@@ -78,6 +79,7 @@ constexpr Registration kRegistrations[] = {
     &Velkarion::SDK::SdkController::RegisterGlue,
     &NotifyMgr::RegisterGlue,
     &CustomInput::RegisterGlue,
+    &tween::RegisterGlue,
     &ui::RegisterGlue,
     &FUIController::RegisterGlue,
     &FUIUtils::RegisterGlue,

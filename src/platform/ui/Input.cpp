@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/ui/Button.h"
@@ -31,8 +32,17 @@ engine::Vector2 middleOf(Object& target) {
     return target.displayObject()->localToGlobal({target.width / 2, target.height / 2});
 }
 
+// The object a touch began on and its parents then: moves and the end go to
+// the first of them still alive (a virtual list remakes the item under a
+// finger as it scrolls).
 struct Touch {
-    engine::Ref<Object> target;
+    std::vector<engine::Ref<Object>> chain;
+
+    Object* target() const {
+        for (const auto& at : chain)
+            if (Object* live = at.get()) return live;
+        return nullptr;
+    }
 };
 
 std::map<int, Touch>& touches() {
@@ -83,16 +93,18 @@ void Input::type(std::string_view path, const std::string& text) {
 
 void Input::touchBegin(Object& target, int touchId, engine::Vector2 at) {
     if (touches().contains(touchId)) throw std::invalid_argument("touch " + std::to_string(touchId) + " is down already");
-    touches()[touchId] = Touch{engine::Ref<Object>(&target)};
+    Touch touch;
+    for (Object* at = &target; at; at = at->parent()) touch.chain.emplace_back(at);
+    touches()[touchId] = std::move(touch);
     target.bubbleEvent(events::TouchBegin, {}, inputAt(touchId, at));
 }
 
 void Input::touchMove(int touchId, engine::Vector2 at) {
-    if (Object* target = touchDown(touchId).target.get()) target->bubbleEvent(events::TouchMove, {}, inputAt(touchId, at));
+    if (Object* target = touchDown(touchId).target()) target->bubbleEvent(events::TouchMove, {}, inputAt(touchId, at));
 }
 
 void Input::touchEnd(int touchId, engine::Vector2 at) {
-    const engine::Ref<Object> target = touchDown(touchId).target;
+    const engine::Ref<Object> target(touchDown(touchId).target());
     touches().erase(touchId);
     if (Object* live = target.get()) live->bubbleEvent(events::TouchEnd, {}, inputAt(touchId, at));
 }

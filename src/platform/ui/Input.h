@@ -7,7 +7,7 @@
 // Touches send events::TouchBegin, TouchMove and TouchEnd, bubbling from
 // the touched object up through its parents, each with an InputEvent at the
 // touch's stage point; moves and the end go to the object the touch began
-// on.  Gestures and scroll panes listen to them.
+// on (or, once that is disposed, the nearest of its parents then).  Gestures and scroll panes listen to them.
 #pragma once
 
 #include <string>

@@ -16,6 +16,7 @@
 #include "net/Protocal.h"
 #include "net/SocketClient.h"
 #include "notify/NotifyMgr.h"
+#include "platform/tween/Glue.h"
 #include "platform/ui/Glue.h"
 #include "pools/ObjectPoolManager.h"
 #include "resources/EngineBundles.h"
@@ -80,6 +81,7 @@ constexpr Registration kRegistrations[] = {
     &Velkarion::SDK::SdkController::RegisterGlue,
     &NotifyMgr::RegisterGlue,
     &CustomInput::RegisterGlue,
+    &tween::RegisterGlue,
     &ui::RegisterGlue,
     &FUIController::RegisterGlue,
     &FUIUtils::RegisterGlue,

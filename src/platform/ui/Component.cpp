@@ -4,10 +4,13 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/ui/Attributes.h"
 #include "platform/ui/Controller.h"
+#include "platform/ui/DisplayObject.h"
+#include "platform/ui/ScrollPane.h"
 #include "platform/ui/ObjectFactory.h"
 #include "platform/ui/Package.h"
 #include "platform/ui/Transition.h"
@@ -23,6 +26,31 @@ lua::Function peerFunction(const lua::Table& peer, const std::string& name) {
 }
 
 }  // namespace
+
+Component::Component() = default;
+Component::~Component() {
+    if (scrollPane_) scrollPane_->detach();
+}
+
+std::shared_ptr<DisplayObject> Component::makeDisplayObject() { return std::make_shared<Container>(*this); }
+
+ScrollPane& Component::setScrollPane(ScrollType type) {
+    if (scrollPane_) scrollPane_->detach();
+    scrollPane_ = std::make_shared<ScrollPane>(*this, type);
+    return *scrollPane_;
+}
+
+float Component::contentWidth() const {
+    float right = 0;
+    for (const auto& child : children_) right = std::max(right, child->x + child->width * child->scaleX);
+    return right;
+}
+
+float Component::contentHeight() const {
+    float bottom = 0;
+    for (const auto& child : children_) bottom = std::max(bottom, child->y + child->height * child->scaleY);
+    return bottom;
+}
 
 Object* Component::getChildAt(std::size_t index) const {
     if (index >= children_.size())
@@ -119,6 +147,8 @@ void Component::dispose() {
     transitions_.clear();
     for (const auto& controller : controllers_) controller->dispose();
     controllers_.clear();
+    if (scrollPane_) scrollPane_->detach();
+    scrollPane_.reset();
     disposeSelf();
     auto children = std::move(children_);
     children_.clear();
@@ -130,7 +160,15 @@ void Component::dispose() {
     _peerTable = lua::Table();
 }
 
-void Component::setup(const pugi::xml_node& element) { Object::setup(element); }
+void Component::setup(const pugi::xml_node& element) {
+    Object::setup(element);
+    const std::string scroll = attributes::text(element, "scroll", "");
+    if (scroll == "vertical") setScrollPane(ScrollType::Vertical);
+    else if (scroll == "horizontal") setScrollPane(ScrollType::Horizontal);
+    else if (scroll == "both") setScrollPane(ScrollType::Both);
+    else if (!scroll.empty())
+        throw std::invalid_argument("scroll=\"" + scroll + "\" is not vertical, horizontal or both");
+}
 
 void Component::constructFromResource(const PackageItem& item) {
     const pugi::xml_node node = item.node;

@@ -23,11 +23,16 @@
 namespace ui {
 
 class Controller;
+class ScrollPane;
 class Transition;
+enum class ScrollType;
 struct PackageItem;
 
 class Component : public Object {
 public:
+    Component();
+    ~Component() override;
+
     const char* kind() const override { return "component"; }
 
     std::size_t numChildren() const noexcept { return children_.size(); }
@@ -60,7 +65,18 @@ public:
     // function `funcName` (when it has one) with `args`.
     void CallLua(const std::string& funcName, const std::vector<lua::Value>& args);
 
+    // Scrolling of its children inside its size; null until made.
+    ScrollPane* scrollPane() const noexcept { return scrollPane_.get(); }
+    // Makes (or remakes, at position 0) the scroll pane.
+    ScrollPane& setScrollPane(ScrollType type);
+    // The size its children take, from its top left (for scrolling).
+    virtual float contentWidth() const;
+    virtual float contentHeight() const;
+    // The scroll position changed.
+    virtual void scrolled() {}
+
     void dispose() override;
+    // ... scroll="vertical|horizontal|both"
     void setup(const pugi::xml_node& element) override;
 
     // Builds the content of `item` into this component: children, extension
@@ -74,12 +90,14 @@ protected:
     virtual void setupExtension(const pugi::xml_node&) {}
 
 private:
+    std::shared_ptr<DisplayObject> makeDisplayObject() override;
     bool isAncestorOrSelf(const Object* object) const noexcept;
 
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Controller>> controllers_;
     std::vector<std::shared_ptr<Transition>> transitions_;
     lua::Table _peerTable;
+    std::shared_ptr<ScrollPane> scrollPane_;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/lua/Class.h"
 #include "platform/ui/Controller.h"
 #include "platform/ui/Glue.h"
+#include "platform/ui/ScrollPane.h"
 #include "platform/ui/Transition.h"
 
 namespace ui {
@@ -31,6 +32,9 @@ Transition* transitionNamed(const Component& component, const std::string& name)
     return component.getTransition(name);
 }
 lua::Table peerOf(const Component& component) { return component.luaPeer(); }
+ScrollPane* scrollPaneOf(const Component& component) { return component.scrollPane(); }
+ScrollPane* setScrollPane(Component& component, ScrollType type) { return &component.setScrollPane(type); }
+std::shared_ptr<EventListener> onScroll(Component& component) { return component.listener(events::Scroll); }
 
 std::string controllerName(const Controller& controller) { return controller.name(); }
 std::vector<std::string> pagesOf(const Controller& controller) { return controller.pages(); }
@@ -53,6 +57,9 @@ void registerComponentGlue(lua::Env& env) {
         .constructor<>()
         .property("numChildren", &childCount)
         .property("peer", &peerOf)
+        .property("scrollPane", &scrollPaneOf)
+        .property("onScroll", &onScroll)
+        .method("SetScrollPane", &setScrollPane)
         .method("GetChildAt", &childAt)
         .method("GetChild", &childNamed)
         .method("FindPath", &findPath)

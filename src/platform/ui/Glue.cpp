@@ -5,6 +5,9 @@
 namespace ui {
 
 void RegisterGlue(lua::Env& env) {
+    registerEventDispatcherGlue(env);
+    registerEventListenerGlue(env);
+    registerEventContextGlue(env);
     registerObjectGlue(env);
     registerComponentGlue(env);
     registerImageGlue(env);
@@ -25,6 +28,18 @@ void RegisterGlue(lua::Env& env) {
     registerTimersGlue(env);
     registerFontsGlue(env);
     registerInputGlue(env);
+    registerDisplayObjectGlue(env);
+    registerRelationsGlue(env);
+    registerScrollPaneGlue(env);
+    registerLongPressGestureGlue(env);
+    registerPinchGestureGlue(env);
+    registerTypingEffectGlue(env);
+    registerTextFormatGlue(env);
+    registerPopupMenuGlue(env);
+    registerContentScalerGlue(env);
+    registerStageCameraGlue(env);
+    registerPanelGlue(env);
+    registerPainterGlue(env);
 }
 
 }  // namespace ui

@@ -29,5 +29,20 @@ void registerTimersGlue(lua::Env& env);
 void registerFontsGlue(lua::Env& env);
 void registerTextureGlue(lua::Env& env);
 void registerInputGlue(lua::Env& env);
+void registerEventDispatcherGlue(lua::Env& env);
+void registerEventListenerGlue(lua::Env& env);
+void registerEventContextGlue(lua::Env& env);
+void registerDisplayObjectGlue(lua::Env& env);
+void registerRelationsGlue(lua::Env& env);
+void registerScrollPaneGlue(lua::Env& env);
+void registerLongPressGestureGlue(lua::Env& env);
+void registerPinchGestureGlue(lua::Env& env);
+void registerTypingEffectGlue(lua::Env& env);
+void registerTextFormatGlue(lua::Env& env);
+void registerPopupMenuGlue(lua::Env& env);
+void registerContentScalerGlue(lua::Env& env);
+void registerStageCameraGlue(lua::Env& env);
+void registerPanelGlue(lua::Env& env);
+void registerPainterGlue(lua::Env& env);
 
 }  // namespace ui

@@ -16,4 +16,11 @@ void Graph::setup(const pugi::xml_node& element) {
     fillColor = attributes::color(element, "color", fillColor);
 }
 
+bool Graph::hitTest(float localX, float localY) const {
+    if (!Object::hitTest(localX, localY)) return false;
+    if (hitTestMode != HitTestMode::Shape || shape != Shape::Ellipse) return true;
+    const float dx = (localX - width / 2) / (width / 2), dy = (localY - height / 2) / (height / 2);
+    return dx * dx + dy * dy <= 1;
+}
+
 }  // namespace ui

@@ -15,6 +15,9 @@ public:
     Shape shape = Shape::Rect;
     Color fillColor;
 
+    // With HitTestMode::Shape, an ellipse is hit only inside its ellipse.
+    bool hitTest(float localX, float localY) const override;
+
     // shape="rect|ellipse" color="#rrggbb"
     void setup(const pugi::xml_node& element) override;
 };

@@ -8,16 +8,31 @@
 #include "platform/ui/Input.h"
 
 namespace ui {
+namespace {
+
+// Delivers the step; says what it did.
+std::string deliver(const InputStep& step) {
+    using Action = InputStep::Action;
+    switch (step.action) {
+    case Action::Click: Input::click(step.path); return "clicked " + step.path;
+    case Action::Type: Input::type(step.path, step.text); return "typed into " + step.path;
+    case Action::Press: Input::press(step.path); return "pressed " + step.path;
+    case Action::Release: Input::release(step.path); return "released " + step.path;
+    case Action::Drag: Input::drag(step.path, step.a, step.b); return "dragged " + step.path;
+    case Action::Pinch: Input::pinch(step.path, step.a); return "pinched " + step.path;
+    case Action::Tap: Input::tap(step.a, step.b); return "tapped " + std::to_string(step.a) + ", " + std::to_string(step.b);
+    }
+    return {};
+}
+
+}  // namespace
 
 void InputPlayer::update() {
     const std::uint64_t frame = engine().frameCount();
     for (const InputStep& step : script_.steps()) {
         if (step.frame != frame) continue;
         try {
-            if (step.action == InputStep::Action::Click) Input::click(step.path);
-            else Input::type(step.path, step.text);
-            base::Console::log("input line " + std::to_string(step.line) + ": " +
-                                 (step.action == InputStep::Action::Click ? "clicked " : "typed into ") + step.path);
+            base::Console::log("input line " + std::to_string(step.line) + ": " + deliver(step));
         } catch (const std::invalid_argument& error) {
             ++failures_;
             base::Console::error("input line " + std::to_string(step.line) + ": " + error.what());

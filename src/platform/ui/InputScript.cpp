@@ -2,6 +2,7 @@
 #include "platform/ui/InputScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace ui {
@@ -30,6 +31,14 @@ public:
     void expect(std::string_view wanted) {
         const std::string_view got = word();
         if (got != wanted) fail("expected \"" + std::string(wanted) + "\", found \"" + std::string(got) + "\"");
+    }
+    float number(const char* what) {
+        const std::string_view text = word();
+        float value = 0;
+        const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || rest != text.data() + text.size() || !std::isfinite(value))
+            fail("\"" + std::string(text) + "\" is not a number for " + what);
+        return value;
     }
     std::string quoted() {
         skipSpaces();
@@ -76,18 +85,35 @@ InputScript InputScript::parse(std::string_view text) {
         if (error != std::errc() || rest != count.data() + count.size() || step.frame == 0)
             reader.fail("\"" + std::string(count) + "\" is not a frame number (1 or more)");
         const std::string_view action = reader.word();
-        if (action == "click") {
-            step.action = InputStep::Action::Click;
-        } else if (action == "type") {
-            step.action = InputStep::Action::Type;
-            step.text = reader.quoted();
-            reader.expect("into");
+        using Action = InputStep::Action;
+        if (action == "tap") {
+            step.action = Action::Tap;
+            step.a = reader.number("x");
+            step.b = reader.number("y");
         } else {
-            reader.fail("\"" + std::string(action) + "\" is not click or type");
+            if (action == "click") step.action = Action::Click;
+            else if (action == "press") step.action = Action::Press;
+            else if (action == "release") step.action = Action::Release;
+            else if (action == "drag") step.action = Action::Drag;
+            else if (action == "pinch") step.action = Action::Pinch;
+            else if (action == "type") {
+                step.action = Action::Type;
+                step.text = reader.quoted();
+                reader.expect("into");
+            } else {
+                reader.fail("\"" + std::string(action) + "\" is not click, type, press, release, drag, pinch or tap");
+            }
+            step.path = std::string(reader.word());
+            if (step.path.empty()) reader.fail("no UI path");
+            if (step.action == Action::Drag) {
+                step.a = reader.number("dx");
+                step.b = reader.number("dy");
+            } else if (step.action == Action::Pinch) {
+                step.a = reader.number("the scale");
+                if (step.a <= 0) reader.fail("a pinch scales by a positive number");
+            }
         }
-        step.path = std::string(reader.word());
-        if (step.path.empty()) reader.fail("no UI path");
-        if (!reader.atEnd()) reader.fail("unexpected text after the path");
+        if (!reader.atEnd()) reader.fail("unexpected text after the step");
         script.steps_.push_back(std::move(step));
     }
     return script;

@@ -3,6 +3,11 @@
 //   # comments and blank lines are skipped
 //   frame 30 click BagWin/_btnClose
 //   frame 45 type "Hello there" into LoginWin/_name
+//   frame 50 press BagWin/_item          (a touch goes down on it)
+//   frame 95 release BagWin/_item        (and ends)
+//   frame 60 drag BagWin/_list 0 -300    (a touch moved by dx dy)
+//   frame 70 pinch MapWin/_map 1.5       (two touches spread to 1.5 times)
+//   frame 80 tap 375 600                 (a touch and a click at a stage point)
 //
 // A step runs in the frame of that number (counted from 1).  Text is in
 // double quotes; \" and \\ stand for a quote and a backslash.
@@ -17,12 +22,13 @@
 namespace ui {
 
 struct InputStep {
-    enum class Action { Click, Type };
+    enum class Action { Click, Type, Press, Release, Drag, Pinch, Tap };
     std::size_t line = 0;
     std::uint64_t frame = 0;
     Action action = Action::Click;
     std::string path;
     std::string text;
+    float a = 0, b = 0;  // drag: dx, dy; pinch: the scale; tap: x, y
 };
 
 class InputScript {

@@ -8,6 +8,7 @@ namespace ui {
 namespace {
 
 int numItemsOf(const List& list) { return list.numItems(); }
+bool virtualOf(const List& list) { return list.isVirtual(); }
 
 }  // namespace
 
@@ -19,7 +20,12 @@ void registerListGlue(lua::Env& env) {
         .field("itemProvider", &List::itemProvider)
         .field("defaultItem", &List::defaultItem)
         .field("lineGap", &List::lineGap)
-        .property("numItems", &numItemsOf, &List::setNumItems);
+        .property("numItems", &numItemsOf, &List::setNumItems)
+        .property("isVirtual", &virtualOf)
+        .method("SetVirtual", &List::setVirtual)
+        .method("ChildIndexToItemIndex", &List::childIndexToItemIndex)
+        .method("ItemIndexToChildIndex", &List::itemIndexToChildIndex)
+        .method("ScrollToView", &List::scrollToView);
 }
 
 }  // namespace ui

@@ -3,17 +3,63 @@
 
 #include "platform/ui/Attributes.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/DisplayObject.h"
+#include "platform/ui/EventContext.h"
+#include "platform/ui/Relations.h"
 
 namespace ui {
 
+Object::Object() = default;
+Object::~Object() = default;
+
 void Object::addClickListener(Listener listener) {
-    if (listener) clickListeners_.push_back(std::move(listener));
+    if (listener) this->listener(events::Click)->add([listener](EventContext&) { listener(); });
 }
 
-void Object::click() {
-    // A listener may add or clear listeners, or dispose this object.
-    const std::vector<Listener> listeners = clickListeners_;
-    for (const Listener& listener : listeners) listener();
+void Object::clearClickListeners() { listener(events::Click)->clear(); }
+
+void Object::click() { dispatchEvent(events::Click); }
+
+std::shared_ptr<EventContext> Object::dispatchEvent(const std::string& type, lua::Value data,
+                                                    std::shared_ptr<InputEvent> input) {
+    auto context = std::make_shared<EventContext>();
+    context->type = type;
+    context->sender = context->initiator = engine::Ref<Object>(this);
+    context->data = std::move(data);
+    context->inputEvent = std::move(input);
+    // A listener may dispose this object: stay alive until done.
+    const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
+    deliver(*context);
+    return context;
+}
+
+std::shared_ptr<EventContext> Object::bubbleEvent(const std::string& type, lua::Value data,
+                                                  std::shared_ptr<InputEvent> input) {
+    std::shared_ptr<EventContext> context = dispatchEvent(type, std::move(data), std::move(input));
+    for (engine::Ref<Object> at(parent_); at && !context->isPropagationStopped();) {
+        context->sender = at;
+        const std::shared_ptr<engine::Object> keep = at->weak_from_this().lock();
+        at->deliver(*context);
+        at = engine::Ref<Object>(at->parent_);
+    }
+    return context;
+}
+
+std::shared_ptr<DisplayObject> Object::makeDisplayObject() { return std::make_shared<DisplayObject>(*this); }
+
+std::shared_ptr<DisplayObject> Object::displayObject() {
+    if (isDisposed()) return nullptr;
+    if (!displayObject_) displayObject_ = makeDisplayObject();
+    return displayObject_;
+}
+
+bool Object::hitTest(float localX, float localY) const {
+    return hitTestMode != HitTestMode::None && localX >= 0 && localY >= 0 && localX < width && localY < height;
+}
+
+Relations& Object::relations() {
+    if (!relations_) relations_ = std::make_shared<Relations>(*this);
+    return *relations_;
 }
 
 void Object::removeFromParent() {
@@ -27,7 +73,9 @@ void Object::disposeSelf() {
     // Leaving the parent may drop the last owner; stay alive until done.
     const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     removeFromParent();
-    clickListeners_.clear();
+    removeEventListeners();
+    relations_.reset();
+    if (displayObject_) displayObject_->release();
     markDestroyed();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Loader.h"
 #include "platform/ui/Root.h"
+#include "platform/ui/ScrollPane.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextRaster.h"
 
@@ -91,14 +92,18 @@ void paint(Canvas& canvas, const Object& object, const Placement& parent) {
         const Color color = prompt ? Color{128, 128, 128, 255} : field->color;
         drawText(canvas, Fonts::resolve(field->font)->file, prompt ? input->promptText : field->text(),
                  field->fontSize * at.scaleY, faded(color, at.alpha), field->align,
-                 TextBox{at.x, at.y, object.width * at.scaleX, object.height * at.scaleY});
+                 TextBox{at.x, at.y, object.width * at.scaleX, object.height * at.scaleY}, field->verticalAlign);
     } else if (const auto* loader = dynamic_cast<const Loader*>(&object)) {
         if (const auto& texture = loader->texture())
             if (const engine::Texture2D* native = texture->nativeTexture())
                 drawTexture(canvas, *native, wholeOf(*native), area, faded(Color{}, at.alpha));
     }
-    if (const auto* component = dynamic_cast<const Component*>(&object))
-        for (const auto& child : component->children()) paint(canvas, *child, at);
+    if (const auto* component = dynamic_cast<const Component*>(&object)) {
+        Placement content = at;
+        if (const ScrollPane* pane = component->scrollPane())
+            content.x -= pane->posX() * at.scaleX, content.y -= pane->posY() * at.scaleY;
+        for (const auto& child : component->children()) paint(canvas, *child, content);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "platform/ui/Stage.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Relations.h"
 #include "platform/ui/StageDriver.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/Tweens.h"
@@ -21,6 +23,15 @@ void makeDriver() {
     engine::SceneObject* object = engine.createObject(std::string(Stage::DriverObjectName));
     object->markSurvivesSceneLoad();
     object->addComponent<StageDriver>();
+}
+
+// Each object's relations, parents before their children.
+void applyRelations(const Component& component) {
+    const auto children = component.children();  // a relation never reshapes the tree, but stay safe
+    for (const auto& child : children) {
+        if (Relations* relations = child->relationsIfAny()) relations->apply();
+        if (const auto* inner = dynamic_cast<const Component*>(child.get())) applyRelations(*inner);
+    }
 }
 
 }  // namespace
@@ -50,6 +61,7 @@ void Stage::dispose() {
     std::shared_ptr<Root> root = current()->root_;
     root->dispose();
     current().reset();
+    Input::clearTouches();
 }
 
 void Stage::update(double delta) {
@@ -57,6 +69,7 @@ void Stage::update(double delta) {
     Timers::update(delta);
     Tweens::update(delta);
     root_->applyContentScale();
+    applyRelations(*root_);
 }
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 // Stage — the toolkit's screen: one stage with its root, stepped each frame
 // by the scene object that drives it (StageDriver): the timers, the tween
-// scheduler and the content scaler.
+// scheduler, the content scaler and the objects' relations.
 //
 // The restart flag: while it is raised, the toolkit's per-frame work does
 // nothing at all (timers, tweens, content scaler and the driver's steps

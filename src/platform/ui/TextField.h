@@ -10,6 +10,9 @@
 namespace ui {
 
 enum class Align { Left, Center, Right };
+enum class VertAlign { Top, Middle, Bottom };
+
+struct TextFormat;
 
 class TextField : public Object {
 public:
@@ -22,8 +25,13 @@ public:
     int fontSize = 24;
     Color color{0, 0, 0, 255};
     Align align = Align::Left;
+    VertAlign verticalAlign = VertAlign::Middle;
 
-    // text font size color align="left|center|right"
+    // The settings above as one value, and all of them set from one.
+    TextFormat textFormat() const;
+    void setTextFormat(const TextFormat& format);
+
+    // text font size color align="left|center|right" valign="top|middle|bottom"
     void setup(const pugi::xml_node& element) override;
 
 private:

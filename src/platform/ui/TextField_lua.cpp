@@ -5,6 +5,7 @@
 #include "platform/lua/Enum.h"
 #include "platform/ui/ColorText.h"
 #include "platform/ui/Glue.h"
+#include "platform/ui/TextFormat.h"
 #include "platform/ui/RichText.h"
 
 namespace ui {
@@ -12,6 +13,7 @@ namespace {
 
 std::string colorOf(const TextField& field) { return field.color.text(); }
 void setColorOf(TextField& field, const std::string& text) { field.color = colorFromText(text); }
+TextFormat formatOf(const TextField& field) { return field.textFormat(); }
 
 }  // namespace
 
@@ -23,6 +25,8 @@ void registerTextFieldGlue(lua::Env& env) {
         .field("font", &TextField::font)
         .field("fontSize", &TextField::fontSize)
         .field("align", &TextField::align)
+        .field("verticalAlign", &TextField::verticalAlign)
+        .property("textFormat", &formatOf, &TextField::setTextFormat)
         .property("color", &colorOf, &setColorOf);
     lua::Class<Emoji>(env, "UI.Emoji").constructor<>().field("url", &Emoji::url);
     lua::Class<RichText>(env, "UI.RichText").base<TextField>().constructor<>().field("emojies", &RichText::emojies);

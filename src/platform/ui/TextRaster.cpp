@@ -44,7 +44,7 @@ std::vector<std::uint32_t> codePoints(const std::string& text) {
 }  // namespace
 
 void drawText(Canvas& canvas, const std::string& fontFile, const std::string& text, float pixelHeight, Color color,
-              Align align, const TextBox& box) {
+              Align align, const TextBox& box, VertAlign verticalAlign) {
     const LoadedFont& font = fontAt(fontFile);
     if (!font.ok || text.empty() || pixelHeight <= 0) return;
     const float scale = stbtt_ScaleForPixelHeight(&font.info, pixelHeight);
@@ -61,7 +61,9 @@ void drawText(Canvas& canvas, const std::string& fontFile, const std::string& te
     }
     float penX = align == Align::Left ? box.x : align == Align::Center ? box.x + (box.width - advance) / 2 : box.x + box.width - advance;
     const float lineHeight = (ascent - descent) * scale;
-    const float baseline = box.y + (box.height - lineHeight) / 2 + ascent * scale;
+    const float room = box.height - lineHeight;
+    const float top = verticalAlign == VertAlign::Top ? 0 : verticalAlign == VertAlign::Middle ? room / 2 : room;
+    const float baseline = box.y + top + ascent * scale;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const int glyph = static_cast<int>(glyphs[i]);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

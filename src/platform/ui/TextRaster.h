@@ -16,6 +16,6 @@ struct TextBox {
 
 // Draws nothing when the font file cannot be read.
 void drawText(Canvas& canvas, const std::string& fontFile, const std::string& text, float pixelHeight, Color color,
-              Align align, const TextBox& box);
+              Align align, const TextBox& box, VertAlign verticalAlign = VertAlign::Middle);
 
 }  // namespace ui

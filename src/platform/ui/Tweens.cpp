@@ -1,4 +1,4 @@
-// Tweens — linear tweening, stepped in creation order.
+// Tweens — eased tweening, stepped in creation order.
 #include "platform/ui/Tweens.h"
 
 #include <cmath>
@@ -28,6 +28,11 @@ std::shared_ptr<Tweener> Tweener::onComplete(CompleteListener listener) {
     return shared_from_this();
 }
 
+std::shared_ptr<Tweener> Tweener::setEase(tween::Ease ease) {
+    ease_ = ease;
+    return shared_from_this();
+}
+
 void Tweener::kill(bool complete) {
     if (!running()) return;
     if (complete) {
@@ -47,7 +52,7 @@ bool Tweener::step(double delta) {
     if (!running()) return false;
     elapsed_ += delta;
     const bool done = duration_ <= 0 || elapsed_ >= duration_;
-    value_ = done ? to_ : static_cast<float>(from_ + (to_ - from_) * (elapsed_ / duration_));
+    value_ = done ? to_ : from_ + (to_ - from_) * tween::evaluate(ease_, static_cast<float>(elapsed_ / duration_));
     if (onUpdate_) onUpdate_(value_);
     if (done && running()) finish();
     return running();

@@ -1,5 +1,5 @@
 // Tweens — the toolkit's tween scheduler: tweeners run a value from one
-// number to another over a duration of game time, stepped once per frame
+// number to another over a duration of game time along an ease curve, stepped once per frame
 // by the stage.  Main thread only.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/tween/Ease.h"
 
 namespace ui {
 
@@ -20,6 +22,9 @@ public:
     // Each returns the tweener, for chained set-up.
     std::shared_ptr<Tweener> onUpdate(UpdateListener listener);
     std::shared_ptr<Tweener> onComplete(CompleteListener listener);
+    // The curve its time runs through (linear).
+    std::shared_ptr<Tweener> setEase(tween::Ease ease);
+    tween::Ease ease() const noexcept { return ease_; }
 
     float value() const noexcept { return value_; }
     float duration() const noexcept { return duration_; }
@@ -36,6 +41,7 @@ private:
     float from_, to_, duration_;
     double elapsed_ = 0;
     float value_ = from_;
+    tween::Ease ease_ = tween::Ease::Linear;
     bool killed_ = false, completed_ = false;
     UpdateListener onUpdate_;
     CompleteListener onComplete_;

@@ -1,7 +1,9 @@
-// Tweens_lua — UI.Tweens and UI.Tweener.
+// Tweens_lua — UI.Tweens, UI.Tweener and UI.EaseType (the tweening
+// library's curves).
 #include "platform/ui/Tweens.h"
 
 #include "platform/lua/Class.h"
+#include "platform/lua/Enum.h"
 #include "platform/ui/Glue.h"
 
 namespace ui {
@@ -20,7 +22,10 @@ int runningCount() { return static_cast<int>(Tweens::running()); }
 }  // namespace
 
 void registerTweensGlue(lua::Env& env) {
+    lua::Enum<tween::Ease> ease(env, "UI.EaseType");
+    for (const tween::EaseName& named : tween::kEaseNames) ease.value(named.name, named.ease);
     lua::Class<Tweener>(env, "UI.Tweener")
+        .method("SetEase", &Tweener::setEase)
         .method("OnUpdate", &onUpdate)
         .method("OnComplete", &onComplete)
         .method("Kill", &Tweener::kill)

@@ -1,0 +1,32 @@
+// TweenSettings_lua — Engine.TweenSettings.
+#include "platform/tween/TweenSettings.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/lua/Class.h"
+#include "platform/tween/Glue.h"
+
+namespace tween {
+namespace {
+
+double timeScaleOf() { return TweenSettings::timeScale; }
+void setTimeScale(double scale) {
+    if (!std::isfinite(scale) || scale < 0)
+        throw std::invalid_argument("the tweens' time scale must be a finite number >= 0, not " + std::to_string(scale));
+    TweenSettings::timeScale = scale;
+}
+
+}  // namespace
+
+void registerTweenSettingsGlue(lua::Env& env) {
+    lua::Class<TweenSettings>(env, "Engine.TweenSettings")
+        .staticField("defaultEase", &TweenSettings::defaultEase)
+        .staticField("defaultLoopType", &TweenSettings::defaultLoopType)
+        .staticField("defaultAutoKill", &TweenSettings::defaultAutoKill)
+        .staticProperty("timeScale", &timeScaleOf, &setTimeScale)
+        .staticMethod("Reset", &TweenSettings::reset);
+}
+
+}  // namespace tween

@@ -1,6 +1,8 @@
 // Behaviour — a component that can be switched off: while disabled it gets
 // no frame steps (update, lateUpdate, fixedUpdate), which it gets back when
 // enabled again.  Routines and delayed calls it started go on either way.
+// Enabling switches all its frame steps back on, so a class that switches
+// its own steps (enableFrameSteps) derives from Component instead.
 #pragma once
 
 #include "platform/engine/Component.h"

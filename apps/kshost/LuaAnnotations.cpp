@@ -28,6 +28,7 @@ public:
                                                       "table",   "function", "any",  "nil"};
         if (builtin.contains(name) || classes_.contains(name)) return name;
         if (name.ends_with(" or nil")) return annotation(name.substr(0, name.size() - 7)) + "|nil";
+        if (name.starts_with("function(")) return callbackType(name);
         if (name.starts_with("vector<") && name.ends_with('>'))
             return annotation(name.substr(7, name.size() - 8)) + "[]";
         for (const char* map : {"map<", "unordered_map<"}) {
@@ -44,14 +45,39 @@ public:
     }
 
 private:
-    static std::size_t topLevelComma(const std::string& text) {
+    static std::size_t topLevelComma(const std::string& text, std::size_t from = 0) {
         int depth = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '<') ++depth;
-            if (text[i] == '>') --depth;
+        for (std::size_t i = from; i < text.size(); ++i) {
+            if (text[i] == '<' || text[i] == '(') ++depth;
+            if (text[i] == '>' || text[i] == ')') --depth;
             if (text[i] == ',' && depth == 0) return i;
         }
         return std::string::npos;
+    }
+
+    // "function(integer, UI.Object) -> string" as fun(p1: integer, p2: UI.Object): string.
+    std::string callbackType(const std::string& name) const {
+        int depth = 0;
+        std::size_t close = std::string::npos;
+        for (std::size_t i = 8; i < name.size() && close == std::string::npos; ++i) {
+            if (name[i] == '(' || name[i] == '<') ++depth;
+            if (name[i] == ')' || name[i] == '>') --depth;
+            if (depth == 0) close = i;
+        }
+        if (close == std::string::npos) return "function";
+        const std::string inner = name.substr(9, close - 9);
+        std::vector<std::string> parameters;
+        for (std::size_t start = 0; !inner.empty() && start <= inner.size();) {
+            const std::size_t comma = topLevelComma(inner, start);
+            const std::size_t end = comma == std::string::npos ? inner.size() : comma;
+            parameters.push_back("p" + std::to_string(parameters.size() + 1) + ": " +
+                                 annotation(inner.substr(start, end - start)));
+            start = end + 2;
+        }
+        std::string type = "fun(" + base::joined(parameters, ", ") + ")";
+        const std::string arrow = " -> ";
+        if (name.compare(close + 1, arrow.size(), arrow) == 0) type += ": " + annotation(name.substr(close + 1 + arrow.size()));
+        return type;
     }
 
     std::set<std::string> classes_;
@@ -113,7 +139,21 @@ void appendFunction(std::string& out, const Types& types, const std::string& own
     }
 }
 
-// The class table with its fields and constructors.
+// ---@operator add(Engine.Vector3): Engine.Vector3 for an operator whose
+// first operand is the class; unary ones name no operand.  An operator with
+// the object second (number * vector) has no annotation form.
+std::string operatorLine(const Types& types, const std::string& owner, const lua::ApiMember& member,
+                         const lua::ApiSignature& signature) {
+    const std::string event = member.name.substr(2);
+    if (event == "eq" || event == "lt" || event == "le" || event == "tostring") return "";
+    if (signature.parameters.empty() || signature.parameters[0] != owner) return "";
+    const std::string result = signature.result.empty() ? "" : ": " + resultType(types, signature.result);
+    if (signature.parameters.size() == 1) return "---@operator " + event + result + '\n';
+    if (signature.parameters.size() != 2) return "";
+    return "---@operator " + event + '(' + parameterType(types, signature.parameters[1]) + ')' + result + '\n';
+}
+
+// The class table with its fields, operators and constructors.
 void appendDeclaration(std::string& out, const Types& types, const lua::ApiClass& cls) {
     out += "---@class " + cls.name;
     if (!cls.base.empty() && types.annotation(cls.base) == cls.base) out += " : " + cls.base;
@@ -123,6 +163,9 @@ void appendDeclaration(std::string& out, const Types& types, const lua::ApiClass
         out += "---@field " + member.name + ' ' + types.annotation(member.type) + ' ' + lua::kindName(member.kind) +
                (member.readOnly ? " (read-only)\n" : "\n");
     }
+    for (const lua::ApiMember& member : cls.members)
+        if (member.kind == lua::MemberKind::Operator)
+            for (const lua::ApiSignature& signature : member.overloads) out += operatorLine(types, cls.name, member, signature);
     for (const lua::ApiMember& member : cls.members)
         if (member.kind == lua::MemberKind::Constructor)
             for (const lua::ApiSignature& signature : member.overloads)
@@ -143,7 +186,9 @@ void appendClass(std::string& out, const Types& types, const lua::ApiClass& cls)
         appendDeclaration(out, types, cls);
     }
     for (const lua::ApiMember& member : cls.members) {
-        if (member.overloads.empty() || member.kind == lua::MemberKind::Constructor) continue;
+        if (member.overloads.empty() || member.kind == lua::MemberKind::Constructor ||
+            member.kind == lua::MemberKind::Operator)
+            continue;
         out += '\n';
         appendFunction(out, types, cls.name, member);
     }

@@ -91,7 +91,7 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     Clock::duration ours{}, raw{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        engine::AssetBundle* loaded = ResMgr::Instance.LoadBundleSync("big");
+        engine::AssetBundle* loaded = ResMgr::Current().LoadBundleSync("big");
         if (!loaded || loaded->entries().size() != count) throw std::runtime_error("the bundle did not load");
         loaded->unload(true);
         const auto t1 = Clock::now();

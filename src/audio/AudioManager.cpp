@@ -132,8 +132,8 @@ void AudioManager::PlayClip(const std::string& clipName, std::int32_t order, boo
 engine::Routine AudioManager::LoadSound(std::string clipName, engine::Ref<engine::AudioSource> auido, bool isloop,
                                         float volume, bool mute, std::uint64_t delay, bool mutex) {
     if (cached(clipName)) co_return;
-    const std::string bundleName = ResMgr::Instance.GetBundleName(MusicBundle);
-    engine::AssetBundle* bundle = ResMgr::Instance.LoadBundleSync(bundleName);
+    const std::string bundleName = ResMgr::Current().GetBundleName(MusicBundle);
+    engine::AssetBundle* bundle = ResMgr::Current().LoadBundleSync(bundleName);
     if (!bundle)
         throw std::runtime_error("cannot load the audio clip \"" + clipName + "\": the bundle \"" + MusicBundle +
                                  "\" (" + bundleName + ") could not be opened");

@@ -66,7 +66,7 @@ void KSGame::AddComponents() {
 
 void KSGame::OnAtlasRequested(const std::string& atlasName, const engine::SpriteAtlasRequests::Deliver& action) {
     const std::string path = "uiatlas/" + atlasName;
-    engine::AssetBundle* bundle = ResMgr::Instance.LoadBundleSync(base::lowerCase(path));
+    engine::AssetBundle* bundle = ResMgr::Current().LoadBundleSync(base::lowerCase(path));
     if (!bundle)
         throw std::runtime_error("the sprite atlas \"" + atlasName + "\" was requested, but the bundle \"" +
                                  base::lowerCase(path) + "\" could not be opened");

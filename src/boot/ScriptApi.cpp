@@ -19,10 +19,20 @@
 #include "platform/tween/Glue.h"
 #include "platform/ui/Glue.h"
 #include "pools/ObjectPoolManager.h"
+#include "resources/EngineAssets.h"
 #include "resources/EngineBundles.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 #include "script/ComponentGlue.h"
+#include "script/EngineAnimation.h"
+#include "script/EngineCollections.h"
+#include "script/EngineComponents.h"
+#include "script/EngineDebug.h"
+#include "script/EngineGeometry.h"
+#include "script/EngineMath.h"
+#include "script/EngineScene.h"
+#include "script/EngineServices.h"
+#include "script/EngineTime.h"
 #include "script/EngineValues.h"
 #include "script/KTool.h"
 #include "script/LogGlue.h"
@@ -30,6 +40,7 @@
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "script/XluaEventType.h"
+#include "sdk/CustomerSupport.h"
 #include "sdk/InitSdk.h"
 #include "sdk/SdkController.h"
 #include "sdk/SdkModel.h"
@@ -48,7 +59,17 @@ using Registration = void (*)(lua::Env&);
 
 // One line per class; a class's glue lives in its Foo_lua.cpp.
 constexpr Registration kRegistrations[] = {
+    &RegisterEngineSceneGlue,
     &RegisterComponentGlue,
+    &RegisterEngineComponentsGlue,
+    &RegisterEngineMathGlue,
+    &RegisterEngineGeometryGlue,
+    &RegisterEngineTimeGlue,
+    &RegisterEngineDebugGlue,
+    &RegisterEngineAnimationGlue,
+    &RegisterEngineServicesGlue,
+    &RegisterEngineCollectionsGlue,
+    &RegisterEngineAssetsGlue,
     &Main::RegisterGlue,
     &KSGame::RegisterGlue,
     &RegisterLogGlue,
@@ -77,6 +98,7 @@ constexpr Registration kRegistrations[] = {
     &AudioManager::RegisterGlue,
     &RegisterEngineValuesGlue,
     &InitSdk::RegisterGlue,
+    &CustomerSupport::RegisterGlue,
     &SdkModel::RegisterGlue,
     &Velkarion::SDK::SdkController::RegisterGlue,
     &NotifyMgr::RegisterGlue,

@@ -76,8 +76,10 @@ public:
     // U+FFFD, as ReadString decodes.
     static std::string DecodeUtf8(std::span<const std::uint8_t> bytes);
 
-    // Publishes the class as KSFramework.ByteBuffer, with its stream's
-    // position as KSFramework.MemoryStream.
+    // Publishes the class as KSFramework.ByteBuffer, its stream as
+    // KSFramework.MemoryStream (over KSFramework.ByteStream: Read, Write)
+    // and its reader and writer as KSFramework.BinaryReader (ReadBytes,
+    // Close) and KSFramework.BinaryWriter (Write, Flush, Close).
     static void RegisterGlue(lua::Env& env);
 
     std::shared_ptr<MemoryStream> stream;

@@ -32,6 +32,15 @@ void writeBytes(ByteBuffer& self, const base::Bytes& bytes) { self.WriteBytes(by
 base::Bytes readAllBytes(ByteBuffer& self) { return self.ReadBytes(); }
 base::Bytes readSomeBytes(ByteBuffer& self, std::int32_t len) { return self.ReadBytes(len); }
 
+// Up to `count` bytes from the stream's position; fewer at its end.
+base::Bytes readFromStream(ByteStream& stream, std::size_t count) {
+    base::Bytes bytes(count);
+    bytes.resize(stream.Read(bytes.data(), count));
+    return bytes;
+}
+
+void writeToStream(ByteStream& stream, const base::Bytes& bytes) { stream.Write(bytes.data(), bytes.size()); }
+
 }  // namespace
 
 void ByteBuffer::RegisterGlue(lua::Env& env) {
@@ -67,6 +76,16 @@ void ByteBuffer::RegisterGlue(lua::Env& env) {
         .field("writer", &ByteBuffer::writer)
         .field("reader", &ByteBuffer::reader);
 
+    lua::Class<ByteStream>(env, "KSFramework.ByteStream")
+        .method("Read", &readFromStream)
+        .method("Write", &writeToStream);
+    lua::Class<BinaryReader>(env, "KSFramework.BinaryReader")
+        .method("ReadBytes", [](BinaryReader& reader, std::size_t count) { return reader.ReadUpTo(count); })
+        .method("Close", &BinaryReader::Close);
+    lua::Class<BinaryWriter>(env, "KSFramework.BinaryWriter")
+        .method("Write", [](BinaryWriter& writer, const base::Bytes& bytes) { writer.Write(bytes.data(), bytes.size()); })
+        .method("Flush", &BinaryWriter::Flush)
+        .method("Close", &BinaryWriter::Close);
     // Code that appends and then parses moves the shared position itself.
     lua::Class<MemoryStream>(env, "KSFramework.MemoryStream")
         .base<ByteStream>()

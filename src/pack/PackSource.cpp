@@ -185,7 +185,7 @@ void PackSource::scanAssets(const fs::path& directory) {
             throw PackError(bundle.files.front().path, "describes an atlas, but no .png or .jpg image lies beside it");
         addBundle(std::move(bundle));
     } else if (!listing.files.empty()) {
-        Bundle bundle{BundleKind::Directory, ResMgr::Instance.GetBundleName(relative(listing.files.front())), path,
+        Bundle bundle{BundleKind::Directory, ResMgr::Current().GetBundleName(relative(listing.files.front())), path,
                       {}, {}};
         std::map<std::string, std::string> byName;  // asset name -> file
         for (const fs::path& file : listing.files) {

@@ -33,13 +33,13 @@ engine::Routine ObjectPoolManager::CreatePool(std::string poolName, std::int32_t
 // the manager is destroyed.
 engine::Routine ObjectPoolManager::createPool(engine::Ref<ObjectPoolManager> self, std::string poolName,
                                               std::int32_t initSize, std::string prefabName) {
-    co_await ResMgr::Instance.LoadPrefab(prefabName);
+    co_await ResMgr::Current().LoadPrefab(prefabName);
     if (!self)
         throw std::logic_error("CreatePool(\"" + poolName + "\"): the pool manager was destroyed before \"" +
                                prefabName + "\" had loaded");
 
-    std::shared_ptr<engine::SceneTemplate> prefab = ResMgr::Instance.GetPrefabTemplate(prefabName);
-    if (!prefab && ResMgr::Instance.GetPrefab(prefabName))
+    std::shared_ptr<engine::SceneTemplate> prefab = ResMgr::Current().GetPrefabTemplate(prefabName);
+    if (!prefab && ResMgr::Current().GetPrefab(prefabName))
         throw std::runtime_error("CreatePool(\"" + poolName + "\"): the asset cached under \"" + prefabName +
                                  "\" is not a scene-object template");
     auto pool = std::make_shared<GameObjectPool>(poolName, std::move(prefab), initSize, self->PoolRootObject());

@@ -40,8 +40,12 @@ namespace KSFramework {
 
 class ResMgr {
 public:
-    // The one object; instance members keep no state of their own.
-    static ResMgr Instance;
+    // The object host code calls instance members on; they keep no state of
+    // their own.  Scripts may replace it (nil included): the host uses what
+    // is there at its next access, through Current().
+    static std::shared_ptr<ResMgr> Instance;
+    // *Instance; std::logic_error while a script has set it to nil.
+    static ResMgr& Current();
 
     ResMgr(const ResMgr&) = delete;
     ResMgr& operator=(const ResMgr&) = delete;
@@ -318,6 +322,11 @@ private:
     }
 };
 
-inline ResMgr ResMgr::Instance;
+inline std::shared_ptr<ResMgr> ResMgr::Instance{new ResMgr()};
+
+inline ResMgr& ResMgr::Current() {
+    if (!Instance) throw std::logic_error("ResMgr.Instance is nil; assign a ResMgr to it");
+    return *Instance;
+}
 
 }  // namespace KSFramework

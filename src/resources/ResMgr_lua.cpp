@@ -10,17 +10,10 @@
 #include "platform/lua/Class.h"
 
 namespace KSFramework {
-namespace {
-
-// The one object lives as long as the program, so its handle owns nothing.
-std::shared_ptr<ResMgr> instance() { return std::shared_ptr<ResMgr>(std::shared_ptr<ResMgr>(), &ResMgr::Instance); }
-
-}  // namespace
 
 void ResMgr::RegisterGlue(lua::Env& env) {
     lua::Class<ResMgr>(env, "KSFramework.ResMgr")
-        // The object has no state to replace, so scripts read it only.
-        .staticProperty("Instance", &instance)
+        .staticField("Instance", &ResMgr::Instance)
         // File search strategy and game files
         .staticField("StageFileName", &ResMgr::StageFileName)
         .staticField("VersionFileName", &ResMgr::VersionFileName)

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/lua/Class.h"
 
 namespace KSFramework {
@@ -27,6 +28,9 @@ void RegisterComponentGlue(lua::Env& env) {
         .property("running", +[](const engine::RoutineHandle& handle) { return handle.running(); })
         .property("finished", +[](const engine::RoutineHandle& handle) { return handle.finished(); });
     lua::Class<engine::Component>(env, "Engine.Component")
+        .base<engine::Object>()
+        .property("gameObject", [](const engine::Component& self) { return self.sceneObject(); })
+        .property("transform", [](const engine::Component& self) -> engine::Transform& { return self.transform(); })
         .method("StartCoroutine", &startCoroutine)
         .method("StopCoroutine", &stopByRoutine)
         .method("StopCoroutine", &stopByHandle);

@@ -28,8 +28,8 @@ M& registry(const std::shared_ptr<M>& map, const char* name) {
 // ---- Registries ---------------------------------------------------------------
 
 engine::SceneObject* LuaBehaviour::Create(const std::string& prefabName, const std::string& luaPath) {
-    ResMgr::Instance.LoadPrefabSync(prefabName);
-    const auto* prefab = dynamic_cast<engine::SceneObject*>(ResMgr::Instance.GetPrefab(prefabName));
+    ResMgr::Current().LoadPrefabSync(prefabName);
+    const auto* prefab = dynamic_cast<engine::SceneObject*>(ResMgr::Current().GetPrefab(prefabName));
     if (!prefab)
         throw std::runtime_error("LuaBehaviour.Create(\"" + prefabName + "\"): no template is loaded under that name");
     engine::SceneObject* created = engine::Engine::current().instantiate(*prefab);

@@ -9,6 +9,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
+#include "sdk/CustomerSupport.h"
 #include "sdk/CurrentActivity.h"
 
 namespace KSFramework {
@@ -36,11 +37,6 @@ const java::Object& InitSdk::activity() {
     return currentActivity;
 }
 
-const java::Object& InitSdk::facade() {
-    if (!elvaObj.valid()) throw std::logic_error("InitSdk has not been created: no customer-support facade");
-    return elvaObj;
-}
-
 void InitSdk::banner(std::string_view operation, std::string_view details) {
     base::Console::log("====================" + std::string(operation) + "====================" +
                          std::string(details));
@@ -52,11 +48,6 @@ void InitSdk::callActivity(std::string_view operation, std::string_view method, 
     activity().call(method, args...);
 }
 
-template <class... A>
-void InitSdk::callFacade(std::string_view operation, std::string_view method, const A&... args) {
-    banner(operation);
-    facade().call(method, args...);
-}
 
 // ---- Activity calls -----------------------------------------------------------
 
@@ -118,51 +109,62 @@ void InitSdk::CustomCatchedException(const std::string& thr) {
 
 // ---- Customer support -----------------------------------------------------------
 
-java::Object InitSdk::faqOptions() {
+const InitSdk::ParamConfig& InitSdk::faqOptions() {
+    CustomerSupport::facade();
     if (!sdkParamConfig) throw std::logic_error("InitSdk.sdkParamConfig is nil; assign a table to it");
-    java::Object options = java::Class("java.util.HashMap").construct();
-    for (const auto& [key, value] : *sdkParamConfig) options.call<std::optional<std::string>>("put", key, value);
-    return options;
+    return *sdkParamConfig;
 }
 
-void InitSdk::AiHelpSetName(const std::string& gameName) { callFacade("AiHelpSetName", "setName", gameName); }
-void InitSdk::AiHelpSetUserName(const std::string& userName) {
-    callFacade("AiHelpSetUserName", "setUserName", userName);
+void InitSdk::AiHelpSetName(const std::string& gameName) {
+    banner("AiHelpSetName");
+    CustomerSupport::SetName(gameName);
 }
-void InitSdk::AiHelpSetUserId(const std::string& playerUid) { callFacade("AiHelpSetUserId", "setUserId", playerUid); }
+void InitSdk::AiHelpSetUserName(const std::string& userName) {
+    banner("AiHelpSetUserName");
+    CustomerSupport::SetUserName(userName);
+}
+void InitSdk::AiHelpSetUserId(const std::string& playerUid) {
+    banner("AiHelpSetUserId");
+    CustomerSupport::SetUserId(playerUid);
+}
 void InitSdk::AiHelpSetServerId(const std::string& serverId) {
-    callFacade("AiHelpSetServerId", "setServerId", serverId);
+    banner("AiHelpSetServerId");
+    CustomerSupport::SetServerId(serverId);
 }
 void InitSdk::AiHelpSetSDKLanguage(const std::string& sdkLanguage) {
-    callFacade("AiHelpSetSDKLanguage", "setSDKLanguage", sdkLanguage);
+    banner("AiHelpSetSDKLanguage");
+    CustomerSupport::SetSDKLanguage(sdkLanguage);
 }
 
 void InitSdk::AiHelpShowElva(const std::string& playerName, const std::string& playerUid, const std::string& serverId,
                              const std::string& showConversationFlag) {
-    callFacade("AiHelpShowElva", "showElva", playerName, playerUid, serverId, showConversationFlag);
+    banner("AiHelpShowElva");
+    CustomerSupport::ShowElva(playerName, playerUid, serverId, showConversationFlag);
 }
 
 void InitSdk::AiHelpShowConversation(const std::string& playerUid, const std::string& serverId) {
-    callFacade("AiHelpShowConversation", "showConversation", playerUid, serverId);
+    banner("AiHelpShowConversation");
+    CustomerSupport::ShowConversation(playerUid, serverId);
 }
 
 void InitSdk::AiHelpShowFAQSection(const std::string& sectionPublishId) {
     banner("AiHelpShowFAQSection");
-    facade().call("showFAQSection", sectionPublishId, faqOptions());
+    CustomerSupport::ShowFAQSection(sectionPublishId, faqOptions());
 }
 
 void InitSdk::AiHelpShowFAQs() {
     banner("AiHelpShowFAQs");
-    facade().call("showFAQs", faqOptions());
+    CustomerSupport::ShowFAQs(faqOptions());
 }
 
 void InitSdk::AiHelpShowSingleFAQ(const std::string& faqId) {
     banner("AiHelpShowSingleFAQ");
-    facade().call("showSingleFAQ", faqId, faqOptions());
+    CustomerSupport::ShowSingleFAQ(faqId, faqOptions());
 }
 
 void InitSdk::GetUnreadMessageFetchUid(const std::string& playerUid) {
-    callFacade("GetUnreadMessageFetchUid", "setUnreadMessageFetchUid", playerUid);
+    banner("GetUnreadMessageFetchUid");
+    CustomerSupport::QueryUnreadMessages(playerUid);
 }
 
 // ---- Callbacks ----------------------------------------------------------------
@@ -170,11 +172,13 @@ void InitSdk::GetUnreadMessageFetchUid(const std::string& playerUid) {
 void InitSdk::OnAIHelpInitialized(const std::string& str) {
     base::Console::log("=======OnAIHelpInitialized=================  " + str);
     XLuaEvent::CallEvent("AIhelpInited", {lua::Value(str)});
+    CustomerSupport::initialized();
 }
 
 void InitSdk::OnAIHelpMessageArrived(const std::string& str) {
     base::Console::log("=======OnAIHelpMessageArrived=================  " + str);
     XLuaEvent::CallEvent("GMOnMessage", {lua::Value(str)});
+    CustomerSupport::messageArrived(str);
 }
 
 }  // namespace KSFramework

@@ -120,18 +120,15 @@ protected:
     void awake() override;
 
 private:
-    // The activity handle and the facade, or std::logic_error before the
-    // creation step.
+    // The activity handle, or std::logic_error before the creation step.
     static const java::Object& activity();
-    static const java::Object& facade();
     // "=====…" + operation + "=====…" + details, straight to the engine console.
     static void banner(std::string_view operation, std::string_view details = {});
     template <class... A>
     static void callActivity(std::string_view operation, std::string_view method, const A&... args);
-    template <class... A>
-    static void callFacade(std::string_view operation, std::string_view method, const A&... args);
-    // A Java HashMap of sdkParamConfig, for the FAQ screens.
-    static java::Object faqOptions();
+    // sdkParamConfig, for the FAQ screens; std::logic_error before the
+    // creation step or when a script set it to nil.
+    static const ParamConfig& faqOptions();
 };
 
 }  // namespace KSFramework

@@ -68,7 +68,7 @@ TEST(ApiRun, TheListingGivesEachClassItsBaseAndEachMemberItsKindAndSignature) {
               std::string::npos);
     EXPECT_NE(run.out.find("  static method Restarted() -> boolean\n"), std::string::npos);
     EXPECT_NE(run.out.find("  method GetData(string) -> string\n"), std::string::npos);
-    EXPECT_NE(run.out.find("  static property Instance: KSFramework.ResMgr (read-only)\n"), std::string::npos);
+    EXPECT_NE(run.out.find("  static field Instance: KSFramework.ResMgr\n"), std::string::npos);
     EXPECT_NE(run.out.find("  static method Destroy(Engine.SceneObject)  [overload 1 of 2]\n"
                            "  static method Destroy(Engine.Component)  [overload 2 of 2]\n"),
               std::string::npos);

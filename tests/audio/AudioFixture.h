@@ -83,11 +83,11 @@ protected:
         testing_support::writeBundle(inApp, "MacOS", key, bundle);
     }
     std::filesystem::path musicFile() const { return inApp.path() / "Bundles/MacOS" / musicKey(); }
-    static std::string musicKey() { return KSFramework::ResMgr::Instance.GetBundleName("music"); }
+    static std::string musicKey() { return KSFramework::ResMgr::Current().GetBundleName("music"); }
 
     // A clip from the music bundle, loaded directly.
     std::shared_ptr<engine::AudioClip> clip(const std::string& name) {
-        return KSFramework::ResMgr::Instance.LoadBundleSync(musicKey())->loadAsset<engine::AudioClip>(name);
+        return KSFramework::ResMgr::Current().LoadBundleSync(musicKey())->loadAsset<engine::AudioClip>(name);
     }
     void run(double seconds, double frame = 0.05) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i) engine.step(frame);

@@ -39,7 +39,7 @@ protected:
         main->GotoGame();
         ASSERT_NE(ObjectPoolManager::Instance.get(), nullptr);
         ObjectPoolManager::Instance->PoolRootObject();
-        notes = ResMgr::Instance.LoadBundleSync(ResMgr::Instance.GetBundleName("data/notes.txt"));
+        notes = ResMgr::Current().LoadBundleSync(ResMgr::Current().GetBundleName("data/notes.txt"));
         ASSERT_TRUE(notes);
         (*AudioManager::audios)["theme"] = std::make_shared<engine::AudioClip>("theme", 8000, 1, std::vector<float>(8));
         oldFunction = eval("canaryCalls = 0\n"
@@ -53,7 +53,7 @@ protected:
     }
 
     std::string notesText() {
-        const base::Bytes bytes = ResMgr::Instance.LoadBytesFromBundle("data/notes.txt");
+        const base::Bytes bytes = ResMgr::Current().LoadBytesFromBundle("data/notes.txt");
         return std::string(bytes.begin(), bytes.end());
     }
 
@@ -87,7 +87,7 @@ TEST_F(RestartTest, TheGameRestartRebuildsTheScriptSideAndKeepsTheGameFiles) {
     EXPECT_EQ(bootObject->find("ObjectPool"), nullptr);
 
     EXPECT_TRUE(notes) << "the game's restart keeps its bundles";
-    EXPECT_EQ(ResMgr::LoadedBundles->count(ResMgr::Instance.GetBundleName("data/notes.txt")), 1u);
+    EXPECT_EQ(ResMgr::LoadedBundles->count(ResMgr::Current().GetBundleName("data/notes.txt")), 1u);
     EXPECT_EQ(AudioManager::audios->count("theme"), 1u) << "and its clips";
     EXPECT_FALSE(oldLgame) << "the script bundle is loaded afresh";
     EXPECT_TRUE(ResMgr::lgame);

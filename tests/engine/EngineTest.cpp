@@ -188,3 +188,34 @@ TEST(EngineSettings, PlatformNamesAndEditorFlags) {
 }
 
 }  // namespace
+
+TEST(EngineTime, TheTimeScaleStretchesGameTimeButNotRealTime) {
+    Engine engine;
+    engine.step(0.2);
+    engine.setTimeScale(0.5);
+    engine.step(0.2);
+    EXPECT_DOUBLE_EQ(engine.deltaTime(), 0.1);
+    EXPECT_DOUBLE_EQ(engine.unscaledDeltaTime(), 0.2);
+    EXPECT_DOUBLE_EQ(engine.time(), 0.3);
+    EXPECT_DOUBLE_EQ(engine.unscaledTime(), 0.4);
+    engine.setTimeScale(0.0);
+    engine.step(0.2);  // game time stands still; frames still count
+    EXPECT_DOUBLE_EQ(engine.time(), 0.3);
+    EXPECT_DOUBLE_EQ(engine.deltaTime(), 0.0);
+    EXPECT_EQ(engine.frameCount(), 3u);
+    EXPECT_DOUBLE_EQ(engine.unscaledTime(), 0.6);
+}
+
+TEST(EngineTime, BadTimeScalesAreRejectedAndLeaveTheScaleAlone) {
+    Engine engine;
+    engine.setTimeScale(2.0);
+    for (double bad : {-0.5, std::nan(""), std::numeric_limits<double>::infinity(), 101.0}) {
+        EXPECT_THROW(engine.setTimeScale(bad), std::invalid_argument) << bad;
+        EXPECT_DOUBLE_EQ(engine.timeScale(), 2.0);
+    }
+    // A scaled frame longer than the clock takes is refused before anything moves.
+    engine.setTimeScale(100.0);
+    EXPECT_THROW(engine.step(1e8), std::invalid_argument);
+    EXPECT_EQ(engine.frameCount(), 0u);
+    EXPECT_DOUBLE_EQ(engine.unscaledTime(), 0.0);
+}

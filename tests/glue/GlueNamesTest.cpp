@@ -1,9 +1,9 @@
 // GlueNamesTest — the script names of Util, ObjectUtil, KTool, ResMgr and the
 // SDK, notification and text-input bridges as
 // every new environment gets them: exactly the listed static functions on
-// each class table, the static fields and properties readable and (but for
-// Instance) writable, each write read back, and the instance methods on
-// ResMgr.Instance.
+// each class table, the static fields and properties readable and writable
+// (read-only ones listed as such), each write read back, and the instance
+// methods on ResMgr.Instance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,8 +96,9 @@ const Surface kSurfaces[] = {
       {"LoadedTexture2D", "{}"},
       {"StageFileName", "'probe stage'"},
       {"VersionFileName", "'probe version'"},
-      {"lgame", "probeBundle"}},
-     {"Instance"},
+      {"lgame", "probeBundle"},
+      {"Instance", "nil"}},
+     {},
      {"GetPrefab", "GetMaterial", "GetSprite", "LoadSpriteAtlas", "LoadSpriteAtlasSync", "SetCacheBundles",
       "GetCacheBundle", "UnLoadCacheBundles", "LoadPrefabSync", "LoadPrefab", "LoadMaterial", "LoadMaterialSync",
       "LoadBytesFromBundle", "LoadBundleSync", "LoadTextureSync", "LoadBundle", "GetBundleName"}},

@@ -10,6 +10,7 @@
 #include "platform/engine/BundleWriter.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
+#include "script/LuaBehaviour.h"
 #include "support/BundleFiles.h"
 #include "util/Util.h"
 
@@ -67,7 +68,7 @@ protected:
 
     testing_support::TempDir doc;
     testing_support::TempDir inApp;
-    const std::string loginBundle = ResMgr::Instance.GetBundleName("UI/Login/any");
+    const std::string loginBundle = ResMgr::Current().GetBundleName("UI/Login/any");
 };
 
 TEST_F(ResMgrGlue, EveryTableOfMembersWorksFromLua) {
@@ -88,7 +89,26 @@ TEST_F(ResMgrGlue, ScriptsReplaceTheStaticsTheHostReads) {
     env.run("KSFramework.ResMgr.LoadedBundles = {}", "replace");
     EXPECT_NE(ResMgr::LoadedBundles, replaced);
     EXPECT_TRUE(ResMgr::LoadedBundles->empty());
-    EXPECT_NE(pcallError("KSFramework.ResMgr.Instance = false").find("read-only"), std::string::npos);
+}
+
+TEST_F(ResMgrGlue, TheHostUsesTheInstanceThereAtItsNextAccess) {
+    const std::shared_ptr<ResMgr> original = ResMgr::Instance;
+    struct Restore {
+        std::shared_ptr<ResMgr> kept;
+        ~Restore() { ResMgr::Instance = kept; }
+    } restore{original};
+    env.run("saved = KSFramework.ResMgr.Instance; KSFramework.ResMgr.Instance = nil", "replace");
+    EXPECT_EQ(ResMgr::Instance, nullptr);
+    // The host's next access fails clearly (a behaviour loads its prefab).
+    KSFramework::LuaBehaviour::RegisterGlue(env);
+    EXPECT_NE(pcallError("KSFramework.LuaBehaviour.Create('none', 'none.lua')").find("ResMgr.Instance is nil"),
+              std::string::npos);
+    env.run("KSFramework.ResMgr.Instance = saved", "restore");
+    EXPECT_EQ(ResMgr::Instance, original);
+    EXPECT_EQ(&ResMgr::Current(), original.get());
+    // A value of another kind is refused and changes nothing.
+    EXPECT_NE(pcallError("KSFramework.ResMgr.Instance = false").find("KSFramework.ResMgr"), std::string::npos);
+    EXPECT_EQ(ResMgr::Instance, original);
 }
 
 TEST_F(ResMgrGlue, TheDirectModeFindsNoScriptAsNil) {

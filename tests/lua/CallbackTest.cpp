@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "TestTypes.h"
+#include "platform/lua/ApiListing.h"
 #include "platform/lua/Class.h"
 #include "platform/lua/Error.h"
 #include "platform/lua/StaleHandle.h"
@@ -23,11 +25,14 @@ struct Widgets {
     static inline std::function<void(std::string)> onText;
     static inline std::function<void(int, Node*)> renderer;
     static inline std::function<std::string(int)> provider;
+    // The numeric shapes no host member uses.
+    static inline std::function<void(double)> onValue;
+    static inline std::function<double(double, double)> combine;
     static void setAction(std::function<void()> f) { action = std::move(f); }
     static void setOnText(std::function<void(std::string)> f) { onText = std::move(f); }
     static void setRenderer(std::function<void(int, Node*)> f) { renderer = std::move(f); }
     static void setProvider(std::function<std::string(int)> f) { provider = std::move(f); }
-    static void reset() { action = {}, onText = {}, renderer = {}, provider = {}; }
+    static void reset() { action = {}, onText = {}, renderer = {}, provider = {}, onValue = {}, combine = {}; }
 };
 
 class Callbacks : public ::testing::Test {
@@ -40,7 +45,9 @@ protected:
             .staticMethod("SetOnText", &Widgets::setOnText)
             .staticMethod("SetRenderer", &Widgets::setRenderer)
             .staticMethod("SetProvider", &Widgets::setProvider)
-            .staticField("Action", &Widgets::action);
+            .staticField("Action", &Widgets::action)
+            .staticField("OnValue", &Widgets::onValue)
+            .staticField("Combine", &Widgets::combine);
     }
     void TearDown() override { Widgets::reset(); }
 
@@ -64,6 +71,37 @@ TEST_F(Callbacks, EachShapeCallsTheLuaFunction) {
     EXPECT_EQ(calls.get(1).asString(), "action");
     EXPECT_EQ(calls.get(2).asString(), "text hello");
     EXPECT_EQ(calls.get(3).asString(), "2 row");
+}
+
+TEST_F(Callbacks, TheNumericShapesPassAndReturnNumbers) {
+    env.run("seen = {}\n"
+            "UI.Widgets.OnValue = function(v) seen[#seen + 1] = v end\n"
+            "UI.Widgets.Combine = function(a, b) return a * 10 + b end",
+            "test");
+    Widgets::onValue(0.25);
+    Widgets::onValue(-3.0);
+    EXPECT_DOUBLE_EQ(Widgets::combine(1.5, 2.0), 17.0);
+    const lua::Table seen = eval(env, "return seen").asTable();
+    EXPECT_DOUBLE_EQ(seen.get(1).asNumber(), 0.25);
+    EXPECT_DOUBLE_EQ(seen.get(2).asNumber(), -3.0);
+    // A result that is no number is the caller's error, not a zero.
+    env.run("UI.Widgets.Combine = function(a, b) return 'many' end", "test");
+    EXPECT_THROW(Widgets::combine(1, 2), lua::Error);
+    // Pushed back, each is the script's own function.
+    EXPECT_TRUE(eval(env, "local f = function() end UI.Widgets.OnValue = f return UI.Widgets.OnValue == f").asBoolean());
+}
+
+TEST_F(Callbacks, TheListingNamesEachShapeByItsArgumentsAndResult) {
+    std::map<std::string, std::string> types;
+    for (const lua::ApiClass& cls : lua::listApi(env))
+        for (const lua::ApiMember& member : cls.members)
+            types[member.name] = member.overloads.empty() ? member.type : member.overloads[0].parameters.at(0);
+    EXPECT_EQ(types["SetAction"], "function()");
+    EXPECT_EQ(types["SetOnText"], "function(string)");
+    EXPECT_EQ(types["SetRenderer"], "function(integer, Engine.Node)");
+    EXPECT_EQ(types["SetProvider"], "function(integer) -> string");
+    EXPECT_EQ(types["OnValue"], "function(number)");
+    EXPECT_EQ(types["Combine"], "function(number, number) -> number");
 }
 
 TEST_F(Callbacks, ErrorsAndBadResultsReachTheCaller) {

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(AvatarTest, ADownloadWritesTheFileAndASecondCallAnswersFromMemory) {
     std::optional<Answer> first;
-    run(ResMgr::Instance.DownloadImage("123_456", false, web.url("/head"), into(first)));
+    run(ResMgr::Current().DownloadImage("123_456", false, web.url("/head"), into(first)));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->key, "123_456");
     EXPECT_EQ(first->time, "789");  // the server's time stamp
@@ -113,7 +113,7 @@ TEST_F(AvatarTest, ADownloadWritesTheFileAndASecondCallAnswersFromMemory) {
               4);
 
     std::optional<Answer> second;
-    run(ResMgr::Instance.DownloadImage("123_456", true, web.url("/head"), into(second)));
+    run(ResMgr::Current().DownloadImage("123_456", true, web.url("/head"), into(second)));
     ASSERT_TRUE(second);
     EXPECT_EQ(second->time, "456");  // the key's own time
     EXPECT_EQ(asked, 1);
@@ -123,13 +123,13 @@ TEST_F(AvatarTest, TheLocalFileServesUnlessARefreshIsAsked) {
     const base::Bytes jpeg = picture();
     data.write("Head/7.jpg", std::string(jpeg.begin(), jpeg.end()));
     std::optional<Answer> local;
-    run(ResMgr::Instance.DownloadImage("7_1", false, web.url("/head"), into(local)));
+    run(ResMgr::Current().DownloadImage("7_1", false, web.url("/head"), into(local)));
     ASSERT_TRUE(local);
     EXPECT_EQ(local->time, "1");
     EXPECT_EQ(asked, 0);
 
     std::optional<Answer> refreshed;
-    run(ResMgr::Instance.DownloadImage("7_2", true, web.url("/head"), into(refreshed)));
+    run(ResMgr::Current().DownloadImage("7_2", true, web.url("/head"), into(refreshed)));
     ASSERT_TRUE(refreshed);
     EXPECT_EQ(refreshed->time, "789");
     EXPECT_EQ(asked, 1);
@@ -137,7 +137,7 @@ TEST_F(AvatarTest, TheLocalFileServesUnlessARefreshIsAsked) {
 
 TEST_F(AvatarTest, AFailedDownloadCachesNothingAndCallsNothing) {
     std::optional<Answer> answer;
-    run(ResMgr::Instance.DownloadImage("9_1", false, web.url("/missing"), into(answer)));
+    run(ResMgr::Current().DownloadImage("9_1", false, web.url("/missing"), into(answer)));
     EXPECT_FALSE(answer);
     EXPECT_FALSE(ResMgr::urlTextureList->contains("9_1"));
     EXPECT_FALSE(fs::exists(data.path() / "Head/9.jpg"));
@@ -145,7 +145,7 @@ TEST_F(AvatarTest, AFailedDownloadCachesNothingAndCallsNothing) {
 
 TEST_F(AvatarTest, AKeyWithoutUnderscoreDoesNothing) {
     std::optional<Answer> answer;
-    run(ResMgr::Instance.DownloadImage("123", false, web.url("/head"), into(answer)));
+    run(ResMgr::Current().DownloadImage("123", false, web.url("/head"), into(answer)));
     EXPECT_FALSE(answer);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(ResMgr::urlTextureList && ResMgr::urlTextureList->empty());
@@ -156,13 +156,13 @@ TEST_F(AvatarTest, IdsThatAreNoPlainFileNamesAreRefusedByTheCall) {
     for (const std::string& id : std::vector<std::string>{"", "..", "../etc", "a\\b", std::string("a\0b", 3)}) {
         SCOPED_TRACE(id);
         std::optional<Answer> answer;
-        EXPECT_THROW(ResMgr::Instance.DownloadImage(id + "_1", false, web.url("/head"), into(answer)),
+        EXPECT_THROW(ResMgr::Current().DownloadImage(id + "_1", false, web.url("/head"), into(answer)),
                      std::invalid_argument);
-        EXPECT_THROW(ResMgr::Instance.UploadHead("pick.png", web.url("/upload"), id, nullptr), std::invalid_argument);
+        EXPECT_THROW(ResMgr::Current().UploadHead("pick.png", web.url("/upload"), id, nullptr), std::invalid_argument);
         EXPECT_FALSE(answer);
     }
     // "a/b_1" splits at "_" into the id "a/b".
-    EXPECT_THROW(ResMgr::Instance.DownloadImage("a/b_1", false, web.url("/head"), nullptr), std::invalid_argument);
+    EXPECT_THROW(ResMgr::Current().DownloadImage("a/b_1", false, web.url("/head"), nullptr), std::invalid_argument);
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(fs::exists(data.path() / "Head"));
     EXPECT_TRUE(fs::exists(data.path() / "pick.png"));
@@ -172,7 +172,7 @@ TEST_F(AvatarTest, UploadHeadSendsTheFileAsJpegAndMovesItWhenAccepted) {
     const base::Bytes jpeg = picture();
     data.write("pick.jpg", std::string(jpeg.begin(), jpeg.end()));
     std::optional<std::string> error;
-    run(ResMgr::Instance.UploadHead("pick.jpg", web.url("/upload"), "42",
+    run(ResMgr::Current().UploadHead("pick.jpg", web.url("/upload"), "42",
                                     [&](const std::string& e, const std::string&) { error = e; }));
     ASSERT_TRUE(error);
     EXPECT_EQ(*error, "");
@@ -184,7 +184,7 @@ TEST_F(AvatarTest, UploadHeadSendsTheFileAsJpegAndMovesItWhenAccepted) {
 TEST_F(AvatarTest, UploadHeadOfAFileThatIsNoPictureSendsNothing) {
     data.write("pick.jpg", "not a picture");
     bool called = false;
-    run(ResMgr::Instance.UploadHead("pick.jpg", web.url("/upload"), "42",
+    run(ResMgr::Current().UploadHead("pick.jpg", web.url("/upload"), "42",
                                     [&](const std::string&, const std::string&) { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(asked, 0);

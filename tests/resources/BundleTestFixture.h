@@ -30,7 +30,7 @@ protected:
         ResourceFixture::TearDown();
     }
 
-    static KSFramework::ResMgr& res() { return KSFramework::ResMgr::Instance; }
+    static KSFramework::ResMgr& res() { return KSFramework::ResMgr::Current(); }
     static std::string bundleKey(const std::string& assetPath) { return res().GetBundleName(assetPath); }
 
     // The bundle file of `key` under the game directory `root`, escaped when

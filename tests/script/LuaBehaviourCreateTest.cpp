@@ -26,7 +26,7 @@ protected:
         engine.settings().persistentDataDirectory = documents.path().string();
         KSFramework::KResourceModule::Instance(false);
 
-        const std::string templates = ResMgr::Instance.GetBundleName("prefabs/worldmap");
+        const std::string templates = ResMgr::Current().GetBundleName("prefabs/worldmap");
         testing_support::writeManifest(inApp, "Android", {templates});
 
         const auto root = engine::SceneObject::createTemplate("worldmap");

@@ -24,6 +24,7 @@
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
 #include "sdk/BuglyTool.h"
+#include "sdk/CustomerSupport.h"
 #include "sdk/InitSdk.h"
 #include "sdk/SdkModel.h"
 #include "ui/CustomInput.h"
@@ -62,6 +63,8 @@ protected:
         InitSdk::playerClass = java::Class();
         InitSdk::currentActivity = java::Object();
         InitSdk::elvaObj = java::Object();
+        CustomerSupport::OnInitialized = {};
+        CustomerSupport::OnMessageArrived = {};
         InitSdk::sdkParamConfig = nullptr;
         InitSdk::LocalVersion.clear();
         InitSdk::PkgVersion.clear();

@@ -27,7 +27,7 @@ protected:
         engine.settings().platform = engine::Platform::WindowsPlayer;
         KSFramework::KResourceModule::ResetForTests();
         KSFramework::KResourceModule::Instance(false);
-        const std::string name = ResMgr::Instance.GetBundleName("i18n/i18n_en");
+        const std::string name = ResMgr::Current().GetBundleName("i18n/i18n_en");
         const std::string bundles = KSFramework::KResourceModule::BundlesPathRelative();
         game.write("app/" + bundles + name, std::string(bundle.begin(), bundle.end()));
         engine::BundleWriter manifestWriter;
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(LanguageTest, SetLanguageLoadsTheTableFromTheI18nBundleEveryTime) {
     (*ResMgr::I18nList)["i18n/i18n_en"] = "<resources><string name=\"ab-cd-ef\">from the list</string></resources>";
-    ResMgr::Instance.SetLanguage("en");
+    ResMgr::Current().SetLanguage("en");
     ASSERT_NE(ui::Translations::lookup("ab", "cd-ef"), nullptr);
     EXPECT_EQ(*ui::Translations::lookup("ab", "cd-ef"), "Hello") << "the list is replaced first";
     EXPECT_TRUE(ResMgr::I18nList->empty());
@@ -59,7 +59,7 @@ TEST_F(LanguageTest, TheSdkHearsTheLanguageBeforeTheTableLoads) {
     ResMgr::LanguageToSdk = [&](const std::string& language) {
         heard.push_back(language + (ui::Translations::lookup("ab", "cd-ef") ? " after" : " before"));
     };
-    ResMgr::Instance.SetLanguage("en");
+    ResMgr::Current().SetLanguage("en");
     ResMgr::LanguageToSdk = nullptr;
     EXPECT_EQ(heard, std::vector<std::string>{"en before"});
 }
@@ -71,7 +71,7 @@ TEST_F(LanguageTest, ChangeLanguagePrefersATextInI18nList) {
 }
 
 TEST_F(LanguageTest, AMissingTableIsAScriptErrorAndKeepsTheSource) {
-    ResMgr::Instance.SetLanguage("en");
+    ResMgr::Current().SetLanguage("en");
     EXPECT_THROW(eval("KSFramework.ResMgr.Instance:SetLanguage('fr')"), lua::Error);
     EXPECT_EQ(*ui::Translations::lookup("ab", "cd-ef"), "Hello");
 }

@@ -12,7 +12,7 @@ Camera* findMain(const SceneObject& object) {
     // Most objects carry no camera; only those that do pay for the list.
     if (object.getComponent<Camera>())
         for (Camera* camera : object.getComponents<Camera>())
-            if (camera->isMain) return camera;
+            if (camera->isMain && camera->enabled()) return camera;
     for (std::size_t i = 0; i < object.childCount(); ++i)
         if (Camera* found = findMain(*object.child(i))) return found;
     return nullptr;

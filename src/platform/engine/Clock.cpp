@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr double kLongestSeconds = 30.0 * 365 * 24 * 3600;
+constexpr double kFastestScale = 100.0;
 
 std::int64_t toTicks(double seconds) { return std::llround(seconds * Clock::TicksPerSecond); }
 
@@ -28,11 +29,21 @@ std::int64_t Clock::delayTicks(double seconds) {
 }
 
 void Clock::advance(double deltaSeconds) {
-    const std::int64_t delta = frameTicks(deltaSeconds);
+    const std::int64_t real = frameTicks(deltaSeconds);
+    // At scale 1 game time is real time, tick for tick.
+    const std::int64_t delta = timeScale_ == 1.0 ? real : frameTicks(deltaSeconds * timeScale_);
+    unscaledTicks_ += real;
+    unscaledDeltaTime_ = deltaSeconds;
     ticks_ += delta;
     fixedPending_ += delta;
-    deltaTime_ = deltaSeconds;
+    deltaTime_ = deltaSeconds * timeScale_;
     ++frameCount_;
+}
+
+void Clock::setTimeScale(double scale) {
+    if (!std::isfinite(scale) || scale < 0.0 || scale > kFastestScale)
+        throw std::invalid_argument("the time scale must be a number from 0 to 100, not " + std::to_string(scale));
+    timeScale_ = scale;
 }
 
 void Clock::setFixedDeltaTime(double seconds) {

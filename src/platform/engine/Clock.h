@@ -22,14 +22,18 @@ public:
     // to thirty years; NaN throws std::invalid_argument.
     static std::int64_t delayTicks(double seconds);
 
-    // Begins the next frame: the frame count rises by one and game time by
-    // the delta.  Throws std::invalid_argument unless the delta is a finite,
-    // non-negative number of seconds no longer than thirty years.
+    // Begins the next frame: the frame count rises by one, real time by the
+    // delta and game time by the delta times the time scale.  Throws
+    // std::invalid_argument unless the delta is a finite, non-negative
+    // number of seconds no longer than thirty years.
     void advance(double deltaSeconds);
 
     std::int64_t ticks() const noexcept { return ticks_; }
     double time() const noexcept { return static_cast<double>(ticks_) / TicksPerSecond; }
     double deltaTime() const noexcept { return deltaTime_; }
+    // The real seconds of frames, whatever the time scale.
+    double unscaledTime() const noexcept { return static_cast<double>(unscaledTicks_) / TicksPerSecond; }
+    double unscaledDeltaTime() const noexcept { return unscaledDeltaTime_; }
     std::uint64_t frameCount() const noexcept { return frameCount_; }
 
     double fixedDeltaTime() const noexcept { return static_cast<double>(fixedTicks_) / TicksPerSecond; }
@@ -38,6 +42,13 @@ public:
     // True while the time advanced so far still holds one more fixed step
     // (within the deadline slack), which it then takes.
     bool takeFixedStep() noexcept;
+
+    // How fast game time runs against real time: 1 normal, 0 stopped (no
+    // fixed steps, delayed calls or timed waits come due), 2 twice as fast.
+    // Takes effect from the next frame.  Throws std::invalid_argument
+    // unless the scale is finite, not negative and at most 100.
+    double timeScale() const noexcept { return timeScale_; }
+    void setTimeScale(double scale);
 
     // Frames per second the program aims at; 0 or less means no pacing.
     int targetFrameRate() const noexcept { return targetFrameRate_; }
@@ -48,6 +59,9 @@ private:
 
     std::int64_t ticks_ = 0;
     double deltaTime_ = 0.0;
+    std::int64_t unscaledTicks_ = 0;
+    double unscaledDeltaTime_ = 0.0;
+    double timeScale_ = 1.0;
     std::uint64_t frameCount_ = 0;
     std::int64_t fixedTicks_ = TicksPerSecond / 50;
     std::int64_t fixedPending_ = 0;

@@ -83,6 +83,10 @@ public:
     // Time facts (seconds of game time).
     double time() const noexcept { return clock_.time(); }
     double deltaTime() const noexcept { return clock_.deltaTime(); }
+    double unscaledTime() const noexcept { return clock_.unscaledTime(); }
+    double unscaledDeltaTime() const noexcept { return clock_.unscaledDeltaTime(); }
+    double timeScale() const noexcept { return clock_.timeScale(); }
+    void setTimeScale(double scale) { clock_.setTimeScale(scale); }
     std::uint64_t frameCount() const noexcept { return clock_.frameCount(); }
     double fixedDeltaTime() const noexcept { return clock_.fixedDeltaTime(); }
     void setFixedDeltaTime(double seconds) { clock_.setFixedDeltaTime(seconds); }

@@ -41,7 +41,7 @@ struct MultipartPart {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
-class HttpRequest {
+class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 public:
     // The body is the fields in order, names and values URL-encoded from UTF-8.
     static std::shared_ptr<HttpRequest> postForm(std::string url, const std::vector<FormField>& fields);
@@ -59,6 +59,7 @@ public:
     // Seconds; 0 (the default) waits as long as the transfer takes.
     int timeout() const noexcept { return timeoutSeconds_; }
     void setTimeout(int seconds) { timeoutSeconds_ = seconds; }
+    int timeout() const noexcept { return timeoutSeconds_; }
 
     // Starts the transfer and ends once it is done.  Starting a request
     // twice throws std::logic_error.

@@ -1,6 +1,6 @@
 // ParticleSystem — the emitter settings of a particle effect that the host
-// adjusts: start size, speed and rotation.  Plain data; simulation and
-// drawing are not part of the headless engine.  Its renderer, when it draws,
+// adjusts (start size, speed and rotation) and whether it is emitting.
+// Simulation and drawing are not part of the headless engine.  Its renderer, when it draws,
 // is the Renderer component on the same scene object.
 #pragma once
 
@@ -17,6 +17,14 @@ public:
     float startSize = 1.0f;
     float startSpeed = 5.0f;
     float startRotation = 0.0f;  // degrees
+
+    // A system plays from the start unless told otherwise.
+    bool isPlaying() const noexcept { return playing_; }
+    void play() noexcept { playing_ = true; }
+    void stop() noexcept { playing_ = false; }
+
+private:
+    bool playing_ = true;
 };
 
 }  // namespace engine

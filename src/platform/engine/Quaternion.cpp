@@ -52,6 +52,30 @@ Vector3 Quaternion::eulerAngles() const {
     return {wrapDegrees(angleX), wrapDegrees(std::atan2(-m20, m00)), 0.0f};
 }
 
+float Quaternion::angle(Quaternion a, Quaternion b) {
+    const double cosine = std::min(std::abs(static_cast<double>(dot(a.normalized(), b.normalized()))), 1.0);
+    return static_cast<float>(2.0 * std::acos(cosine) / kRadiansPerDegree);
+}
+
+Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    a = a.normalized();
+    b = b.normalized();
+    double cosine = dot(a, b);
+    if (cosine < 0.0) {  // the shorter way round
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosine = -cosine;
+    }
+    double wa = 1.0 - t, wb = t;
+    if (cosine < 0.9995) {
+        const double theta = std::acos(cosine);
+        wa = std::sin((1.0 - t) * theta) / std::sin(theta);
+        wb = std::sin(t * theta) / std::sin(theta);
+    }
+    const auto mix = [&](float p, float q) { return static_cast<float>(wa * p + wb * q); };
+    return Quaternion{mix(a.x, b.x), mix(a.y, b.y), mix(a.z, b.z), mix(a.w, b.w)}.normalized();
+}
+
 Quaternion Quaternion::normalized() const {
     const float length = std::sqrt(x * x + y * y + z * z + w * w);
     if (length == 0.0f) return identity();

@@ -19,6 +19,12 @@ struct Quaternion {
     static Quaternion euler(Vector3 degrees);
     static Quaternion angleAxis(float degrees, Vector3 axis);
 
+    static constexpr float dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    // The angle between two rotations, in degrees (0..180).
+    static float angle(Quaternion a, Quaternion b);
+    // Spherical interpolation along the shorter arc; `t` clamped to 0..1.
+    static Quaternion slerp(Quaternion a, Quaternion b, float t);
+
     // Euler angles of this rotation, each in [0, 360).
     Vector3 eulerAngles() const;
     Quaternion normalized() const;

@@ -15,6 +15,9 @@ struct Vector3 {
 
     static constexpr Vector3 zero() { return {}; }
     static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
+    static constexpr Vector3 up() { return {0.0f, 1.0f, 0.0f}; }
+    static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
+    static constexpr Vector3 right() { return {1.0f, 0.0f, 0.0f}; }
 
     friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -31,7 +34,16 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
 
+    // `t` clamped to 0..1.
+    static constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) {
+        t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+        return a + (b - a) * t;
+    }
+    static float distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+
     float magnitude() const;
+    // Unit length in the same direction; zero for a vector too short to have one.
+    Vector3 normalized() const;
 
     // "(x, y, z)" with two decimals, the form the engine writes to its log.
     std::string toString() const;

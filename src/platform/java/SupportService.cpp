@@ -74,7 +74,8 @@ void defineSupportService(std::string_view className) {
         .method("showConversation", "(Ljava/lang/String;Ljava/lang/String;)V", &recordOnly)
         .method("showFAQSection", "(Ljava/lang/String;" + map + ")V", &recordOnly)
         .method("showFAQs", "(" + map + ")V", &recordOnly)
-        .method("showSingleFAQ", "(Ljava/lang/String;" + map + ")V", &recordOnly);
+        .method("showSingleFAQ", "(Ljava/lang/String;" + map + ")V", &recordOnly)
+        .method("setPushTokenAndPlatform", "(Ljava/lang/String;I)V", &recordOnly);
 }
 
 }  // namespace java

@@ -14,6 +14,7 @@
 //   void showFAQs(HashMap options)
 //   void showSingleFAQ(String faqId, HashMap options)
 //   void setUnreadMessageFetchUid(String playerUid)
+//   void setPushTokenAndPlatform(String token, int platform)
 //
 // Its callbacks reach the host by name: init() delivers "OnAIHelpInitialized"
 // with "1" to the object registered for it; a new support message is

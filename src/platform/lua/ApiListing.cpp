@@ -23,8 +23,9 @@ int kindOrder(MemberKind kind) {
     case MemberKind::Field: return 4;
     case MemberKind::Property: return 5;
     case MemberKind::Method: return 6;
+    case MemberKind::Operator: return 7;
     }
-    return 7;
+    return 8;
 }
 
 ApiClass listClass(lua_State* L, const detail::ClassInfo& cls) {

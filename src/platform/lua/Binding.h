@@ -248,20 +248,22 @@ inline bool addScore(int& total, int score) noexcept {
     return score > 0;
 }
 
-template <class... A, std::size_t... I>
+// `extra`: arguments past the parameters are ignored (Lua hands unary
+// metamethods their operand twice).
+template <bool Extra, class... A, std::size_t... I>
 int scoreIndexed(lua_State* L, int first, std::index_sequence<I...>) noexcept {
     constexpr int count = static_cast<int>(sizeof...(A));
     constexpr bool variadic = ((I + 1 == sizeof...(A) && paramKind<A, true>() == ParamKind::Variadic) || ...);
     const int given = lua_gettop(L) - first + 1;
-    if (variadic ? given < count - 1 : given != count) return -1;
+    if (variadic ? given < count - 1 : Extra ? given < count : given != count) return -1;
     int total = 0;
     const bool fits = (addScore(total, Param<A, I + 1 == sizeof...(A)>::score(L, first + static_cast<int>(I))) && ...);
     return fits ? total : -1;
 }
 
-template <class... A>
+template <bool Extra = false, class... A>
 int scoreArguments(lua_State* L, int first, TypeList<A...>) noexcept {
-    return scoreIndexed<A...>(L, first, std::index_sequence_for<A...>{});
+    return scoreIndexed<Extra, A...>(L, first, std::index_sequence_for<A...>{});
 }
 
 template <class... A, std::size_t... I>
@@ -305,7 +307,7 @@ struct Binding {
     using Result = typename Traits::Result;
     static constexpr bool method = Kind == FunctionKind::Method;
     using Params = typename std::conditional_t<method, SelfOf<F>, Traits>::Params;
-    static constexpr int first = Kind == FunctionKind::Static ? 1 : 2;
+    static constexpr int first = Kind == FunctionKind::Static || Kind == FunctionKind::Operator ? 1 : 2;
     using Typed = TypedThunk<F>;
 
     static int invoke(lua_State* L, const Thunk& header) {
@@ -330,7 +332,9 @@ struct Binding {
         }
     }
 
-    static int score(lua_State* L, const Thunk&) noexcept { return scoreArguments(L, first, Params{}); }
+    static int score(lua_State* L, const Thunk&) noexcept {
+        return scoreArguments<Kind == FunctionKind::Operator>(L, first, Params{});
+    }
     static std::vector<std::string> parameters(lua_State* L) { return parameterNames(L, Params{}); }
 };
 
@@ -350,9 +354,10 @@ void defineFunction(lua_State* L, ClassInfo& cls, std::string_view name, F funct
     thunk->parameters = &B::parameters;
     thunk->function = function;
     addFunction(L, cls, Kind, name, &entry<B>);
-    constexpr MemberKind kind = Kind == FunctionKind::Method   ? MemberKind::Method
-                                : Kind == FunctionKind::Static ? MemberKind::StaticMethod
-                                                               : MemberKind::Constructor;
+    constexpr MemberKind kind = Kind == FunctionKind::Method     ? MemberKind::Method
+                                : Kind == FunctionKind::Static   ? MemberKind::StaticMethod
+                                : Kind == FunctionKind::Operator ? MemberKind::Operator
+                                                                 : MemberKind::Constructor;
     cls.record.push_back({std::string(name), kind, nullptr, &B::parameters, &resultName<typename B::Result>});
 }
 

@@ -5,9 +5,13 @@
 // LuaCallback holding a lua::Function: calling it makes a protected call
 // (a Lua error is a lua::Error), and calling it after the environment was
 // disposed throws lua::StaleHandle instead of touching freed memory.  The
-// shapes the host uses are std::function<void()>, <void(std::string)>,
-// <void(int, T*)> and <std::string(int)>; any signature whose types cross
-// works the same way.  Pushing such a std::function back gives the original
+// shapes the host and its platform layers use are std::function<void()>
+// (plain actions), <void(std::string)>, <void(int, T*)> (a list's item
+// renderer), <std::string(int)> (a list's item provider), <void(double)>
+// and <double(double, double)>; any signature whose types cross works the
+// same way.  The API listing names each shape by what the function is
+// given and gives back: "function(integer, UI.Object)",
+// "function(integer) -> string".  Pushing such a std::function back gives the original
 // Lua function; any other std::function is pushed as a C closure owning a
 // copy of it.
 #pragma once
@@ -94,7 +98,16 @@ template <class R, class... A>
 struct Stack<std::function<R(A...)>> {
     using Callback = std::function<R(A...)>;
 
-    static std::string name(lua_State*) { return "function"; }
+    // "function(A...) -> R": the arguments as the host pushes them, the
+    // result as it is taken back.
+    static std::string name(lua_State* L) {
+        std::string text = "function(";
+        bool first = true;
+        ((text += (first ? "" : ", ") + detail::resultName<A>(L), first = false), ...);
+        text += ')';
+        if constexpr (!std::is_void_v<R>) text += " -> " + detail::Param<R, false>::name(L);
+        return text;
+    }
     static int score(lua_State* L, int index) noexcept {
         const int kind = lua_type(L, index);
         return kind == LUA_TFUNCTION ? 2 : kind <= LUA_TNIL ? 1 : 0;

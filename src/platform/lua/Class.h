@@ -65,6 +65,21 @@ public:
         return *this;
     }
 
+    // A metamethod of the class's objects, for the arithmetic, comparison,
+    // concatenation and text events ("__add", "__unm", "__eq", "__lt",
+    // "__tostring", ...): a plain function taking the operands (either may
+    // be the object; Lua hands a unary one its operand twice, the second
+    // ignored).  Registering an event again makes an overload set, as for
+    // methods.  The events the binding layer runs itself (__index,
+    // __newindex, __gc, __call, ...) throw std::logic_error.
+    template <class F>
+    Class& metamethod(std::string_view event, F function) {
+        detail::checkOperatorEvent(event);
+        StackGuard guard(L_);
+        detail::defineFunction<detail::FunctionKind::Operator, void>(L_, *cls_, event, detail::plainCallable(function));
+        return *this;
+    }
+
     // A constructor taking A...; the new object belongs to its Lua handle.
     template <class... A>
     Class& constructor() {

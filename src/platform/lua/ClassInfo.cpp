@@ -222,6 +222,16 @@ std::string demangle(const std::type_info& type) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
 }
 
+void checkOperatorEvent(std::string_view event) {
+    static constexpr std::string_view kEvents[] = {"__add", "__sub",  "__mul", "__div",    "__mod",    "__pow",
+                                                   "__unm", "__idiv", "__eq",  "__lt",     "__le",     "__concat",
+                                                   "__len", "__band", "__bor", "__bxor",   "__shl",    "__shr",
+                                                   "__bnot", "__tostring"};
+    for (std::string_view allowed : kEvents)
+        if (event == allowed) return;
+    throw std::logic_error("'" + std::string(event) + "' is not an operator a class can define");
+}
+
 std::string memberName(const ClassInfo& cls, std::string_view member) {
     std::string name = cls.name;
     name += '.';

@@ -92,6 +92,9 @@ Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, Membe
 void setMetamethod(lua_State* L, ClassInfo& cls, const char* event, lua_CFunction function);
 // Pushes the registry value `ref`.
 inline void pushRef(lua_State* L, int ref) { lua_rawgeti(L, LUA_REGISTRYINDEX, ref); }
+// Throws std::logic_error unless `event` is one a class may define
+// (Class::metamethod).
+void checkOperatorEvent(std::string_view event);
 // "KSFramework.Main.GetData"
 std::string memberName(const ClassInfo& cls, std::string_view member);
 

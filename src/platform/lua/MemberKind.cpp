@@ -12,6 +12,7 @@ const char* kindName(MemberKind kind) noexcept {
     case MemberKind::Property: return "property";
     case MemberKind::StaticField: return "static field";
     case MemberKind::StaticProperty: return "static property";
+    case MemberKind::Operator: return "operator";
     }
     return "member";
 }

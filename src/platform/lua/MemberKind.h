@@ -3,7 +3,8 @@
 
 namespace lua {
 
-enum class MemberKind { Constructor, Method, StaticMethod, Field, Property, StaticField, StaticProperty };
+// An Operator is a metamethod of the class's objects ("__add", "__eq", ...).
+enum class MemberKind { Constructor, Method, StaticMethod, Field, Property, StaticField, StaticProperty, Operator };
 
 // "constructor", "method", "static method", "field", ...
 const char* kindName(MemberKind kind) noexcept;

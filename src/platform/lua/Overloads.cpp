@@ -76,6 +76,8 @@ void addFunction(lua_State* L, ClassInfo& cls, FunctionKind kind, std::string_vi
     std::string key(name);
     if (kind == FunctionKind::Method) {
         pushRef(L, cls.members);
+    } else if (kind == FunctionKind::Operator) {
+        pushRef(L, cls.metatable);
     } else {
         if (cls.classTable == LUA_NOREF) {
             lua_settop(L, thunk - 1);
@@ -91,7 +93,17 @@ void addFunction(lua_State* L, ClassInfo& cls, FunctionKind kind, std::string_vi
     table = lua_gettop(L);
 
     lua_pushlstring(L, key.data(), key.size());
-    const int existing = lua_rawget(L, table);
+    int existing = lua_rawget(L, table);
+    if (kind == FunctionKind::Operator && existing == LUA_TFUNCTION) {
+        // The metamethods every box shares (__eq, __tostring) have no
+        // upvalue; they give way to the class's own.
+        if (lua_getupvalue(L, -1, 1) == nullptr) {
+            lua_pop(L, 1);
+            existing = LUA_TNIL;
+        } else {
+            lua_pop(L, 1);
+        }
+    }
     if (existing == LUA_TNIL) {
         lua_pushvalue(L, thunk);
         lua_pushcclosure(L, entryFunction, 1);

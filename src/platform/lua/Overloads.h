@@ -38,11 +38,13 @@ struct TypedThunk : Thunk {
     F function;
 };
 
-enum class FunctionKind { Method, Static, Constructor };
+// An Operator is stored in the instance metatable under its event name.
+enum class FunctionKind { Method, Static, Constructor, Operator };
 
 // The thunk userdata at the top of the stack (popped) becomes `name` of `cls`:
-// a method in its members, a static in its class table, or a constructor
-// (`name` ignored) as the class table's __call.  `entry` is the closure body
+// a method in its members, a static in its class table, a constructor
+// (`name` ignored) as the class table's __call, or an operator in its
+// instance metatable (replacing the shared __eq or __tostring there).  `entry` is the closure body
 // used while the name has a single thunk.
 void addFunction(lua_State* L, ClassInfo& cls, FunctionKind kind, std::string_view name, lua_CFunction entry);
 

@@ -8,7 +8,6 @@
 #include "net/ByteBuffer.h"
 #include "net/ConnEvent.h"
 #include "net/Converter.h"
-#include "net/EngineHttp.h"
 #include "net/GateConfig.h"
 #include "net/KCPClient.h"
 #include "net/Message.h"
@@ -93,7 +92,6 @@ constexpr Registration kRegistrations[] = {
     &ObjectPoolManager::RegisterGlue,
     &KCPClient::RegisterGlue,
     &RegisterEngineBundlesGlue,
-    &RegisterEngineHttpGlue,
     &RegisterEngineAudioGlue,
     &AudioManager::RegisterGlue,
     &RegisterEngineValuesGlue,

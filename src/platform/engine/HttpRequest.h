@@ -59,7 +59,6 @@ public:
     // Seconds; 0 (the default) waits as long as the transfer takes.
     int timeout() const noexcept { return timeoutSeconds_; }
     void setTimeout(int seconds) { timeoutSeconds_ = seconds; }
-    int timeout() const noexcept { return timeoutSeconds_; }
 
     // Starts the transfer and ends once it is done.  Starting a request
     // twice throws std::logic_error.

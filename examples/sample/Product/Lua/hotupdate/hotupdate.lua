@@ -56,7 +56,7 @@ function HotUpdate:fetch(path, done)
     local request = Engine.HttpRequest.Get(self.server .. "/" .. path)
     request.timeout = 10
     self.pending = { request = request, path = path, done = done }
-    self.behaviour:StartCoroutine(Engine.HttpRequest.Send(request))
+    self.behaviour:StartCoroutine(request:Send())
 end
 
 function HotUpdate:Update()
@@ -75,7 +75,7 @@ function HotUpdate:Update()
         self.enterGame = true
         return
     end
-    pending.done(self, request.data)
+    pending.done(self, request.bytes)
 end
 
 function HotUpdate:compare(list)

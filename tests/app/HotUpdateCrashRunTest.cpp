@@ -197,6 +197,7 @@ TEST_F(HotUpdateCrashRun, EveryBootAfterAKillRunsOneVersionWholeAndFindsNoHalfWr
         if (HasFatalFailure()) return;
     }
     // The kills must have hit the writing, not only before or after it.
+    RecordProperty("partial_updates", halfway);
     EXPECT_GT(halfway, 0) << "no kill left a partial update";
 }
 

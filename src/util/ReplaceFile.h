@@ -14,6 +14,8 @@ namespace KSFramework {
 // replaced file keeps its permission bits, and a symbolic link keeps
 // pointing where it did, as with an in-place rewrite.  The first write into
 // a directory removes the temporaries that killed writers left there.
+// Should the directory fail to reach the disk after the rename, the error
+// is thrown although the target already holds the new bytes.
 void replaceFile(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size);
 
 // Creates `directory` and its missing parents, each new one on the disk in

@@ -15,6 +15,7 @@
 #include "sdk/SdkController.h"
 #include "ui/ButtonSounds.h"
 #include "ui/CustomGLoader.h"
+#include "util/ReplaceFile.h"
 
 namespace KSFramework {
 
@@ -36,6 +37,11 @@ void Main::boot() {
     engine.setTargetFrameRate(30);
     settings.sleepTimeout = engine::Settings::NeverSleep;
     KResourceModule::Instance(EditorEnableHotUpdate);
+    // A write that a killed process left unfinished lies beside its target
+    // as a temporary file, which nothing reads and which a write into the
+    // same directory would clear; a game that never writes there again
+    // would keep it for good.
+    removeStaleTemporaries(KResourceModule::DocumentPath());
     ResMgr::SetFileSearchStrategy();
     // The crash-report start reads the game-files version through the
     // resource paths and the search strategy, so it follows them.

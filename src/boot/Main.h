@@ -2,7 +2,8 @@
 //
 // Its start step runs once per process and sets the client up, in this
 // order: log threshold, Main::Instance, frame rate 30, a screen that never
-// sleeps, the resource path module, the file search strategy, the
+// sleeps, the resource path module, the removal of what killed writers
+// left in the document directory, the file search strategy, the
 // crash-report SDK (which reads the version file through both), the bundle
 // manifest, the UI toolkit's loader class, the UI
 // content scale, and last the hot-update behaviour "HotUpdate/HotUpdate" on
@@ -116,7 +117,7 @@ private:
     static inline bool _isRestarted = false;
     std::exception_ptr bootFailure_;
 
-    // The start step's eleven steps, in order.
+    // The start step's twelve steps, in order.
     void boot();
 
     // 0.1 seconds after FinishHotUpdate: the file search strategy again, the

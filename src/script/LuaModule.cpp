@@ -21,8 +21,13 @@ LuaModule::LuaModule() : _luaEnv(createEnvironment()) {
 }
 
 LuaModule& LuaModule::Instance() {
-    static LuaModule instance;
-    return instance;
+    if (!instance_) instance_.reset(new LuaModule());
+    return *instance_;
+}
+
+void LuaModule::ResetForTests() {
+    if (instance_ && instance_->_luaEnv) instance_->_luaEnv->dispose();
+    instance_.reset();
 }
 
 std::unique_ptr<lua::Env> LuaModule::createEnvironment() {

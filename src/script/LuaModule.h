@@ -72,8 +72,14 @@ public:
     // the interpreter that a calling script would still be running in.
     static void RegisterGlue(lua::Env& env);
 
+    // Test support only: the module and its environment disposed, so that
+    // the next Instance() makes them as in a new process.
+    static void ResetForTests();
+
 private:
     LuaModule();
+
+    static inline std::unique_ptr<LuaModule> instance_;
 
     static std::unique_ptr<lua::Env> createEnvironment();
     lua::Env& env();

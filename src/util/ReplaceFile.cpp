@@ -10,7 +10,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "util/FileDescriptor.h"
 #include "util/StaleFiles.h"
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 
 namespace KSFramework {
 namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".tmp-";
+constexpr std::string_view kTemporarySuffix = ".part";
 
 void writeAll(int fd, const std::uint8_t* data, std::size_t size, const fs::path& path) {
     while (size > 0) {
@@ -40,7 +45,16 @@ void reclaimOnce(const fs::path& directory) {
         std::lock_guard lock(mutex);
         if (!reclaimed.insert(directory).second) return;
     }
-    removeStaleEntries(directory, ".tmp-", ".part");
+    removeStaleEntries(directory, kTemporaryPrefix, kTemporarySuffix);
+}
+
+// Puts the entries of `directory` (a rename, a new name) on the disk.
+// File systems that cannot sync a directory say EINVAL; they have nothing
+// to sync.
+void syncDirectory(const fs::path& directory) {
+    FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) throwSystem("cannot open directory", directory, errno);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL) throwSystem("cannot flush directory", directory, errno);
 }
 
 }  // namespace
@@ -60,8 +74,8 @@ void replaceFile(const fs::path& target, const std::uint8_t* data, std::size_t s
     fs::path temp;
     int raw = -1;
     for (int attempt = 0; raw < 0; ++attempt) {
-        temp = real.parent_path() /
-               (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part");
+        temp = real.parent_path() / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                     std::to_string(counter.fetch_add(1)) + std::string(kTemporarySuffix));
         raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && (errno != EEXIST || attempt >= 100)) throwSystem("cannot create file", temp, errno);
     }
@@ -76,6 +90,29 @@ void replaceFile(const fs::path& target, const std::uint8_t* data, std::size_t s
         ::unlink(temp.c_str());
         throw;
     }
+    syncDirectory(real.parent_path());
+}
+
+void createDirectories(const fs::path& directory) {
+    std::vector<fs::path> missing;  // innermost first
+    for (fs::path at = directory; !at.empty() && !fs::exists(at); at = at.parent_path()) missing.push_back(at);
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+        std::error_code error;
+        // Made by another writer meanwhile, it is there all the same.
+        if (!fs::create_directory(*at, error) && error) throw fs::filesystem_error("cannot create directory", *at, error);
+        syncDirectory(at->has_parent_path() ? at->parent_path() : fs::path("."));
+    }
+    if (!fs::is_directory(directory))
+        throw fs::filesystem_error("not a directory", directory, std::make_error_code(std::errc::not_a_directory));
+}
+
+void removeStaleTemporaries(const fs::path& root) {
+    std::vector<fs::path> directories{root};
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(root, error), end; !error && at != end; at.increment(error))
+        if (at->is_directory(error) && !at->is_symlink(error)) directories.push_back(at->path());
+    for (const fs::path& directory : directories)
+        removeStaleEntries(directory, kTemporaryPrefix, kTemporarySuffix);
 }
 
 }  // namespace KSFramework

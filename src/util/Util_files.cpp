@@ -131,7 +131,7 @@ void Util::CopyTo(ByteStream& src, ByteStream& dest) {
 void Util::EnsureHaveDir(const std::string& path) {
     fs::path dir = fs::path(path).parent_path();
     if (dir.empty()) throw std::invalid_argument("path has no directory part: '" + path + "'");
-    if (!fs::is_directory(dir)) fs::create_directories(dir);
+    if (!fs::is_directory(dir)) createDirectories(dir);
 }
 
 void Util::DirectoryCopy(const std::string& sourceDirName, const std::string& destDirName,

@@ -1,8 +1,10 @@
 // RestartLeakTest — a hundred restarts in one process, the game's and the
 // hot update's in turn, each generation holding a script event, the network
 // manager's binding to a live loopback connection, a component extension of
-// the UI toolkit and a canary: nothing of an old generation is ever called,
-// and neither the Lua heap nor the process grows from restart to restart.
+// the UI toolkit, an open window, music and pooled clips playing through the
+// audio manager, and a canary: nothing of an old generation is ever called,
+// the music plays on, and neither the Lua heap, the audio manager's sources
+// nor the process grows from restart to restart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include "RestartFixture.h"
 #include "platform/lua/Function.h"
 #include "platform/ui/ObjectFactory.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/Stage.h"
 #include "support/FrameWait.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,6 +33,7 @@ constexpr bool kSanitized = false;
 
 namespace {
 
+using KSFramework::AudioManager;
 using KSFramework::LuaModule;
 using KSFramework::Main;
 using KSFramework::NetworkManager;
@@ -92,6 +97,12 @@ protected:
     bool framesUntilLogged(const std::string& text) {
         return testing_support::runFramesUntil(engine, [&] { return console.count(text) > 0; });
     }
+    // The generation's music and its long pooled clip are playing.
+    static bool soundsPlaying() {
+        const auto chime = AudioManager::_playingMutexAudios->find("chime");
+        return AudioManager::musicAudio->isPlaying() && chime != AudioManager::_playingMutexAudios->end() &&
+               chime->second && chime->second->isPlaying();
+    }
 };
 
 TEST_F(RestartLeakTest, AHundredRestartsLeaveNothingBehind) {
@@ -99,17 +110,31 @@ TEST_F(RestartLeakTest, AHundredRestartsLeaveNothingBehind) {
     constexpr int kSettled = 10;
     HoldingServer server;
     bootGame();
+    ui::Stage::instantiate();
+    ui::Package::addPackage(testing_support::readFixture("restart/Restart.uipackage"), {});
+    engine::SceneObject* audioObject = AudioManager::getInstance()->sceneObject();
+    // Each generation plays its sounds in the game, whose component the
+    // audio manager's routines run on.
+    main->GotoGame();
+    frames(1);
     lua::Function canary = setUpGeneration(server.port());
     ASSERT_TRUE(framesUntilLogged("network connected in generation 1")) << "the connection is up";
+    ASSERT_TRUE(testing_support::runFramesUntil(engine, soundsPlaying)) << "the sounds of generation 1";
 
     std::vector<double> heap;
     std::vector<std::size_t> resident;
+    std::vector<std::size_t> audioObjects;
     for (int restart = 1; restart <= kRestarts; ++restart) {
         const int generation = restart + 1;
+        EXPECT_TRUE(soundsPlaying()) << "the sounds play on when restart " << restart << " comes";
         if (restart % 2) main->Restart();
         else main->FinishHotUpdate();
         ASSERT_TRUE(framesUntilLogged("HotUpdate v1 run " + std::to_string(generation) + ","))
             << "restart " << restart;
+        EXPECT_EQ(console.count("Window OnDispose"), 1u) << "restart " << restart;
+        EXPECT_TRUE(AudioManager::musicAudio->isPlaying()) << "the music plays through restart " << restart;
+        EXPECT_FALSE(AudioManager::_playingMutexAudios->contains("chime"))
+            << "the chime's source went back to the pool with its routine's component, restart " << restart;
 
         EXPECT_FALSE(canary.valid()) << "the canary of generation " << restart << " outlived its environment";
         EXPECT_FALSE(ui::ObjectFactory::hasPackageItemExtension("ui://Main/Panel")) << "restart " << restart;
@@ -120,8 +145,10 @@ TEST_F(RestartLeakTest, AHundredRestartsLeaveNothingBehind) {
         EXPECT_EQ(console.count("XLuaEvent.CallEvent not found: ping"), 1u) << "restart " << restart;
 
         main->GotoGame();
+        frames(1);
         canary = setUpGeneration(server.port());
         ASSERT_TRUE(framesUntilLogged("network connected in generation " + std::to_string(generation)));
+        ASSERT_TRUE(testing_support::runFramesUntil(engine, soundsPlaying)) << "the sounds of generation " << generation;
         EXPECT_EQ(console.count("stale callback"), 0u);
         EXPECT_EQ(console.count("ping in generation"), 0u);
         for (const base::ConsoleMessage& message : console.messages())
@@ -130,8 +157,12 @@ TEST_F(RestartLeakTest, AHundredRestartsLeaveNothingBehind) {
 
         heap.push_back(luaHeapKilobytes());
         resident.push_back(residentBytes());
+        audioObjects.push_back(audioObject->childCount());
     }
     EXPECT_TRUE(NetworkManager::Instance->IsConnected());
+
+    const auto [fewestSources, mostSources] = std::minmax_element(audioObjects.begin() + kSettled - 1, audioObjects.end());
+    EXPECT_EQ(*fewestSources, *mostSources) << "the audio manager's source objects after restart " << kSettled;
 
     const auto [heapLow, heapHigh] = std::minmax_element(heap.begin() + kSettled - 1, heap.end());
     EXPECT_LE(*heapHigh - *heapLow, heap[kSettled - 1] * 0.01)

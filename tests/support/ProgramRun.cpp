@@ -148,6 +148,19 @@ int RunningProgram::Stop() {
     return status;
 }
 
+int RunningProgram::Wait(std::chrono::seconds timeout) {
+    const int status = reap(pid_, Clock::now() + timeout);
+    pid_ = -1;
+    return status;
+}
+
+int RunningProgram::Kill() {
+    ::kill(pid_, SIGKILL);
+    const int status = reap(pid_, Clock::now() + std::chrono::seconds(5));
+    pid_ = -1;
+    return status;
+}
+
 ProgramResult runOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
                             unsigned short columns, int seconds) {
     std::vector<std::string> owned = arguments;

@@ -48,6 +48,13 @@ public:
     // Sends SIGTERM and returns the exit status, or -1 if it did not end
     // within five seconds (it is then killed).
     int Stop();
+    // Waits for the program to end by itself and returns its exit status;
+    // -1 if it does not within `timeout` (it is then killed).
+    int Wait(std::chrono::seconds timeout);
+    // Sends SIGKILL and reaps it: the program ends wherever it was, with no
+    // chance to clean up.  Returns the exit status of a program that had
+    // already ended, -1 when the signal ended it.
+    int Kill();
 
 private:
     pid_t pid_ = -1;

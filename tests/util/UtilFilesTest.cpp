@@ -14,6 +14,7 @@
 #include "net/MemoryStream.h"
 #include "support/DeadProcess.h"
 #include "support/TempDir.h"
+#include "util/ReplaceFile.h"
 #include "util/Util.h"
 
 using KSFramework::MemoryStream;
@@ -120,6 +121,20 @@ TEST_F(UtilFiles, WriteReclaimsTheTemporariesOfDeadWriters) {
     Util::WriteFile((dir.path() / "save/data.bin").string(), bytesOf(std::string("new")), false);
     EXPECT_EQ(listing(dir.path()),
               (std::vector<std::string>{"save/", "save/" + live, "save/.tmp-notapid.part", "save/data.bin"}));
+}
+
+// The sweep a boot makes of the document directory: dead writers'
+// temporaries at every depth go, whatever else is there stays.
+TEST_F(UtilFiles, RemoveStaleTemporariesSweepsEveryDepth) {
+    const std::string dead = ".tmp-" + std::to_string(testing_support::deadProcessId()) + "-3.part";
+    const std::string live = ".tmp-" + std::to_string(::getppid()) + "-3.part";
+    dir.write(dead, "x");
+    dir.write("Bundles/Android/" + dead, std::string(1000, 'x'));
+    dir.write("Bundles/Android/" + live, "another writer's");
+    dir.write("Bundles/Android/big", "complete");
+    KSFramework::removeStaleTemporaries(dir.path());
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"Bundles/", "Bundles/Android/", "Bundles/Android/" + live,
+                                                             "Bundles/Android/big"}));
 }
 
 TEST_F(UtilFiles, WriteOverADirectoryFailsAndLeavesIt) {

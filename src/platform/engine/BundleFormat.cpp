@@ -47,20 +47,28 @@ void checkSignature(std::span<const std::uint8_t> block) {
 }
 
 BundleEntry readEntry(BinaryReader& table, std::size_t index, std::uint64_t dataSize) {
-    const std::string where = "asset #" + std::to_string(index);
-    const std::uint32_t kindNumber = table.u32(where + " kind");
-    const std::uint32_t nameLength = table.u32(where + " name length");
-    const std::uint64_t offset = table.u64(where + " offset");
-    const std::uint64_t size = table.u64(where + " size");
+    // The names of the entry's fields, for the messages: made only for a read
+    // that is going to fail, since the table of a big bundle has thousands.
+    const auto where = [index] { return "asset #" + std::to_string(index); };
+    std::string failing;
+    const auto field = [&](std::size_t bytes, std::string_view part) -> std::string_view {
+        if (table.remaining() >= bytes) return part;
+        failing = where() + " " + std::string(part);
+        return failing;
+    };
+    const std::uint32_t kindNumber = table.u32(field(4, "kind"));
+    const std::uint32_t nameLength = table.u32(field(4, "name length"));
+    const std::uint64_t offset = table.u64(field(8, "offset"));
+    const std::uint64_t size = table.u64(field(8, "size"));
     if (nameLength == 0 || nameLength > MaxNameLength)
-        throw FormatError(where + " has a name of " + std::to_string(nameLength) + " bytes (1 to " +
+        throw FormatError(where() + " has a name of " + std::to_string(nameLength) + " bytes (1 to " +
                           std::to_string(MaxNameLength) + " allowed)");
-    const auto nameBytes = table.bytes(nameLength, where + " name");
+    const auto nameBytes = table.bytes(nameLength, field(nameLength, "name"));
     std::string name(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
     const auto kind = assetKindFromNumber(kindNumber);
-    if (!kind) throw FormatError(where + " \"" + name + "\" is of unknown kind " + std::to_string(kindNumber));
+    if (!kind) throw FormatError(where() + " \"" + name + "\" is of unknown kind " + std::to_string(kindNumber));
     if (offset > dataSize || size > dataSize - offset)
-        throw FormatError(where + " \"" + name + "\": bytes " + std::to_string(offset) + " + " + std::to_string(size) +
+        throw FormatError(where() + " \"" + name + "\": bytes " + std::to_string(offset) + " + " + std::to_string(size) +
                           " lie past the data area of " + std::to_string(dataSize) + " bytes");
     return {std::move(name), *kind, offset, size};
 }

@@ -65,7 +65,9 @@ TEST_F(Operators, TheListingRecordsThemAsOperators) {
         for (const lua::ApiMember& member : cls.members)
             if (member.kind == lua::MemberKind::Operator) {
                 ++operators;
-                if (member.name == "__mul") EXPECT_EQ(member.overloads.size(), 2u);
+                if (member.name == "__mul") {
+                    EXPECT_EQ(member.overloads.size(), 2u);
+                }
             }
         EXPECT_EQ(operators, 6);
         return;

@@ -175,6 +175,7 @@ void NetworkManager::deliverMessages(std::deque<MessageBatch>& batches, std::uin
     const std::uint64_t binding = bindings_;
     const lua::BoundMethod onSocket(_onSocketFunc, _luaTable);
     lua::MethodPass pass(4);
+    pass.hold(onSocket);
     for (; !batches.empty(); batches.pop_front()) {
         MessageBatch& batch = batches.front();
         while (!batch.Empty()) {

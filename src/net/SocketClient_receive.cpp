@@ -205,10 +205,8 @@ void SocketClient::LoadBounds() {
     MaxQueuedMessageBytes = bound("MaxQueuedMessageBytes");
 }
 
-void SocketClient::CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes) {
-    if (footprint > maxBytes || waiting > maxBytes - footprint)
-        throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) +
-                                " bytes");
+void SocketClient::queueFull(std::size_t maxBytes) {
+    throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) + " bytes");
 }
 
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {

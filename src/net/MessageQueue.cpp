@@ -12,7 +12,7 @@ void MessageQueue::Enqueue(MessageBatch& batch) {
     }
     {
         std::lock_guard lock(mutex_);
-        count_ += batch.Count();
+        count_.store(count_.load(std::memory_order_relaxed) + batch.Count(), std::memory_order_relaxed);
         bytes_ += batch.Bytes();
         batches_.push_back(std::move(batch));
     }
@@ -27,7 +27,7 @@ std::optional<Message> MessageQueue::TryDequeue() {
     const MessageBatch::Record& record = front.Front();
     std::optional<Message> message(front.ToMessage(record));
     bytes_ -= front.Footprint(record);
-    --count_;
+    count_.store(count_.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     front.PopFront();
     if (front.Empty()) {
         spent = std::move(front);
@@ -37,12 +37,18 @@ std::optional<Message> MessageQueue::TryDequeue() {
 }
 
 std::uint64_t MessageQueue::TakeAll(std::deque<MessageBatch>& into) {
+    // Nothing queued (the common case, once a frame): no lock.  Only the
+    // consumer writes the taken sum.
+    if (count_.load(std::memory_order_relaxed) == 0) {
+        taken_.store(0, std::memory_order_relaxed);
+        return generation_.load(std::memory_order_acquire);
+    }
     std::lock_guard lock(mutex_);
     into.swap(batches_);
     taken_.store(bytes_, std::memory_order_relaxed);
     takenGeneration_ = generation_.load(std::memory_order_relaxed);
     bytes_ = 0;
-    count_ = 0;
+    count_.store(0, std::memory_order_relaxed);
     return takenGeneration_;
 }
 
@@ -55,10 +61,12 @@ void MessageQueue::PutBack(std::deque<MessageBatch>& rest, std::uint64_t generat
         if (generation_.load(std::memory_order_relaxed) != generation || rest.empty()) {
             dropped.swap(rest);
         } else {
+            std::size_t count = count_.load(std::memory_order_relaxed);
             for (const MessageBatch& batch : rest) {
-                count_ += batch.Count();
+                count += batch.Count();
                 bytes_ += batch.Bytes();
             }
+            count_.store(count, std::memory_order_relaxed);
             for (MessageBatch& batch : batches_) rest.push_back(std::move(batch));
             batches_.swap(rest);
             rest.clear();
@@ -66,15 +74,9 @@ void MessageQueue::PutBack(std::deque<MessageBatch>& rest, std::uint64_t generat
     }
 }
 
-bool MessageQueue::IsEmpty() const {
-    std::lock_guard lock(mutex_);
-    return count_ == 0;
-}
+bool MessageQueue::IsEmpty() const { return count_.load(std::memory_order_relaxed) == 0; }
 
-std::size_t MessageQueue::Count() const {
-    std::lock_guard lock(mutex_);
-    return count_;
-}
+std::size_t MessageQueue::Count() const { return count_.load(std::memory_order_relaxed); }
 
 std::size_t MessageQueue::Bytes() const {
     std::lock_guard lock(mutex_);
@@ -86,7 +88,7 @@ void MessageQueue::Clear() {
     std::deque<MessageBatch> dropped;
     std::lock_guard lock(mutex_);
     dropped.swap(batches_);
-    count_ = 0;
+    count_.store(0, std::memory_order_relaxed);
     bytes_ = 0;
     generation_.fetch_add(1, std::memory_order_release);
 }

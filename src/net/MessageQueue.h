@@ -76,8 +76,9 @@ private:
     mutable std::mutex mutex_;
     std::deque<MessageBatch> batches_;
     std::atomic<std::uint64_t> generation_ = 0;
-    // Under the lock: the queued messages and their bytes.
-    std::size_t count_ = 0;
+    // The number of queued messages, written under the lock and read
+    // without it, and their bytes, under the lock.
+    std::atomic<std::size_t> count_ = 0;
     std::size_t bytes_ = 0;
     // The bytes of the taken batch not yet Delivered, written by the
     // consumer only; they count while the generation is the one the batch

@@ -43,8 +43,8 @@ public:
     // small it is: a gzip frame of tiny records would otherwise become
     // millions of messages.  Read by the worker thread at every frame.
     static inline std::atomic<std::size_t> MaxFrameRecords{65536};
-    // Received messages waiting for Lua (NetworkManager::mEvents.Bytes() as
-    // the read began, with those of the read being unpacked) never exceed
+    // Received messages waiting for Lua (NetworkManager::mEvents.Bytes() at
+    // the read's first record, with those of the read being unpacked) never exceed
     // this many bytes: a record beyond it is an unpacking failure.  Read by
     // the worker thread at every frame.
     static inline std::atomic<std::size_t> MaxQueuedMessageBytes{std::size_t{256} << 20};

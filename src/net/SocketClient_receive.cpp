@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -110,7 +111,14 @@ struct SocketClient::ReadBatch {
     void begin(const std::uint8_t* bytes, std::size_t length) {
         readBegin = bytes;
         readEnd = bytes + length;
-        queuedBytes = NetworkManager::mEvents.Bytes();
+        queuedBytes.reset();
+    }
+
+    // The undelivered messages' bytes with those of the read so far: the
+    // queue's part is read once per read, at its first record.
+    std::size_t waiting() {
+        if (!queuedBytes) queuedBytes = NetworkManager::mEvents.Bytes();
+        return *queuedBytes + bytes;
     }
 
     // The index of the decoded name: a read's records mostly repeat a few
@@ -166,7 +174,8 @@ struct SocketClient::ReadBatch {
 
     // Queues the messages, in order, in one step.
     void queue() {
-        NetworkManager::AddEvents(messages);
+        if (!messages.Empty()) NetworkManager::AddEvents(messages);
+        messages.Clear();
         bytes = 0;
         for (Name& name : names) name.index = kNone;
         runBlock = kNone;
@@ -175,9 +184,9 @@ struct SocketClient::ReadBatch {
     }
 
     MessageBatch messages;
-    // The undelivered messages' bytes as the read began, and what the
-    // messages of the read will add (MessageFootprint).
-    std::size_t queuedBytes = 0;
+    // The undelivered messages' bytes at the read's first record, and what
+    // the messages of the read will add (MessageFootprint).
+    std::optional<std::size_t> queuedBytes;
     std::size_t bytes = 0;
     const std::uint8_t* readBegin = nullptr;
     const std::uint8_t* readEnd = nullptr;
@@ -261,7 +270,7 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
         const std::string& msgName = batch.messages.Name(name);
         const std::span<const std::uint8_t> data = record.rest();
         const std::size_t footprint = MessageFootprint::of(msgName.size(), data.size());
-        CheckQueueRoom(batch.queuedBytes + batch.bytes, footprint, maxBytes);
+        CheckQueueRoom(batch.waiting(), footprint, maxBytes);
         if (logged)
             Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                        packetId, frame.size());

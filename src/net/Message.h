@@ -34,7 +34,9 @@ public:
 
 // What a queued message weighs against MaxQueuedMessageBytes: as much as a
 // Message holding it, with its name and payload.  The queue keeps messages
-// more compactly (MessageBatch), so this bounds their memory from above.
+// more compactly (MessageBatch); what it holds beyond this is, per read, the
+// frame bytes around the payloads in the copy of the read's frames, which
+// is at most the read's length.
 struct MessageFootprint {
     static constexpr std::size_t of(std::size_t nameBytes, std::size_t dataBytes) noexcept {
         return sizeof(Message) + nameBytes + dataBytes;

@@ -2,13 +2,14 @@
 // Lua: first in, first out, filled by any thread, drained by one consumer.
 //
 // Producers queue a whole MessageBatch (the messages of one read) in one
-// step; every operation holds the lock only for a constant-time step
-// (putting a batch back costs its number of batches), so a producer on a
-// socket thread never waits behind the consumer's work.  The consumer may
-// take everything at once (TakeAll) and work through it outside the lock; a
-// Clear meanwhile is seen through the generation TakeAll returned, so that
-// what was taken counts as dropped from then on, as if it had still been
-// queued.
+// step; every operation holds the lock only for a short step (constant
+// time, but for putting a taken batch back, which costs the number of
+// batches involved), so a producer on a socket thread never waits behind
+// the consumer's work; counting the queued messages takes no lock.  The
+// consumer may take everything at once (TakeAll) and work through it
+// outside the lock; a Clear meanwhile is seen through the generation
+// TakeAll returned, so that what was taken counts as dropped from then on,
+// as if it had still been queued.
 //
 // The queue keeps the sum of the MessageFootprint of what is undelivered
 // (Bytes()), so that producers can bound it.  A taken message stays

@@ -49,18 +49,29 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // Feeds `stream` to a fresh receive buffer in socket-sized reads and returns
 // the time spent cutting, queueing, and taking the messages off the queue
-// and freeing them as the frame's dispatch does, after each read, so that
-// the queue stays as short as in a running client.
+// as the frame's dispatch does after each read (each message's name and
+// payload looked at, the message marked delivered), and freeing them, so
+// that the queue stays as short as in a running client.
 double receive(const Bytes& stream) {
     ByteBuffer buffer;
-    std::deque<KSFramework::Message> taken;
+    std::deque<KSFramework::MessageBatch> taken;
+    std::size_t seen = 0;
     const auto start = Clock::now();
     for (std::size_t at = 0; at < stream.size(); at += kRead) {
         SocketClient::OnReceive(buffer, stream.data() + at, std::min(kRead, stream.size() - at));
         NetworkManager::mEvents.TakeAll(taken);
+        for (KSFramework::MessageBatch& batch : taken) {
+            for (; !batch.Empty(); batch.PopFront()) {
+                const KSFramework::MessageBatch::Record& message = batch.Front();
+                NetworkManager::mEvents.Delivered(batch.Footprint(message));
+                seen += batch.Name(message).size() + batch.Data(message).size();
+            }
+        }
         taken.clear();
     }
-    return seconds(Clock::now() - start);
+    const double took = seconds(Clock::now() - start);
+    benchmark::DoNotOptimize(seen);
+    return took;
 }
 
 double copy(const Bytes& stream, Bytes& target) {

@@ -41,6 +41,7 @@ inline std::size_t frameLength(const std::uint8_t* field) {
 }
 
 inline void append(MemoryStream& stream, const std::uint8_t* bytes, std::size_t count) {
+    if (count == 0) return;
     stream.Seek(0, SeekOrigin::End);
     stream.Write(bytes, count);
 }
@@ -84,15 +85,17 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
             // bytes are there (a frame of length 0 waits for a byte behind it).
             used = std::min(length, held < 4 ? 4 - held : 0);
             detail::append(stream, bytes, used);
-            const auto waiting = static_cast<std::size_t>(stream.Length());
+            const std::size_t waiting = held + used;
             if (waiting >= 4 && waiting + (length - used) > 4) {
                 const std::size_t frame = detail::frameLength(stream.Data());
                 if (waiting <= 4 + frame) {
-                    if (4 + frame <= kMaxFrameReserve) stream.Reserve(4 + frame);
+                    // Room was made when the length field arrived, unless
+                    // the frame is beyond kMaxFrameReserve.
+                    if (waiting == 4 && 4 + frame <= kMaxFrameReserve) stream.Reserve(4 + frame);
                     const std::size_t taken = std::min(4 + frame - waiting, length - used);
                     detail::append(stream, bytes + used, taken);
                     used += taken;
-                    if (static_cast<std::size_t>(stream.Length()) == 4 + frame) {
+                    if (waiting + taken == 4 + frame) {
                         completed = std::make_shared<const base::Bytes>(stream.TakeBytes());
                         onFrame(std::span<const std::uint8_t>(*completed).subspan(4), true);
                     }
@@ -117,7 +120,7 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
     // Room for the whole waiting frame at once spares a large frame the
     // copies of growing step by step; a length field alone never reserves
     // more than kMaxFrameReserve, beyond which the buffer grows as bytes come.
-    if (incomplete <= kMaxFrameReserve) stream.Reserve(incomplete);
+    if (incomplete != 0 && incomplete <= kMaxFrameReserve) stream.Reserve(incomplete);
     detail::append(stream, bytes + used, length - used);
 }
 

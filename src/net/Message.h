@@ -1,8 +1,9 @@
-// Message — one received message on its way from the socket threads to Lua.
+// Message — one received message, as scripts and callers of
+// MessageQueue::TryDequeue see it.
 //
-// The payloads of the messages of one socket read share one block, and a
-// large frame that waited for several reads is the block itself: Data is a
-// range of it, and the block goes with the last message that holds it.
+// Data is a range of a shared block (the bytes of the read the message came
+// in, or the large frame that waited for several reads), and the block goes
+// with the last message that holds it.
 #pragma once
 
 #include <cstddef>
@@ -31,14 +32,14 @@ public:
     engine::SharedBytes Data;
 };
 
-// What a queued message holds in memory: the record itself, its name and its
-// payload.
+// What a queued message weighs against MaxQueuedMessageBytes: as much as a
+// Message holding it, with its name and payload.  The queue keeps messages
+// more compactly (MessageBatch); what it holds beyond this is, per read, the
+// frame bytes around the payloads in the copy of the read's frames, which
+// is at most the read's length.
 struct MessageFootprint {
     static constexpr std::size_t of(std::size_t nameBytes, std::size_t dataBytes) noexcept {
         return sizeof(Message) + nameBytes + dataBytes;
-    }
-    std::size_t operator()(const Message& message) const noexcept {
-        return of(message.MsgName.size(), message.Data.size());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "net/NetworkManager.h"
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -48,10 +49,14 @@ lua::Function functionOf(const lua::Table& table, const std::string& key) {
 void NetworkManager::AddConnEvent(ConnEvent evt) { mConnEvents.Enqueue(evt); }
 
 void NetworkManager::AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data) {
-    mEvents.Emplace(packetId, std::move(msgName), reqId, std::move(data));
+    MessageBatch message;
+    const std::size_t size = data.size();
+    const std::uint32_t block = message.AddBlock(std::make_shared<const base::Bytes>(std::move(data)));
+    message.Add(packetId, message.AddName(std::move(msgName)), reqId, block, 0, size);
+    mEvents.Enqueue(message);
 }
 
-void NetworkManager::AddEvents(std::vector<Message>& messages) { mEvents.EnqueueAll(messages); }
+void NetworkManager::AddEvents(MessageBatch& messages) { mEvents.Enqueue(messages); }
 
 void NetworkManager::CleanNetEvents() {
     mConnEvents.Clear();
@@ -143,16 +148,16 @@ void NetworkManager::dispatchEvents() {
 }
 
 void NetworkManager::dispatchMessages() {
-    std::deque<Message> batch;
+    std::deque<MessageBatch> batches;
     while (bound()) {
-        const std::uint64_t generation = mEvents.TakeAll(batch);
-        if (batch.empty()) return;
+        const std::uint64_t generation = mEvents.TakeAll(batches);
+        if (batches.empty()) return;
         // No receiver: the messages are consumed and dropped.
         if (!_onSocketFunc) {
-            batch.clear();
+            batches.clear();
             continue;
         }
-        deliverMessages(batch, generation);
+        deliverMessages(batches, generation);
     }
 }
 
@@ -161,25 +166,30 @@ void NetworkManager::dispatchMessages() {
 // call.  Whatever is left when the batch stops early (a Lua error, a
 // callback that changed the binding) goes back to the front of the queue;
 // a CleanNetEvents from a callback or a socket thread drops it.
-void NetworkManager::deliverMessages(std::deque<Message>& batch, std::uint64_t generation) {
+void NetworkManager::deliverMessages(std::deque<MessageBatch>& batches, std::uint64_t generation) {
     struct Rest {
-        std::deque<Message>& batch;
+        std::deque<MessageBatch>& batches;
         std::uint64_t generation;
-        ~Rest() { mEvents.PutBack(batch, generation); }
-    } rest{batch, generation};
+        ~Rest() { mEvents.PutBack(batches, generation); }
+    } rest{batches, generation};
     const std::uint64_t binding = bindings_;
     const lua::BoundMethod onSocket(_onSocketFunc, _luaTable);
     lua::MethodPass pass(4);
-    while (!batch.empty()) {
-        if (mEvents.ClearedSince(generation)) {
-            batch.clear();
-            break;
+    pass.hold(onSocket);
+    for (; !batches.empty(); batches.pop_front()) {
+        MessageBatch& batch = batches.front();
+        while (!batch.Empty()) {
+            if (mEvents.ClearedSince(generation)) {
+                batches.clear();
+                return;
+            }
+            // The record, its name and payload stay readable once consumed.
+            const MessageBatch::Record& message = batch.Front();
+            batch.PopFront();
+            mEvents.Delivered(batch.Footprint(message));
+            pass.call(onSocket, message.packetId, batch.Name(message), message.reqId, batch.Data(message));
+            if (bindings_ != binding) return;
         }
-        const Message message = std::move(batch.front());
-        batch.pop_front();
-        mEvents.Delivered(message);
-        pass.call(onSocket, message.PacketId, message.MsgName, message.ReqId, message.Data.text());
-        if (bindings_ != binding) break;
     }
 }
 

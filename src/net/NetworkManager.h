@@ -33,6 +33,8 @@
 #include "net/ConcurrentQueue.h"
 #include "net/ConnEvent.h"
 #include "net/Message.h"
+#include "net/MessageBatch.h"
+#include "net/MessageQueue.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -56,7 +58,7 @@ public:
     static inline engine::Ref<NetworkManager> Instance;
 
     // Received messages waiting for Lua, oldest first.
-    static inline ConcurrentQueue<Message, MessageFootprint> mEvents;
+    static inline MessageQueue mEvents;
     // Connection events waiting for Lua, oldest first.
     static inline ConcurrentQueue<ConnEvent> mConnEvents;
 
@@ -65,7 +67,7 @@ public:
     static void AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data);
     // Queues the messages of one socket read in order, in one step, and
     // leaves `messages` empty.
-    static void AddEvents(std::vector<Message>& messages);
+    static void AddEvents(MessageBatch& messages);
     // Drops every event and message not yet delivered.
     static void CleanNetEvents();
 
@@ -133,7 +135,7 @@ private:
     void dispatchMessages();
     // Delivers a batch taken from the queue in `generation` to the bound
     // "OnSocket" until it is done or a callback changed the binding.
-    void deliverMessages(std::deque<Message>& batch, std::uint64_t generation);
+    void deliverMessages(std::deque<MessageBatch>& batches, std::uint64_t generation);
     void unbind();
 
     // Offers doPostHeadBit, run on this manager, to ResMgr.UploadHead.

@@ -43,15 +43,17 @@ public:
     // small it is: a gzip frame of tiny records would otherwise become
     // millions of messages.  Read by the worker thread at every frame.
     static inline std::atomic<std::size_t> MaxFrameRecords{65536};
-    // Received messages waiting for Lua (NetworkManager::mEvents.Bytes()
-    // with those of the read being unpacked) never exceed this many bytes: a
-    // record beyond it is an unpacking failure.  Read by the worker thread at
-    // every frame.
+    // Received messages waiting for Lua (NetworkManager::mEvents.Bytes() at
+    // the read's first record, with those of the read being unpacked) never exceed
+    // this many bytes: a record beyond it is an unpacking failure.  Read by
+    // the worker thread at every frame.
     static inline std::atomic<std::size_t> MaxQueuedMessageBytes{std::size_t{256} << 20};
     // The one check of that bound, for every receive path: throws
     // std::length_error when a message of `footprint` bytes would take the
     // `waiting` bytes of undelivered messages beyond `maxBytes`.
-    static void CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes);
+    static void CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes) {
+        if (footprint > maxBytes || waiting > maxBytes - footprint) queueFull(maxBytes);
+    }
     // Sets the two bounds above from the build settings "MaxFrameRecords"
     // and "MaxQueuedMessageBytes"; a value that is not a whole number above
     // 0 throws std::invalid_argument naming the setting.
@@ -99,6 +101,7 @@ public:
 
 private:
     struct ReadBatch;
+    [[noreturn, gnu::cold]] static void queueFull(std::size_t maxBytes);
     // Adds the messages of one frame (everything after its length field) to
     // the read's batch; a malformed frame, or one beyond the bounds above,
     // throws after its earlier records.  A `waited` frame lies in the

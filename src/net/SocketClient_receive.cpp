@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,62 +67,137 @@ private:
     std::size_t position_ = 0;
 };
 
+// Whether `a` and `b` hold the same bytes; compared in words, since names
+// are short and compared once per record.
+bool sameBytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    if (a.size() != b.size()) return false;
+    std::size_t at = 0;
+    for (; a.size() - at >= 8; at += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + at, 8);
+        std::memcpy(&y, b.data() + at, 8);
+        if (x != y) return false;
+    }
+    for (; at < a.size(); ++at)
+        if (a[at] != b[at]) return false;
+    return true;
+}
+
 }  // namespace
 
 // The messages of one read on their way to the queue.  Their payloads are
-// ranges of a shared block: the read's block, into which the payloads of
-// frames that end with the read are copied one after another (the read's
-// length bounds them, so it never moves), the waited frame's own bytes, or
-// a gzip frame's inflated body.
+// ranges of shared blocks: a copy of a run of whole frames of the read
+// (made in one copy when the run's first frame is unpacked), the waited
+// frame's own bytes, or a gzip frame's inflated body.
 struct SocketClient::ReadBatch {
-    // The decoded name, decoded once per distinct name: a read's records
-    // mostly repeat a few names.
-    const std::string& name(std::span<const std::uint8_t> raw) {
-        constexpr std::size_t kKeptNames = 16;
-        if (last < names.size() && std::ranges::equal(names[last].first, raw)) return names[last].second;
-        for (last = 0; last < names.size(); ++last)
-            if (std::ranges::equal(names[last].first, raw)) return names[last].second;
-        std::string decoded = ByteBuffer::DecodeUtf8(raw);
-        if (names.size() == kKeptNames) {
-            scratch = std::move(decoded);
-            return scratch;
-        }
-        names.emplace_back(base::Bytes(raw.begin(), raw.end()), std::move(decoded));
-        return names.back().second;
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // A decoded name, and its index among the batch's names once a record
+    // of the read uses it.
+    struct Name {
+        base::Bytes raw;
+        std::string decoded;
+        std::uint32_t index;
+    };
+
+    // Where a frame's payloads lie: in messages' block `block`, at their
+    // distance from `origin`.
+    struct Home {
+        std::uint32_t block;
+        const std::uint8_t* origin;
+    };
+
+    // Starts the batch of a read of `length` bytes at `bytes`.
+    void begin(const std::uint8_t* bytes, std::size_t length) {
+        readBegin = bytes;
+        readEnd = bytes + length;
+        queuedBytes.reset();
     }
 
-    // `data` copied to the end of the read's block, made on the first copy.
-    engine::SharedBytes keep(std::span<const std::uint8_t> data) {
-        if (!block) {
-            block = std::make_shared<base::Bytes>();
-            block->reserve(readLength);
+    // The undelivered messages' bytes with those of the read so far: the
+    // queue's part is read once per read, at its first record.
+    std::size_t waiting() {
+        if (!queuedBytes) queuedBytes = NetworkManager::mEvents.Bytes();
+        return *queuedBytes + bytes;
+    }
+
+    // The index of the decoded name: a read's records mostly repeat a few
+    // names, so the names are decoded once and kept from read to read.
+    std::uint32_t name(std::span<const std::uint8_t> raw) {
+        if (last < names.size() && names[last].index != kNone && sameBytes(names[last].raw, raw))
+            return names[last].index;
+        return findName(raw);
+    }
+
+    [[gnu::noinline]] std::uint32_t findName(std::span<const std::uint8_t> raw) {
+        constexpr std::size_t kKeptNames = 16;
+        last = 0;
+        while (last < names.size() && !sameBytes(names[last].raw, raw)) ++last;
+        if (last == names.size()) {
+            std::string decoded = ByteBuffer::DecodeUtf8(raw);
+            if (names.size() == kKeptNames) return messages.AddName(std::move(decoded));
+            names.push_back({base::Bytes(raw.begin(), raw.end()), std::move(decoded), kNone});
         }
-        const std::size_t offset = block->size();
-        block->insert(block->end(), data.begin(), data.end());
-        return engine::SharedBytes(block, offset, data.size());
+        Name& name = names[last];
+        if (name.index == kNone) name.index = messages.AddName(name.decoded);
+        return name.index;
+    }
+
+    // The home of a frame that needs a copy: the run it lies in, or a new
+    // run from it over the whole frames that follow it in the read.  A
+    // frame cut from the receive buffer is a run of its own.
+    Home run(std::span<const std::uint8_t> frame) {
+        const std::less<const std::uint8_t*> before;
+        const std::uint8_t* end = frame.data() + frame.size();
+        if (runBlock != kNone && !before(frame.data(), runBegin) && !before(runEnd, end)) return {runBlock, runBegin};
+        std::size_t frames = 1;
+        if (!before(frame.data(), readBegin) && !before(readEnd, end)) {
+            while (readEnd - end > 4) {
+                const std::int32_t length = base::loadBigEndian<std::int32_t>(end);
+                if (length < 0 || readEnd - end - 4 < length) break;
+                end += 4 + static_cast<std::size_t>(length);
+                ++frames;
+            }
+        }
+        runBegin = frame.data();
+        runEnd = end;
+        runBlock = messages.AddBlock(std::make_shared<const base::Bytes>(runBegin, runEnd));
+        messages.Reserve(frames);
+        return {runBlock, runBegin};
+    }
+
+    // The home of the frame that waited for this read.
+    Home waitedFrame() {
+        if (waitedBlock == kNone) waitedBlock = messages.AddBlock(waited);
+        return {waitedBlock, waited->data()};
     }
 
     // Queues the messages, in order, in one step.
     void queue() {
-        constexpr std::size_t kKeptCapacity = 4096;
-        NetworkManager::AddEvents(messages);
+        if (!messages.Empty()) NetworkManager::AddEvents(messages);
+        messages.Clear();
         bytes = 0;
-        block.reset();
+        for (Name& name : names) name.index = kNone;
+        runBlock = kNone;
+        waitedBlock = kNone;
         waited.reset();
-        // A batch that grew large (a gzip frame of many records) lets its
-        // memory go rather than keep it for good.
-        if (messages.capacity() > kKeptCapacity) std::vector<Message>().swap(messages);
     }
 
-    std::vector<Message> messages;
-    // What the messages will hold in the queue (MessageFootprint).
+    MessageBatch messages;
+    // The undelivered messages' bytes at the read's first record, and what
+    // the messages of the read will add (MessageFootprint).
+    std::optional<std::size_t> queuedBytes;
     std::size_t bytes = 0;
-    std::size_t readLength = 0;
-    std::shared_ptr<base::Bytes> block;
+    const std::uint8_t* readBegin = nullptr;
+    const std::uint8_t* readEnd = nullptr;
+    // The run of whole frames copied last.
+    const std::uint8_t* runBegin = nullptr;
+    const std::uint8_t* runEnd = nullptr;
+    std::uint32_t runBlock = kNone;
     std::shared_ptr<const base::Bytes> waited;
-    std::vector<std::pair<base::Bytes, std::string>> names;
+    std::uint32_t waitedBlock = kNone;
+    std::vector<Name> names;
     std::size_t last = 0;
-    std::string scratch;
 };
 
 void SocketClient::LoadBounds() {
@@ -136,18 +214,15 @@ void SocketClient::LoadBounds() {
     MaxQueuedMessageBytes = bound("MaxQueuedMessageBytes");
 }
 
-void SocketClient::CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes) {
-    if (footprint > maxBytes || waiting > maxBytes - footprint)
-        throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) +
-                                " bytes");
+void SocketClient::queueFull(std::size_t maxBytes) {
+    throw std::length_error("the messages waiting for the game would exceed " + std::to_string(maxBytes) + " bytes");
 }
 
 void SocketClient::OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length) {
-    // The messages of one read enter the queue together; the batch keeps its
-    // capacity from read to read.  What was unpacked before a fault is
-    // queued all the same.
+    // The messages of one read enter the queue together, as one batch.  What
+    // was unpacked before a fault is queued all the same.
     thread_local ReadBatch batch;
-    batch.readLength = length;
+    batch.begin(bytes, length);
     try {
         CutFrames(
             receiveBuffer, bytes, length,
@@ -164,18 +239,19 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
     if (frame.empty()) endOfStream(1, 0);
     const std::uint8_t flag = frame[0];
     const std::span<const std::uint8_t> rest = frame.subspan(1);
-    // The block the payloads stay in, when they need no copy.
-    std::shared_ptr<const base::Bytes> home = waited ? batch.waited : nullptr;
     std::span<const std::uint8_t> body = rest;
+    ReadBatch::Home home{};
     if (flag == 1) {
-        home = std::make_shared<const base::Bytes>(
+        auto inflated = std::make_shared<const base::Bytes>(
             base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load()));
-        body = *home;
+        body = *inflated;
+        home = {batch.messages.AddBlock(std::move(inflated)), body.data()};
+    } else {
+        home = waited ? batch.waitedFrame() : batch.run(frame);
     }
 
     const std::size_t maxRecords = MaxFrameRecords.load();
     const std::size_t maxBytes = MaxQueuedMessageBytes.load();
-    const std::size_t queuedBytes = NetworkManager::mEvents.Bytes();
     // Read once: the threshold does not change under one frame, and a
     // dropped line then costs nothing per record.
     const bool logged = Log::enabled(LogLevel::Debug);
@@ -190,17 +266,16 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
         BodyReader record(reader.take(static_cast<std::size_t>(recordLength)));
         const std::int32_t reqId = record.int32();
         const std::uint16_t nameLength = record.uint16();
-        const std::string& msgName = batch.name(record.take(nameLength));
+        const std::uint32_t name = batch.name(record.take(nameLength));
+        const std::string& msgName = batch.messages.Name(name);
         const std::span<const std::uint8_t> data = record.rest();
         const std::size_t footprint = MessageFootprint::of(msgName.size(), data.size());
-        CheckQueueRoom(queuedBytes + batch.bytes, footprint, maxBytes);
+        CheckQueueRoom(batch.waiting(), footprint, maxBytes);
         if (logged)
             Log::Debug("OnReceivedMessage reqId: {0}, msgName: {1}, packetId: {2}, packetLen: {3}", reqId, msgName,
                        packetId, frame.size());
-        batch.messages.emplace_back(
-            packetId, msgName, reqId,
-            home ? engine::SharedBytes(home, static_cast<std::size_t>(data.data() - home->data()), data.size())
-                 : batch.keep(data));
+        batch.messages.Add(packetId, name, reqId, home.block, static_cast<std::size_t>(data.data() - home.origin),
+                           data.size());
         batch.bytes += footprint;
     }
 }

@@ -46,14 +46,24 @@ inline Site valueSite(const Property& property) { return Site{property.name.c_st
 // Lua calls those only for a userdata carrying that metatable (which scripts
 // cannot take: it hides behind __metatable), so stack index 1 is a box; what
 // remains to check is that its object is alive and of the property's class.
+// This is the whole check, for any box.
 template <class C>
-C& propertySelf(lua_State* L, const Property& property) {
-    const auto* box = static_cast<const Box*>(lua_touserdata(L, 1));
+[[gnu::noinline]] C& propertySelfOfAnyBox(lua_State* L, const Property& property, const Box* box) {
     bool fits = false;
     C* object = box ? objectAs<C>(*box, *property.owner, fits) : nullptr;
     if (!object) [[unlikely]]
         badValue(L, 1, Site{property.name.c_str(), Site::kSelf}, Stack<C*>::name(L));
     return *object;
+}
+
+// The same, with the common case inline: a host object (no engine object to
+// ask whether it is alive) pushed as the property's own class.
+template <class C>
+C& propertySelf(lua_State* L, const Property& property) {
+    const auto* box = static_cast<const Box*>(lua_touserdata(L, 1));
+    if (box && box->cls == property.owner && !box->slot.engineObject && box->slot.pointer) [[likely]]
+        return *static_cast<C*>(box->slot.pointer);
+    return propertySelfOfAnyBox<C>(L, property, box);
 }
 
 // Fields and accessors of instances take their object as an `Owner`, the

@@ -36,16 +36,29 @@ public:
     void call(const BoundMethod& method, const A&... arguments) {
         static_assert(sizeof...(A) <= 8, "a pass makes room for a few arguments only");
         detail::Core* core = method.core_.get();
-        if (!core || !L_ || core->state != L_ || static_cast<int>(sizeof...(A)) > arguments_) [[unlikely]] {
-            if (!method) return;
-            if (!begin(method)) return method.call(arguments...);
+        if (&method == held_ && core && core->state == L_ && static_cast<int>(sizeof...(A)) <= arguments_) {
+            lua_pushvalue(L_, handler_ + 1);
+            lua_pushvalue(L_, handler_ + 2);
+        } else {
+            if (!core || !L_ || core->state != L_ || static_cast<int>(sizeof...(A)) > arguments_) [[unlikely]] {
+                if (!method) return;
+                if (!begin(method)) return method.call(arguments...);
+            }
+            lua_rawgeti(L_, LUA_REGISTRYINDEX, method.function_);
+            lua_rawgeti(L_, LUA_REGISTRYINDEX, method.self_);
         }
-        lua_rawgeti(L_, LUA_REGISTRYINDEX, method.function_);
-        lua_rawgeti(L_, LUA_REGISTRYINDEX, method.self_);
         (Stack<A>::push(L_, arguments), ...);
         if (const int status = lua_pcall(L_, 1 + static_cast<int>(sizeof...(A)), 0, handler_); status != LUA_OK)
             fail(status);
     }
+
+    // Keeps `method`'s function and table on the stack for the calls of it
+    // to come, which then copy them from there instead of reading them from
+    // the registry: for a pass that calls one method many times.  Only the
+    // first method held is kept; an empty or stale one, or one of another
+    // environment than the pass's, is not.  A held method is not rebound
+    // while the pass lasts.
+    void hold(const BoundMethod& method);
 
 private:
     // Sets the pass up on its first live method; false when the method is
@@ -56,7 +69,9 @@ private:
 
     int arguments_;
     lua_State* L_ = nullptr;
+    // The handler's slot; a held method's function and table follow it.
     int handler_ = 0;
+    const BoundMethod* held_ = nullptr;
 };
 
 }  // namespace lua

@@ -236,6 +236,28 @@ TEST_F(BundleTest, ListingShowsKindSizeAndNameOfEveryAsset) {
               "video-clip             13  intro\n");
 }
 
+TEST_F(BundleTest, TheTableFindsEveryAssetByNameAfterItIsMoved) {
+    // Short names live inside their strings, long ones apart: both must stay
+    // found when the table moves (into a bundle, or a vector that grows).
+    const std::vector<std::string> names{"a", "lgame/0123456789abcdef0123456789abcdef", "ui/icons", "b"};
+    BundleWriter writer;
+    for (const std::string& name : names) writer.addText(name, std::string_view("x"));
+    const Bytes bytes = writer.build();
+    std::vector<engine::BundleTable> tables;
+    tables.push_back(engine::parseBundle(bytes));
+    for (int i = 0; i < 8; ++i) tables.push_back(engine::parseBundle(bytes));
+    engine::BundleTable table;
+    table = std::move(tables.front());
+    ASSERT_EQ(table.byName.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto found = table.byName.find(names[i]);
+        ASSERT_NE(found, table.byName.end()) << names[i];
+        EXPECT_EQ(found->second, i);
+        EXPECT_EQ(found->first, table.entries[i].name);
+        EXPECT_EQ(found->first.data(), table.entries[i].name.data()) << "a key views its entry's name";
+    }
+}
+
 TEST_F(BundleTest, WriterRefusesBadNames) {
     BundleWriter writer;
     writer.addText("taken", std::string_view("x"));

@@ -42,12 +42,9 @@ AssetBundle* AssetBundle::createFromMemory(base::Bytes data) {
 }
 
 AssetBundle::AssetBundle(std::shared_ptr<const base::Bytes> data, BundleTable table)
-    : data_(std::move(data)), table_(std::move(table)), loaded_(table_.entries.size()) {
-    index_.reserve(table_.entries.size());
-    for (std::size_t i = 0; i < table_.entries.size(); ++i) index_.emplace(table_.entries[i].name, i);
-}
+    : data_(std::move(data)), table_(std::move(table)), loaded_(table_.entries.size()) {}
 
-bool AssetBundle::contains(std::string_view name) const { return index_.contains(name); }
+bool AssetBundle::contains(std::string_view name) const { return table_.byName.contains(name); }
 
 std::vector<std::string> AssetBundle::getAllAssetNames() const {
     std::vector<std::string> names;
@@ -57,13 +54,13 @@ std::vector<std::string> AssetBundle::getAllAssetNames() const {
 }
 
 std::shared_ptr<Object> AssetBundle::loadAsset(std::string_view name) {
-    const auto found = index_.find(name);
-    return found == index_.end() ? nullptr : load(found->second);
+    const auto found = table_.byName.find(name);
+    return found == table_.byName.end() ? nullptr : load(found->second);
 }
 
 std::shared_ptr<Object> AssetBundle::loadAsset(std::string_view name, AssetKind kind) {
-    const auto found = index_.find(name);
-    if (found == index_.end() || table_.entries[found->second].kind != kind) return nullptr;
+    const auto found = table_.byName.find(name);
+    if (found == table_.byName.end() || table_.entries[found->second].kind != kind) return nullptr;
     return load(found->second);
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -118,10 +117,9 @@ BundleTable parseBundle(std::span<const std::uint8_t> block) {
     for (std::uint32_t i = 0; i < count; ++i) result.entries.push_back(readEntry(table, i, dataSize));
     table.expectEnd("the table");
 
-    std::unordered_set<std::string_view> names;
-    names.reserve(count);
+    result.byName.reserve(count);
     for (std::size_t i = 0; i < result.entries.size(); ++i)
-        if (!names.insert(result.entries[i].name).second)
+        if (!result.byName.emplace(result.entries[i].name, i).second)
             throw FormatError("asset #" + std::to_string(i) + ": the name \"" + result.entries[i].name +
                               "\" is taken by an earlier asset");
     return result;

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -43,7 +45,15 @@ struct BundleEntry {
 };
 
 struct BundleTable {
+    BundleTable() = default;
+    // Moved, never copied: the keys of `byName` view the names in `entries`.
+    BundleTable(BundleTable&&) = default;
+    BundleTable& operator=(BundleTable&&) = default;
+    BundleTable(const BundleTable&) = delete;
+    BundleTable& operator=(const BundleTable&) = delete;
+
     std::vector<BundleEntry> entries;  // in table order
+    std::unordered_map<std::string_view, std::size_t> byName;  // name -> index in entries
     std::size_t dataOffset = 0;        // where the data area starts in the block
     std::size_t dataSize = 0;
 };

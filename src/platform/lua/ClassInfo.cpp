@@ -191,8 +191,10 @@ Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, Membe
                       std::string (*type)(lua_State*)) {
     const int top = lua_gettop(L);
     pushRef(L, isStatic(kind) ? cls.statics : cls.members);
+    // The key stays below the lookup's result for the store that follows.
     lua_pushlstring(L, name.data(), name.size());
-    if (lua_rawget(L, -2) != LUA_TNIL) {
+    lua_pushvalue(L, -1);
+    if (lua_rawget(L, -3) != LUA_TNIL) {
         lua_settop(L, top);
         throw std::logic_error("'" + memberName(cls, name) + "' is already registered");
     }
@@ -200,7 +202,6 @@ Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, Membe
     Property& property = cls.properties.emplace_back();
     property.name = memberName(cls, name);
     property.owner = &cls;
-    lua_pushlstring(L, name.data(), name.size());
     lua_pushlightuserdata(L, &property);
     lua_rawset(L, -3);
     lua_settop(L, top);
@@ -233,7 +234,9 @@ void checkOperatorEvent(std::string_view event) {
 }
 
 std::string memberName(const ClassInfo& cls, std::string_view member) {
-    std::string name = cls.name;
+    std::string name;
+    name.reserve(cls.name.size() + 1 + member.size());
+    name += cls.name;
     name += '.';
     name += member;
     return name;

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,25 +238,27 @@ TEST_F(BundleTest, ListingShowsKindSizeAndNameOfEveryAsset) {
 }
 
 TEST_F(BundleTest, TheTableFindsEveryAssetByNameAfterItIsMoved) {
-    // Short names live inside their strings, long ones apart: both must stay
-    // found when the table moves (into a bundle, or a vector that grows).
-    const std::vector<std::string> names{"a", "lgame/0123456789abcdef0123456789abcdef", "ui/icons", "b"};
-    BundleWriter writer;
-    for (const std::string& name : names) writer.addText(name, std::string_view("x"));
-    const Bytes bytes = writer.build();
+    // Names of every length, with a shared start; the table holds them, so
+    // they stay right when it moves (into a bundle, or a vector that grows)
+    // and when the bytes it was read from are gone.
+    const std::vector<std::string> names{"a", "lgame/0123456789abcdef0123456789abcdef", "lgame/0", "ui/icons", "b"};
     std::vector<engine::BundleTable> tables;
-    tables.push_back(engine::parseBundle(bytes));
-    for (int i = 0; i < 8; ++i) tables.push_back(engine::parseBundle(bytes));
+    {
+        BundleWriter writer;
+        for (const std::string& name : names) writer.addText(name, std::string_view("x"));
+        const Bytes bytes = writer.build();
+        for (int i = 0; i < 9; ++i) tables.push_back(engine::parseBundle(bytes));
+    }
     engine::BundleTable table;
     table = std::move(tables.front());
-    ASSERT_EQ(table.byName.size(), names.size());
+    ASSERT_EQ(table.entries.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto found = table.byName.find(names[i]);
-        ASSERT_NE(found, table.byName.end()) << names[i];
-        EXPECT_EQ(found->second, i);
-        EXPECT_EQ(found->first, table.entries[i].name);
-        EXPECT_EQ(found->first.data(), table.entries[i].name.data()) << "a key views its entry's name";
+        EXPECT_EQ(table.entries[i].name, names[i]);
+        EXPECT_EQ(table.find(names[i]), std::optional<std::size_t>(i)) << names[i];
     }
+    for (const char* missing : {"", "c", "lgame/", "lgame/01", "ui/icons/"})
+        EXPECT_EQ(table.find(missing), std::nullopt) << missing;
+    EXPECT_EQ(engine::BundleTable().find("a"), std::nullopt);
 }
 
 TEST_F(BundleTest, WriterRefusesBadNames) {

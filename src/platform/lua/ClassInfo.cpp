@@ -206,7 +206,7 @@ Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, Membe
         throw std::logic_error("'" + memberName(cls, name) + "' is already registered");
     }
     lua_pop(L, 1);
-    Property& property = cls.properties.emplace_back();
+    Property& property = coreOf(L).properties.emplace_back();
     property.name = memberName(cls, name);
     property.owner = &cls;
     lua_pushlightuserdata(L, &property);

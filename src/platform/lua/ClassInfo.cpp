@@ -230,6 +230,11 @@ std::string demangle(const std::type_info& type) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
 }
 
+std::string unregisteredName(const std::type_info& type) {
+    const std::string* scriptName = ScriptNames::nameOf(type);
+    return scriptName ? *scriptName : demangle(type);
+}
+
 void checkOperatorEvent(std::string_view event) {
     static constexpr std::string_view kEvents[] = {"__add", "__sub",  "__mul", "__div",    "__mod",    "__pow",
                                                    "__unm", "__idiv", "__eq",  "__lt",     "__le",     "__concat",

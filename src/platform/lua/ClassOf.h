@@ -21,11 +21,13 @@
 #include "platform/engine/Component.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Core.h"
-#include "platform/lua/ScriptNames.h"
 
 namespace lua::detail {
 
 std::string demangle(const std::type_info& type);
+// The name a record starts with when it is not made for a registration: the
+// type's script name once it has one (in any environment), else its C++ name.
+std::string unregisteredName(const std::type_info& type);
 
 // Set-up a record gets when it is made; the containers' members (Container.h).
 template <class T>
@@ -70,8 +72,7 @@ template <class T>
 template <class T>
 ClassInfo& classOf(lua_State* L) {
     if (ClassInfo* known = coreOf(L).classAt(typeSlot<T>())) return *known;
-    const std::string* scriptName = ScriptNames::nameOf(typeid(T));
-    return makeClass<T>(L, scriptName ? *scriptName : demangle(typeid(T)));
+    return makeClass<T>(L, unregisteredName(typeid(T)));
 }
 
 // The record of T for its registration under `qualifiedName` (Class): a new

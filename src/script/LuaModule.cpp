@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/Text.h"
+#include "platform/lua/CollectorPause.h"
 #include "platform/lua/Function.h"
 #include "resources/ResMgr.h"
 #include "script/CustomLuaExtension.h"
@@ -33,8 +34,12 @@ void LuaModule::ResetForTests() {
 std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
     auto env = std::make_unique<lua::Env>();
     env->addLoader(&LuaModule::CustomLoader);
-    CustomLuaExtension::RegisterAll(*env);
-    if (ScriptClasses) ScriptClasses(*env);
+    {
+        // What the registrations make stays for the environment's life.
+        const lua::CollectorPause pause(*env);
+        CustomLuaExtension::RegisterAll(*env);
+        if (ScriptClasses) ScriptClasses(*env);
+    }
     return env;
 }
 

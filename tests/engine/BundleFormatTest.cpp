@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,30 @@ TEST_F(BundleTest, ListingShowsKindSizeAndNameOfEveryAsset) {
               "2 assets, 18 bytes of data\n"
               "text                    5  readme\n"
               "video-clip             13  intro\n");
+}
+
+TEST_F(BundleTest, TheTableFindsEveryAssetByNameAfterItIsMoved) {
+    // Names of every length, with a shared start; the table holds them, so
+    // they stay right when it moves (into a bundle, or a vector that grows)
+    // and when the bytes it was read from are gone.
+    const std::vector<std::string> names{"a", "lgame/0123456789abcdef0123456789abcdef", "lgame/0", "ui/icons", "b"};
+    std::vector<engine::BundleTable> tables;
+    {
+        BundleWriter writer;
+        for (const std::string& name : names) writer.addText(name, std::string_view("x"));
+        const Bytes bytes = writer.build();
+        for (int i = 0; i < 9; ++i) tables.push_back(engine::parseBundle(bytes));
+    }
+    engine::BundleTable table;
+    table = std::move(tables.front());
+    ASSERT_EQ(table.entries.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(table.entries[i].name, names[i]);
+        EXPECT_EQ(table.find(names[i]), std::optional<std::size_t>(i)) << names[i];
+    }
+    for (const char* missing : {"", "c", "lgame/", "lgame/01", "ui/icons/"})
+        EXPECT_EQ(table.find(missing), std::nullopt) << missing;
+    EXPECT_EQ(engine::BundleTable().find("a"), std::nullopt);
 }
 
 TEST_F(BundleTest, WriterRefusesBadNames) {

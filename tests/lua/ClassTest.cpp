@@ -197,6 +197,23 @@ TEST_F(Classes, RegisteringAgainAddsAndConflictsAreRefused) {
     EXPECT_EQ(lua_gettop(env.state()), 0);
 }
 
+// Types no other test registers: one is pushed before its registration.
+struct Late {};
+struct Early {};
+
+TEST(ClassNames, AnObjectsMetatableNamesItsClassBeforeAndAfterRegistration) {
+    lua::Env env;
+    const lua::Function metatableOf = eval(env, "return function(object) return getmetatable(object) end").asFunction();
+    const auto late = std::make_shared<Late>();
+    const std::string unregistered = metatableOf.call({lua::Value(late)})[0].asString();
+    EXPECT_NE(unregistered.find("Late"), std::string::npos) << unregistered;  // its C++ name for now
+    lua::Class<Late>(env, "Test.Late");
+    EXPECT_EQ(metatableOf.call({lua::Value(late)})[0].asString(), "Test.Late");
+    lua::Class<Early>(env, "Test.Early").constructor<>();
+    EXPECT_EQ(eval(env, "return getmetatable(Test.Early())").asString(), "Test.Early");
+    EXPECT_EQ(lua_gettop(env.state()), 0);
+}
+
 // A value type: crosses as a copy, the way vectors and colours do.
 struct Vec2 {
     double x = 0, y = 0;

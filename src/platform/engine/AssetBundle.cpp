@@ -42,29 +42,26 @@ AssetBundle* AssetBundle::createFromMemory(base::Bytes data) {
 }
 
 AssetBundle::AssetBundle(std::shared_ptr<const base::Bytes> data, BundleTable table)
-    : data_(std::move(data)), table_(std::move(table)), loaded_(table_.entries.size()) {
-    index_.reserve(table_.entries.size());
-    for (std::size_t i = 0; i < table_.entries.size(); ++i) index_.emplace(table_.entries[i].name, i);
-}
+    : data_(std::move(data)), table_(std::move(table)), loaded_(table_.entries.size()) {}
 
-bool AssetBundle::contains(std::string_view name) const { return index_.contains(name); }
+bool AssetBundle::contains(std::string_view name) const { return table_.find(name).has_value(); }
 
 std::vector<std::string> AssetBundle::getAllAssetNames() const {
     std::vector<std::string> names;
     names.reserve(table_.entries.size());
-    for (const auto& entry : table_.entries) names.push_back(entry.name);
+    for (const auto& entry : table_.entries) names.emplace_back(entry.name);
     return names;
 }
 
 std::shared_ptr<Object> AssetBundle::loadAsset(std::string_view name) {
-    const auto found = index_.find(name);
-    return found == index_.end() ? nullptr : load(found->second);
+    const auto found = table_.find(name);
+    return found ? load(*found) : nullptr;
 }
 
 std::shared_ptr<Object> AssetBundle::loadAsset(std::string_view name, AssetKind kind) {
-    const auto found = index_.find(name);
-    if (found == index_.end() || table_.entries[found->second].kind != kind) return nullptr;
-    return load(found->second);
+    const auto found = table_.find(name);
+    if (!found || table_.entries[*found].kind != kind) return nullptr;
+    return load(*found);
 }
 
 std::vector<std::shared_ptr<Object>> AssetBundle::loadAllAssets(AssetKind kind) {
@@ -84,8 +81,8 @@ std::shared_ptr<Object> AssetBundle::load(std::size_t index) {
         loaded_[index] = asset;
         return asset;
     } catch (const std::exception& failure) {
-        base::Console::error("Cannot load the " + std::string(assetKindName(entry.kind)) + " \"" + entry.name +
-                       "\" from the asset bundle" + (name().empty() ? std::string() : " \"" + name() + "\"") + ": " +
+        base::Console::error("Cannot load the " + std::string(assetKindName(entry.kind)) + " \"" +
+                       std::string(entry.name) + "\" from the asset bundle" + (name().empty() ? std::string() : " \"" + name() + "\"") + ": " +
                        failure.what());
     }
     return nullptr;
@@ -93,27 +90,28 @@ std::shared_ptr<Object> AssetBundle::load(std::size_t index) {
 
 std::shared_ptr<Object> AssetBundle::decode(const BundleEntry& entry) {
     const SharedBytes payload(data_, table_.dataOffset + entry.offset, entry.size);
+    std::string name(entry.name);
     switch (entry.kind) {
         case AssetKind::Text:
-            return std::make_shared<TextAsset>(entry.name, payload);
+            return std::make_shared<TextAsset>(std::move(name), payload);
         case AssetKind::SceneTemplate:
-            return SceneTemplate::decode(entry.name, payload.span(), [this](std::string_view name, AssetKind kind) {
-                return loadAsset(name, kind);
+            return SceneTemplate::decode(std::move(name), payload.span(), [this](std::string_view part, AssetKind kind) {
+                return loadAsset(part, kind);
             });
         case AssetKind::Material:
-            return decodeMaterial(entry.name, payload.span());
+            return decodeMaterial(std::move(name), payload.span());
         case AssetKind::Texture:
-            return Texture2D::decode(entry.name, payload.span());
+            return Texture2D::decode(std::move(name), payload.span());
         case AssetKind::SpriteAtlas:
-            return SpriteAtlas::decode(entry.name, payload.span());
+            return SpriteAtlas::decode(std::move(name), payload.span());
         case AssetKind::AudioClip:
-            return AudioClip::decode(entry.name, payload.span());
+            return AudioClip::decode(std::move(name), payload.span());
         case AssetKind::VideoClip:
-            return VideoClip::decode(entry.name, payload);
+            return VideoClip::decode(std::move(name), payload);
         case AssetKind::UIPackage:
-            return UIPackageAsset::decode(entry.name, payload);
+            return UIPackageAsset::decode(std::move(name), payload);
         case AssetKind::Manifest:
-            return AssetBundleManifest::decode(entry.name, payload.span());
+            return AssetBundleManifest::decode(std::move(name), payload.span());
     }
     throw FormatError("unknown asset kind " + std::to_string(static_cast<std::uint32_t>(entry.kind)));
 }

@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -75,7 +74,6 @@ private:
 
     std::shared_ptr<const base::Bytes> data_;
     BundleTable table_;
-    std::unordered_map<std::string_view, std::size_t> index_;  // keys view table_ names
     std::vector<std::shared_ptr<Object>> loaded_;              // by table index; null until loaded
 };
 

@@ -5,6 +5,7 @@
 #include "platform/engine/BinaryWriter.h"
 #include "platform/engine/FormatError.h"
 
+#include <algorithm>
 #include <deque>
 #include <set>
 #include <stdexcept>
@@ -13,10 +14,12 @@ namespace engine {
 
 void AssetBundleManifest::addBundle(std::string key, std::vector<std::string> directDependencies) {
     if (key.empty()) throw std::invalid_argument("a bundle in the manifest needs a key");
-    if (index_.contains(key)) throw std::invalid_argument("the manifest lists the bundle \"" + key + "\" twice");
+    const auto at = index_.lower_bound(key);
+    if (at != index_.end() && at->first == key)
+        throw std::invalid_argument("the manifest lists the bundle \"" + key + "\" twice");
     for (const auto& dependency : directDependencies)
         if (dependency.empty()) throw std::invalid_argument("the bundle \"" + key + "\" has an empty dependency key");
-    index_.emplace(key, bundles_.size());
+    index_.emplace_hint(at, key, bundles_.size());
     bundles_.push_back({std::move(key), std::move(directDependencies)});
 }
 
@@ -70,6 +73,8 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::decode(std::string nam
     auto manifest = std::make_shared<AssetBundleManifest>(std::move(name));
     BinaryReader in(payload);
     const std::uint32_t count = in.u32("bundle count");
+    // Each bundle takes at least its key's length and its dependency count.
+    manifest->bundles_.reserve(std::min<std::size_t>(count, payload.size() / 8));
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string key = in.string("bundle key");
         const std::uint32_t dependencyCount = in.u32("dependency count");

@@ -7,8 +7,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
-#include <unordered_set>
+#include <cstring>
+#include <functional>
 
 namespace engine {
 namespace {
@@ -46,7 +48,8 @@ void checkSignature(std::span<const std::uint8_t> block) {
     }
 }
 
-BundleEntry readEntry(BinaryReader& table, std::size_t index, std::uint64_t dataSize) {
+// Reads one entry; its name is copied to `names`, which moves past it.
+BundleEntry readEntry(BinaryReader& table, std::size_t index, std::uint64_t dataSize, char*& names) {
     // The names of the entry's fields, for the messages: made only for a read
     // that is going to fail, since the table of a big bundle has thousands.
     const auto where = [index] { return "asset #" + std::to_string(index); };
@@ -64,16 +67,44 @@ BundleEntry readEntry(BinaryReader& table, std::size_t index, std::uint64_t data
         throw FormatError(where() + " has a name of " + std::to_string(nameLength) + " bytes (1 to " +
                           std::to_string(MaxNameLength) + " allowed)");
     const auto nameBytes = table.bytes(nameLength, field(nameLength, "name"));
-    std::string name(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
+    std::memcpy(names, nameBytes.data(), nameBytes.size());
+    const std::string_view name(names, nameBytes.size());
+    names += nameBytes.size();
     const auto kind = assetKindFromNumber(kindNumber);
-    if (!kind) throw FormatError(where() + " \"" + name + "\" is of unknown kind " + std::to_string(kindNumber));
+    if (!kind)
+        throw FormatError(where() + " \"" + std::string(name) + "\" is of unknown kind " + std::to_string(kindNumber));
     if (offset > dataSize || size > dataSize - offset)
-        throw FormatError(where() + " \"" + name + "\": bytes " + std::to_string(offset) + " + " + std::to_string(size) +
-                          " lie past the data area of " + std::to_string(dataSize) + " bytes");
-    return {std::move(name), *kind, offset, size};
+        throw FormatError(where() + " \"" + std::string(name) + "\": bytes " + std::to_string(offset) + " + " +
+                          std::to_string(size) + " lie past the data area of " + std::to_string(dataSize) + " bytes");
+    return {name, *kind, offset, size};
 }
 
+std::size_t hashOf(std::string_view name) noexcept { return std::hash<std::string_view>{}(name); }
+
 }  // namespace
+
+std::optional<std::size_t> BundleTable::find(std::string_view name) const noexcept {
+    if (slots_.empty()) return std::nullopt;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashOf(name) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = slots_[slot];
+        if (held == 0) return std::nullopt;
+        if (entries[held - 1].name == name) return held - 1;
+    }
+}
+
+bool BundleTable::index(std::size_t entry) {
+    const std::string_view name = entries[entry].name;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashOf(name) & mask;; slot = (slot + 1) & mask) {
+        std::uint32_t& held = slots_[slot];
+        if (held == 0) {
+            held = static_cast<std::uint32_t>(entry + 1);
+            return true;
+        }
+        if (entries[held - 1].name == name) return false;
+    }
+}
 
 std::uint32_t bundleChecksum(std::span<const std::uint8_t> headerAndTable) {
     const std::uint8_t zeros[4] = {};
@@ -114,15 +145,17 @@ BundleTable parseBundle(std::span<const std::uint8_t> block) {
     result.dataOffset = HeaderSize + tableSize;
     result.dataSize = dataSize;
     result.entries.reserve(count);
+    // The names take less than the table they are read from.
+    result.names_.reset(new char[static_cast<std::size_t>(tableSize)]);
+    char* names = result.names_.get();
     BinaryReader table(block.subspan(HeaderSize, tableSize));
-    for (std::uint32_t i = 0; i < count; ++i) result.entries.push_back(readEntry(table, i, dataSize));
+    for (std::uint32_t i = 0; i < count; ++i) result.entries.push_back(readEntry(table, i, dataSize, names));
     table.expectEnd("the table");
 
-    std::unordered_set<std::string_view> names;
-    names.reserve(count);
+    if (count > 0) result.slots_.assign(std::bit_ceil(2 * static_cast<std::size_t>(count)), 0);
     for (std::size_t i = 0; i < result.entries.size(); ++i)
-        if (!names.insert(result.entries[i].name).second)
-            throw FormatError("asset #" + std::to_string(i) + ": the name \"" + result.entries[i].name +
+        if (!result.index(i))
+            throw FormatError("asset #" + std::to_string(i) + ": the name \"" + std::string(result.entries[i].name) +
                               "\" is taken by an earlier asset");
     return result;
 }

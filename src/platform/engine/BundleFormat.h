@@ -13,8 +13,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -36,20 +39,46 @@ inline constexpr std::size_t ChecksumOffset = 20;
 }  // namespace bundle_format
 
 struct BundleEntry {
-    std::string name;
+    std::string_view name;  // held by the table the entry belongs to
     AssetKind kind;
     std::uint64_t offset;  // from the start of the data area
     std::uint64_t size;
 };
 
-struct BundleTable {
+class BundleTable;
+// Throws FormatError for anything that is not an intact bundle of this version.
+BundleTable parseBundle(std::span<const std::uint8_t> block);
+
+// The assets of a bundle, with their names in one block and an index by
+// name: a bundle of thousands of scripts opens with two allocations for
+// them rather than two per asset.  Moved, never copied, as the entries view
+// the names the table holds.
+class BundleTable {
+public:
+    BundleTable() = default;
+    BundleTable(BundleTable&&) = default;
+    BundleTable& operator=(BundleTable&&) = default;
+    BundleTable(const BundleTable&) = delete;
+    BundleTable& operator=(const BundleTable&) = delete;
+
+    // The index in `entries` of the asset of that name.
+    std::optional<std::size_t> find(std::string_view name) const noexcept;
+
     std::vector<BundleEntry> entries;  // in table order
     std::size_t dataOffset = 0;        // where the data area starts in the block
     std::size_t dataSize = 0;
-};
 
-// Throws FormatError for anything that is not an intact bundle of this version.
-BundleTable parseBundle(std::span<const std::uint8_t> block);
+private:
+    friend BundleTable parseBundle(std::span<const std::uint8_t> block);
+
+    // Indexes entry `entry`; false, leaving it out, when an indexed one has its name.
+    bool index(std::size_t entry);
+
+    std::unique_ptr<char[]> names_;  // every entry's name, one after the other
+    // Open addressing over a power-of-two number of slots, at most half of
+    // them used: an entry's index + 1, or 0 for a free slot.
+    std::vector<std::uint32_t> slots_;
+};
 
 // The checksum field's value for a header and table: the CRC-32 of the
 // header with that field zeroed, followed by the table.

@@ -342,11 +342,19 @@ struct Binding {
 template <FunctionKind Kind, class Owner, class F>
 void defineFunction(lua_State* L, ClassInfo& cls, std::string_view name, F function) {
     using B = Binding<F, Kind, Owner>;
-    const std::string qualified = Kind == FunctionKind::Constructor ? cls.name : memberName(cls, name);
-    void* memory = lua_newuserdata(L, sizeof(TypedThunk<F>) + qualified.size() + 1);
+    // The qualified name, written straight into the thunk: memberName(cls,
+    // name), or the class's own name for a constructor.
+    constexpr bool constructor = Kind == FunctionKind::Constructor;
+    const std::size_t length = cls.name.size() + (constructor ? 0 : name.size() + 1);
+    void* memory = lua_newuserdata(L, sizeof(TypedThunk<F>) + length + 1);
     auto* thunk = new (memory) TypedThunk<F>();
     char* text = static_cast<char*>(memory) + sizeof(TypedThunk<F>);
-    std::memcpy(text, qualified.c_str(), qualified.size() + 1);
+    std::memcpy(text, cls.name.data(), cls.name.size());
+    if (!constructor) {
+        text[cls.name.size()] = '.';
+        if (!name.empty()) std::memcpy(text + cls.name.size() + 1, name.data(), name.size());
+    }
+    text[length] = '\0';
     thunk->name = text;
     thunk->firstArgument = B::first;
     thunk->invoke = &B::invoke;

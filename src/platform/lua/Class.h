@@ -43,7 +43,8 @@ namespace lua {
 template <class T>
 class Class {
 public:
-    Class(Env& env, std::string_view qualifiedName) : L_(env.state()), cls_(&detail::classOf<T>(L_)) {
+    Class(Env& env, std::string_view qualifiedName)
+        : L_(env.state()), cls_(&detail::classToRegister<T>(L_, qualifiedName)) {
         StackGuard guard(L_);
         detail::publish(L_, *cls_, qualifiedName);
     }

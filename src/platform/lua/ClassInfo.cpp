@@ -134,13 +134,16 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName) {
     }
     const std::size_t dot = qualifiedName.rfind('.');
     const std::string_view parent = dot == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, dot);
-    const std::string leaf(dot == std::string_view::npos ? qualifiedName : qualifiedName.substr(dot + 1));
+    const std::string_view leaf = dot == std::string_view::npos ? qualifiedName : qualifiedName.substr(dot + 1);
     if (leaf.empty()) throw std::logic_error("bad class name '" + std::string(qualifiedName) + "'");
 
     const int top = lua_gettop(L);
     pushNamespace(L, parent);
-    lua_pushstring(L, leaf.c_str());
-    const int kind = lua_rawget(L, -2);
+    const int space = lua_gettop(L);
+    lua_pushlstring(L, leaf.data(), leaf.size());
+    const int key = lua_gettop(L);
+    lua_pushvalue(L, key);
+    const int kind = lua_rawget(L, space);
     // A plain table already there holds nested names ("A.B" made before "A");
     // it becomes the class table.
     if (kind == LUA_TNIL) {
@@ -151,10 +154,11 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName) {
         throw std::logic_error("'" + std::string(qualifiedName) + "' is already taken");
     }
     const int table = lua_gettop(L);
-    lua_pushstring(L, leaf.c_str());
+    lua_pushvalue(L, key);
     lua_pushvalue(L, table);
-    lua_rawset(L, table - 1);
+    lua_rawset(L, space);
 
+    const bool renamed = cls.name != qualifiedName;
     cls.name = qualifiedName;
     cls.published = true;
     ScriptNames::record(qualifiedName, *cls.type);
@@ -165,9 +169,12 @@ void publish(lua_State* L, ClassInfo& cls, std::string_view qualifiedName) {
     lua_pushvalue(L, table);
     cls.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
 
-    pushRef(L, cls.metatable);
-    lua_pushstring(L, cls.name.c_str());
-    lua_setfield(L, -2, "__metatable");
+    // The instance metatable was made under the record's earlier name.
+    if (renamed) {
+        pushRef(L, cls.metatable);
+        lua_pushstring(L, cls.name.c_str());
+        lua_setfield(L, -2, "__metatable");
+    }
     lua_settop(L, top);
 }
 
@@ -191,16 +198,17 @@ Property& addProperty(lua_State* L, ClassInfo& cls, std::string_view name, Membe
                       std::string (*type)(lua_State*)) {
     const int top = lua_gettop(L);
     pushRef(L, isStatic(kind) ? cls.statics : cls.members);
+    // The key stays below the lookup's result for the store that follows.
     lua_pushlstring(L, name.data(), name.size());
-    if (lua_rawget(L, -2) != LUA_TNIL) {
+    lua_pushvalue(L, -1);
+    if (lua_rawget(L, -3) != LUA_TNIL) {
         lua_settop(L, top);
         throw std::logic_error("'" + memberName(cls, name) + "' is already registered");
     }
     lua_pop(L, 1);
-    Property& property = cls.properties.emplace_back();
+    Property& property = coreOf(L).properties.emplace_back();
     property.name = memberName(cls, name);
     property.owner = &cls;
-    lua_pushlstring(L, name.data(), name.size());
     lua_pushlightuserdata(L, &property);
     lua_rawset(L, -3);
     lua_settop(L, top);
@@ -222,6 +230,11 @@ std::string demangle(const std::type_info& type) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(type.name());
 }
 
+std::string unregisteredName(const std::type_info& type) {
+    const std::string* scriptName = ScriptNames::nameOf(type);
+    return scriptName ? *scriptName : demangle(type);
+}
+
 void checkOperatorEvent(std::string_view event) {
     static constexpr std::string_view kEvents[] = {"__add", "__sub",  "__mul", "__div",    "__mod",    "__pow",
                                                    "__unm", "__idiv", "__eq",  "__lt",     "__le",     "__concat",
@@ -233,7 +246,9 @@ void checkOperatorEvent(std::string_view event) {
 }
 
 std::string memberName(const ClassInfo& cls, std::string_view member) {
-    std::string name = cls.name;
+    std::string name;
+    name.reserve(cls.name.size() + 1 + member.size());
+    name += cls.name;
     name += '.';
     name += member;
     return name;

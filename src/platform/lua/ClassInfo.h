@@ -72,8 +72,9 @@ struct ClassInfo {
     lua_CFunction indexFallback = nullptr;     // self 1, key 2
     lua_CFunction newIndexFallback = nullptr;  // self 1, key 2, value 3
 
-    std::deque<Property> properties;  // stable addresses: Lua tables point at them
-    std::vector<MemberRecord> record;  // every registration, in order
+    // Every registration, in order; a deque, as a class gathers its records
+    // one by one and a vector would move them all at each growth.
+    std::deque<MemberRecord> record;
 };
 
 // Creates members, statics and the instance metatable of a new record.

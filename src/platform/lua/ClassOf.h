@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -20,11 +21,13 @@
 #include "platform/engine/Component.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Core.h"
-#include "platform/lua/ScriptNames.h"
 
 namespace lua::detail {
 
 std::string demangle(const std::type_info& type);
+// The name a record starts with when it is not made for a registration: the
+// type's script name once it has one (in any environment), else its C++ name.
+std::string unregisteredName(const std::type_info& type);
 
 // Set-up a record gets when it is made; the containers' members (Container.h).
 template <class T>
@@ -55,11 +58,10 @@ struct ClassSetup<T> {
 };
 
 template <class T>
-[[gnu::noinline]] ClassInfo& makeClass(lua_State* L) {
+[[gnu::noinline]] ClassInfo& makeClass(lua_State* L, std::string name) {
     auto info = std::make_unique<ClassInfo>();
     info->type = &typeid(T);
-    const std::string* scriptName = ScriptNames::nameOf(typeid(T));
-    info->name = scriptName ? *scriptName : demangle(typeid(T));
+    info->name = std::move(name);
     info->self = &classOf<T>;
     ClassInfo& cls = coreOf(L).addClass(typeSlot<T>(), std::move(info));
     createTables(L, cls);
@@ -70,7 +72,15 @@ template <class T>
 template <class T>
 ClassInfo& classOf(lua_State* L) {
     if (ClassInfo* known = coreOf(L).classAt(typeSlot<T>())) return *known;
-    return makeClass<T>(L);
+    return makeClass<T>(L, unregisteredName(typeid(T)));
+}
+
+// The record of T for its registration under `qualifiedName` (Class): a new
+// one starts with that name, as publishing gives it that name anyway.
+template <class T>
+ClassInfo& classToRegister(lua_State* L, std::string_view qualifiedName) {
+    if (ClassInfo* known = coreOf(L).classAt(typeSlot<T>())) return *known;
+    return makeClass<T>(L, std::string(qualifiedName));
 }
 
 }  // namespace lua::detail

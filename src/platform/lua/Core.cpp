@@ -34,6 +34,7 @@ void Core::dropClasses() noexcept {
     byType_.clear();
     bySlot_.clear();
     classes_.clear();
+    properties.clear();
 }
 
 std::size_t nextTypeSlot() noexcept {

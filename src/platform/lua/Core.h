@@ -4,13 +4,15 @@
 // handle holds another.  `state` is the liveness token: it reads null from the
 // moment the environment starts closing, so a handle that outlives its
 // environment is recognised as stale and never touches the freed interpreter.
-// The Core also keeps the host loaders, the class records of the glue and the
-// message of a C++ exception on its way to becoming a Lua error.
+// The Core also keeps the host loaders, the class records of the glue with
+// their properties, and the message of a C++ exception on its way to becoming
+// a Lua error.
 #pragma once
 
 #include <lua.hpp>
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "platform/lua/ClassInfo.h"
 
 namespace lua {
 
@@ -56,6 +59,10 @@ public:
     bool pendingHasPosition = false;  // the message came from Lua and already says where
 
     int objectCache = LUA_NOREF;  // registry: weak-valued map object identity -> userdata
+
+    // The properties of every class, in one list rather than one per class:
+    // stable addresses, as Lua tables point at them.  Dropped with the classes.
+    std::deque<Property> properties;
 
     ClassInfo* classAt(std::size_t slot) const noexcept {
         return slot < bySlot_.size() ? bySlot_[slot] : nullptr;

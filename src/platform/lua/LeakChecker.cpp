@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/lua/CollectorPause.h"
 #include "platform/lua/Error.h"
 #include "platform/lua/StackGuard.h"
 
@@ -17,24 +18,6 @@ namespace {
 // Registry keys: the weak-keyed table -> identity map, and the next identity.
 const char kIdentities = 0;
 const char kNextIdentity = 0;
-
-// Keeps the collector from running (and moving nothing, but freeing objects
-// the walk has seen) while the walk holds raw pointers.
-class CollectorPause {
-public:
-    explicit CollectorPause(lua_State* L) : L_(L), wasRunning_(lua_gc(L, LUA_GCISRUNNING, 0)) {
-        lua_gc(L, LUA_GCSTOP, 0);
-    }
-    ~CollectorPause() {
-        if (wasRunning_) lua_gc(L_, LUA_GCRESTART, 0);
-    }
-    CollectorPause(const CollectorPause&) = delete;
-    CollectorPause& operator=(const CollectorPause&) = delete;
-
-private:
-    lua_State* L_;
-    int wasRunning_;
-};
 
 void fullCollection(lua_State* L) {
     // Twice: objects with finalizers are freed by the cycle after the one that finalizes them.
@@ -195,7 +178,8 @@ MemorySnapshot LeakChecker::snapshot() {
     lua_State* L = env_.state();
     StackGuard guard(L);
     fullCollection(L);
-    CollectorPause pause(L);
+    // The walk holds raw pointers to objects it has seen.
+    const CollectorPause pause(env_);
     MemorySnapshot snapshot;
     snapshot.memory = static_cast<std::int32_t>(lua_gc(L, LUA_GCCOUNT, 0));
     pushIdentities(L);
@@ -220,7 +204,7 @@ std::string LeakChecker::report(const MemorySnapshot& tables, int maxLevel) {
     StackGuard guard(L);
     if (maxLevel < 0) maxLevel = 0;
     fullCollection(L);
-    CollectorPause pause(L);
+    const CollectorPause pause(env_);
     pushIdentities(L);
     const int identities = lua_gettop(L);
 

@@ -72,8 +72,7 @@ int dispatch(lua_State* L) {
 
 void addFunction(lua_State* L, ClassInfo& cls, FunctionKind kind, std::string_view name, lua_CFunction entryFunction) {
     const int thunk = lua_gettop(L);
-    int table;
-    std::string key(name);
+    std::string_view key = name;
     if (kind == FunctionKind::Method) {
         pushRef(L, cls.members);
     } else if (kind == FunctionKind::Operator) {
@@ -81,7 +80,7 @@ void addFunction(lua_State* L, ClassInfo& cls, FunctionKind kind, std::string_vi
     } else {
         if (cls.classTable == LUA_NOREF) {
             lua_settop(L, thunk - 1);
-            throw std::logic_error(cls.name + " has no class table for '" + key + "'");
+            throw std::logic_error(cls.name + " has no class table for '" + std::string(key) + "'");
         }
         pushRef(L, cls.classTable);
         if (kind == FunctionKind::Constructor) {
@@ -90,21 +89,22 @@ void addFunction(lua_State* L, ClassInfo& cls, FunctionKind kind, std::string_vi
             key = "__call";
         }
     }
-    table = lua_gettop(L);
+    const int table = lua_gettop(L);
 
+    // The key stays below the lookup's result for the store that follows.
     lua_pushlstring(L, key.data(), key.size());
+    lua_pushvalue(L, -1);
     int existing = lua_rawget(L, table);
     if (kind == FunctionKind::Operator && existing == LUA_TFUNCTION) {
         // The metamethods every box shares (__eq, __tostring) have no
         // upvalue; they give way to the class's own.
-        if (lua_getupvalue(L, -1, 1) == nullptr) {
+        if (lua_getupvalue(L, -1, 1))
             lua_pop(L, 1);
+        else
             existing = LUA_TNIL;
-        } else {
-            lua_pop(L, 1);
-        }
     }
     if (existing == LUA_TNIL) {
+        lua_pop(L, 1);  // the nil, or the shared metamethod it replaces
         lua_pushvalue(L, thunk);
         lua_pushcclosure(L, entryFunction, 1);
     } else if (existing == LUA_TFUNCTION && lua_tocfunction(L, -1) == dispatch) {
@@ -120,12 +120,11 @@ void addFunction(lua_State* L, ClassInfo& cls, FunctionKind kind, std::string_vi
         lua_pushvalue(L, thunk);
         lua_rawseti(L, -2, 2);
         lua_pushcclosure(L, dispatch, 1);
+        lua_remove(L, -2);
     } else {
         lua_settop(L, thunk - 1);
         throw std::logic_error("'" + memberName(cls, name) + "' is already registered as something else");
     }
-    lua_pushlstring(L, key.data(), key.size());
-    lua_insert(L, -2);
     lua_rawset(L, table);
     lua_settop(L, thunk - 1);
 }

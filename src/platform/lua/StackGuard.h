@@ -23,7 +23,7 @@ public:
     explicit StackGuard(lua_State* L) noexcept : L_(L), top_(lua_gettop(L)) {}
     ~StackGuard() {
 #ifdef KS_LUA_STACK_CHECKS
-        if (std::uncaught_exceptions() == exceptions_ && lua_gettop(L_) != top_)
+        if (lua_gettop(L_) != top_ && std::uncaught_exceptions() == exceptions_)
             detail::unbalancedStack(top_, lua_gettop(L_));
 #endif
         lua_settop(L_, top_);

@@ -3,6 +3,7 @@
 // and the summary tells what happened, with the files it names in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,15 +34,19 @@ TEST(DemoRun, UpdatesRestartsLogsInClicksAndSumsUp) {
     // The steps as they happen, the game's own lines among them.
     std::size_t at = expectAfter(run.out, "demo: [1/5] booting the installed version", 0);
     at = expectAfter(run.out, "HotUpdate: 2 files to download", at);
-    at = expectAfter(run.out, "demo:       downloaded 2 files", at);
-    at = expectAfter(run.out, "HotUpdate: 2/2 version.txt", at);
-    at = expectAfter(run.out, "外部版本大, UseDocFiles: true", at);
+    // The driver's progress comes from the server's side, the script's from
+    // the client's: either may be first within a frame.
+    const std::size_t served = expectAfter(run.out, "demo:       downloaded 2 files", at);
+    const std::size_t written = expectAfter(run.out, "HotUpdate: 2/2 version.txt", at);
+    at = expectAfter(run.out, "外部版本大, UseDocFiles: true", std::max(served, written));
     at = expectAfter(run.out, "demo: [2/5] restarting the script side into the downloaded version", at);
     at = expectAfter(run.out, "HotUpdate: version 2.0.0 is up to date", at);
     at = expectAfter(run.out, "Init: the sample game 2.0.0 starts", at);
-    at = expectAfter(run.out, "demo: [3/5] the game connects to the game server", at);
-    at = expectAfter(run.out, "Network: answer 2 to request 1: login \"demo\"", at);
-    at = expectAfter(run.out, "demo: [4/5] logged in; clicking the start window's button", at);
+    // The driver sees the connection from the server's side, at the end of
+    // the frame in which the game may already have had its answer.
+    const std::size_t connecting = expectAfter(run.out, "demo: [3/5] the game connects to the game server", at);
+    const std::size_t answered = expectAfter(run.out, "Network: answer 2 to request 1: login \"demo\"", at);
+    at = expectAfter(run.out, "demo: [4/5] logged in; clicking the start window's button", std::max(connecting, answered));
     at = expectAfter(run.out, "Network: answer 2 to request 2: start \"go\"", at);
     at = expectAfter(run.out, "demo: [5/5] the game has started", at);
     at = expectAfter(run.out, "demo: summary", at);

@@ -1,6 +1,7 @@
 // InputPlayer — the frame step.
 #include "platform/ui/InputPlayer.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "base/Console.h"
@@ -9,6 +10,13 @@
 
 namespace ui {
 namespace {
+
+// A stage point as the input file writes it: "375, 1045", "12.5, 40".
+std::string pointText(double x, double y) {
+    std::ostringstream text;
+    text << x << ", " << y;
+    return text.str();
+}
 
 // Delivers the step; says what it did.
 std::string deliver(const InputStep& step) {
@@ -20,7 +28,7 @@ std::string deliver(const InputStep& step) {
     case Action::Release: Input::release(step.path); return "released " + step.path;
     case Action::Drag: Input::drag(step.path, step.a, step.b); return "dragged " + step.path;
     case Action::Pinch: Input::pinch(step.path, step.a); return "pinched " + step.path;
-    case Action::Tap: Input::tap(step.a, step.b); return "tapped " + std::to_string(step.a) + ", " + std::to_string(step.b);
+    case Action::Tap: Input::tap(step.a, step.b); return "tapped " + pointText(step.a, step.b);
     }
     return {};
 }

@@ -20,6 +20,7 @@
 #include "GameServer.h"
 #include "Quantities.h"
 #include "UpdateServer.h"
+#include "base/Text.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/SceneObject.h"
 
@@ -43,12 +44,6 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // The built sample beside the program: <build>/apps/kshost/kshost and
@@ -78,7 +73,7 @@ void deploy(const fs::path& game, const fs::path& target, const std::string& upd
     if (fs::exists(game / "settings.json")) fs::copy_file(game / "settings.json", target / "settings.json");
     const fs::path config = target / "app" / "config.json";
     nlohmann::json json = nlohmann::json::parse(readText(config));
-    const std::string stage = fs::exists(target / "app" / "stage") ? trimmed(readText(target / "app" / "stage")) : "Develop";
+    const std::string stage = fs::exists(target / "app" / "stage") ? base::trimmed(readText(target / "app" / "stage")) : "Develop";
     json[stage]["Hotupdate"] = updateUrl;
     json[stage]["Game"] = gameServer;
     writeText(config, json.dump(2) + "\n");
@@ -162,9 +157,9 @@ int runDemo(const DemoOptions& options) {
         throw std::runtime_error("the demo did not finish within " + std::to_string(kTimeLimit.count()) +
                                  " s; it was at: " + report.stuckAt);
 
-    const std::string before = trimmed(readText(deployed / "app" / "version.txt"));
+    const std::string before = base::trimmed(readText(deployed / "app" / "version.txt"));
     const fs::path downloaded = out / "documents" / "version.txt";
-    const std::string after = fs::exists(downloaded) ? trimmed(readText(downloaded)) : before;
+    const std::string after = fs::exists(downloaded) ? base::trimmed(readText(downloaded)) : before;
     printSummary(report, before, after, update, server, mixFacts(out / "demo.wav"), screenshot, out / "demo.wav");
     return status;
 }

@@ -45,4 +45,13 @@ std::string quoted(std::string_view value, std::size_t limit) {
     return text;
 }
 
+std::string trimmed(std::string_view text) {
+    const std::u32string points = Utf8::decode(text);
+    std::size_t first = 0;
+    std::size_t last = points.size();
+    while (first < last && Utf8::isWhiteSpace(points[first])) ++first;
+    while (last > first && Utf8::isWhiteSpace(points[last - 1])) --last;
+    return Utf8::encode(std::u32string_view(points).substr(first, last - first));
+}
+
 }  // namespace base

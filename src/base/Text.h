@@ -20,6 +20,10 @@ std::string lowerCase(std::string_view text);
 inline constexpr std::size_t QuotedLimit = 64;
 std::string quoted(std::string_view value, std::size_t limit = QuotedLimit);
 
+// White space trimmed from both ends, as the base framework trims
+// (Utf8::isWhiteSpace): how the stage file's name of a stage is read.
+std::string trimmed(std::string_view text);
+
 // The parts with `separator` between them: joined({"a", "b"}, ", ") is "a, b".
 std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 

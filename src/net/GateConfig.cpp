@@ -1,7 +1,7 @@
 // GateConfig — loading "stage" and "config.json" and the lookups.
 #include "net/GateConfig.h"
 
-#include "base/Utf8.h"
+#include "base/Text.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
 
@@ -14,22 +14,12 @@ const char* const kConfigFile = "config.json";
 
 std::string textOf(const base::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// White space trimmed from both ends, as the base framework trims.
-std::string trimmed(const std::string& text) {
-    std::u32string points = base::Utf8::decode(text);
-    std::size_t first = 0;
-    std::size_t last = points.size();
-    while (first < last && base::Utf8::isWhiteSpace(points[first])) ++first;
-    while (last > first && base::Utf8::isWhiteSpace(points[last - 1])) --last;
-    return base::Utf8::encode(std::u32string_view(points).substr(first, last - first));
-}
-
 }  // namespace
 
 const nlohmann::json& GateConfig::LoadFromJson() {
     if (ins) return *ins;
     if (KResourceModule::IsStreamingAssetsExists(ResMgr::StageFileName))
-        Stage = trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::StageFileName)));
+        Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::StageFileName)));
     const std::string text = textOf(ResMgr::LoadInAppFileBytes(kConfigFile));
     try {
         ins = nlohmann::json::parse(text);

@@ -29,6 +29,7 @@
 #include "base/Bytes.h"
 #include "net/ByteBuffer.h"
 #include "net/MemoryStream.h"
+#include "platform/engine/SharedBytes.h"
 
 namespace KSFramework {
 
@@ -69,13 +70,13 @@ std::size_t cutWhole(const std::uint8_t* data, std::size_t size, OnFrame& onFram
 // onFrame(std::span<const std::uint8_t> frame, bool waited)
 template <class OnFrame>
 void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length, OnFrame&& onFrame,
-               std::shared_ptr<const base::Bytes>& waitedStorage) {
+               engine::SharedBytes& waitedStorage) {
     constexpr std::size_t kMaxFrameReserve = std::size_t{64} << 20;
     if (!receiveBuffer.stream) throw std::logic_error("ByteBuffer: the buffer is closed");
     MemoryStream& stream = *receiveBuffer.stream;
     // The waiting frame this read completed, with its length field.
-    std::shared_ptr<const base::Bytes>& completed = waitedStorage;
-    completed.reset();
+    engine::SharedBytes& completed = waitedStorage;
+    completed = {};
     std::size_t used = 0;   // bytes of the read taken into the buffer or cut
     std::size_t incomplete = 0;
     try {
@@ -96,8 +97,8 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
                     detail::append(stream, bytes + used, taken);
                     used += taken;
                     if (waiting + taken == 4 + frame) {
-                        completed = std::make_shared<const base::Bytes>(stream.TakeBytes());
-                        onFrame(std::span<const std::uint8_t>(*completed).subspan(4), true);
+                        completed = stream.TakeBytes();
+                        onFrame(completed.span().subspan(4), true);
                     }
                 } else {
                     // Only after a failure does the buffer hold more than one
@@ -113,7 +114,7 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
         }
         if (stream.Length() == 0) used += detail::cutWhole(bytes + used, length - used, onFrame, incomplete);
     } catch (...) {
-        if (completed) detail::append(stream, completed->data(), completed->size());
+        if (!completed.empty()) detail::append(stream, completed.data(), completed.size());
         detail::append(stream, bytes + used, length - used);
         throw;
     }
@@ -127,7 +128,7 @@ void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t
 // For a handler that keeps no views into its frames.
 template <class OnFrame>
 void CutFrames(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length, OnFrame&& onFrame) {
-    std::shared_ptr<const base::Bytes> waited;
+    engine::SharedBytes waited;
     CutFrames(receiveBuffer, bytes, length, onFrame, waited);
 }
 

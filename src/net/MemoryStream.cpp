@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "base/CopyBytes.h"
 #include <stdexcept>
 #include <string>
 
@@ -16,7 +19,26 @@ void MemoryStream::checkOpen() const {
     if (!open_) throw std::logic_error("MemoryStream: the stream is closed");
 }
 
-std::size_t MemoryStream::size() const { return growable_ ? owned_.size() : fixed_.size(); }
+std::size_t MemoryStream::size() const { return growable_ ? length_ : fixed_.size(); }
+
+void MemoryStream::reallocate(std::size_t capacity) {
+    std::shared_ptr<std::uint8_t[]> bytes = std::make_shared_for_overwrite<std::uint8_t[]>(capacity);
+    if (length_ != 0) base::copyBytes(bytes.get(), owned_.get(), length_);
+    owned_ = std::move(bytes);
+    capacity_ = capacity;
+}
+
+void MemoryStream::grow(std::size_t capacity) {
+    if (capacity > capacity_) reallocate(std::max(capacity, capacity_ > SIZE_MAX / 2 ? capacity : 2 * capacity_));
+}
+
+void MemoryStream::resize(std::size_t length) {
+    if (length > length_) {
+        grow(length);
+        std::memset(owned_.get() + length_, 0, length - length_);
+    }
+    length_ = length;
+}
 
 std::int64_t MemoryStream::Length() const {
     checkOpen();
@@ -53,13 +75,13 @@ void MemoryStream::SetLength(std::int64_t length) {
     checkOpen();
     if (!growable_) throw std::logic_error("MemoryStream: the length of a stream over a fixed array cannot change");
     if (length < 0) throw std::invalid_argument("MemoryStream: negative length " + std::to_string(length));
-    owned_.resize(static_cast<std::size_t>(length));
+    resize(static_cast<std::size_t>(length));
 }
 
 void MemoryStream::Reserve(std::size_t capacity) {
     checkOpen();
     if (!growable_) throw std::logic_error("MemoryStream: a stream over a fixed array cannot grow");
-    owned_.reserve(capacity);
+    if (capacity > capacity_) reallocate(capacity);
 }
 
 bool MemoryStream::CanGrow() const {
@@ -78,13 +100,16 @@ void MemoryStream::Write(const std::uint8_t* data, std::size_t count) {
                                     std::to_string(position_) + " passes the end of a fixed array of " +
                                     std::to_string(fixed_.size()) + " bytes");
         std::memcpy(fixed_.data() + position_, data, count);
-    } else if (position_ == owned_.size()) {
-        // Appending is the common case (frames, receive buffers): one copy,
-        // geometric growth.
-        owned_.insert(owned_.end(), data, data + count);
     } else {
-        if (end > owned_.size()) owned_.resize(end);
-        std::memcpy(owned_.data() + position_, data, count);
+        // A write past the end first fills the gap with zeros; room grows
+        // geometrically, so appending (frames, receive buffers) copies each
+        // byte once in the long run.
+        if (end > length_) {
+            if (position_ > length_) resize(position_);
+            grow(end);
+            length_ = end;
+        }
+        base::copyBytes(owned_.get() + position_, data, count);
     }
     position_ = end;
 }
@@ -101,12 +126,12 @@ std::size_t MemoryStream::Read(std::uint8_t* out, std::size_t count) {
 
 const std::uint8_t* MemoryStream::Data() const {
     checkOpen();
-    return growable_ ? owned_.data() : fixed_.data();
+    return growable_ ? owned_.get() : fixed_.data();
 }
 
 std::uint8_t* MemoryStream::Data() {
     checkOpen();
-    return growable_ ? owned_.data() : fixed_.data();
+    return growable_ ? owned_.get() : fixed_.data();
 }
 
 base::Bytes MemoryStream::ToArray() const {
@@ -114,18 +139,22 @@ base::Bytes MemoryStream::ToArray() const {
     return base::Bytes(data, data + size());
 }
 
-base::Bytes MemoryStream::TakeBytes() {
+engine::SharedBytes MemoryStream::TakeBytes() {
     checkOpen();
     if (!growable_) throw std::logic_error("MemoryStream: the bytes of a stream over a fixed array stay the caller's");
-    base::Bytes taken;
-    taken.swap(owned_);
+    engine::SharedBytes taken(std::move(owned_), length_);
+    owned_.reset();
+    length_ = 0;
+    capacity_ = 0;
     position_ = 0;
     return taken;
 }
 
 void MemoryStream::Close() {
     open_ = false;
-    base::Bytes().swap(owned_);
+    owned_.reset();
+    length_ = 0;
+    capacity_ = 0;
     fixed_ = {};
     position_ = 0;
 }

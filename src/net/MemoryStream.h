@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "base/Bytes.h"
+#include "platform/engine/SharedBytes.h"
 #include "util/ByteStream.h"
 
 namespace KSFramework {
@@ -52,7 +54,7 @@ public:
     base::Bytes ToArray() const;
     // The content itself, taken out without a copy; the stream is left
     // empty at position 0 (growable streams only).
-    base::Bytes TakeBytes();
+    engine::SharedBytes TakeBytes();
 
     // Releases the bytes (a fixed stream just forgets the caller's array).
     void Close();
@@ -60,8 +62,19 @@ public:
 private:
     void checkOpen() const;
     std::size_t size() const;
+    // Moves the content into a block of exactly `capacity` bytes.
+    void reallocate(std::size_t capacity);
+    // Room for `capacity` bytes in all, growing geometrically past it.
+    void grow(std::size_t capacity);
+    // Makes the owned content `length` bytes long, new bytes zero.
+    void resize(std::size_t length);
 
-    base::Bytes owned_;
+    // A growable stream's bytes: `length_` of them in a block of `capacity_`
+    // whose spare room is not zero-filled, so that appending writes each
+    // byte once.
+    std::shared_ptr<std::uint8_t[]> owned_;
+    std::size_t length_ = 0;
+    std::size_t capacity_ = 0;
     std::span<std::uint8_t> fixed_;
     bool growable_;
     bool open_ = true;

@@ -38,7 +38,7 @@ public:
         names_.push_back(std::move(name));
         return static_cast<std::uint32_t>(names_.size() - 1);
     }
-    std::uint32_t AddBlock(std::shared_ptr<const base::Bytes> block) {
+    std::uint32_t AddBlock(engine::SharedBytes block) {
         blocks_.push_back(std::move(block));
         return static_cast<std::uint32_t>(blocks_.size() - 1);
     }
@@ -66,7 +66,7 @@ public:
     const std::string& Name(std::uint32_t name) const noexcept { return names_[name]; }
     const std::string& Name(const Record& record) const noexcept { return names_[record.name]; }
     std::string_view Data(const Record& record) const noexcept {
-        return {reinterpret_cast<const char*>(blocks_[record.block]->data()) + record.offset, record.size};
+        return {reinterpret_cast<const char*>(blocks_[record.block].data()) + record.offset, record.size};
     }
     std::size_t Footprint(const Record& record) const noexcept {
         return MessageFootprint::of(names_[record.name].size(), record.size);
@@ -74,7 +74,7 @@ public:
     // The record as a Message of its own, its payload sharing the block.
     Message ToMessage(const Record& record) const {
         return Message(record.packetId, names_[record.name], record.reqId,
-                       engine::SharedBytes(blocks_[record.block], record.offset, record.size));
+                       blocks_[record.block].slice(record.offset, record.size));
     }
 
     // Drops everything, keeping the capacity.
@@ -89,7 +89,7 @@ public:
 private:
     std::vector<Record> records_;
     std::vector<std::string> names_;
-    std::vector<std::shared_ptr<const base::Bytes>> blocks_;
+    std::vector<engine::SharedBytes> blocks_;
     std::size_t next_ = 0;
     std::size_t bytes_ = 0;
 };

@@ -51,7 +51,7 @@ void NetworkManager::AddConnEvent(ConnEvent evt) { mConnEvents.Enqueue(evt); }
 void NetworkManager::AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data) {
     MessageBatch message;
     const std::size_t size = data.size();
-    const std::uint32_t block = message.AddBlock(std::make_shared<const base::Bytes>(std::move(data)));
+    const std::uint32_t block = message.AddBlock(engine::SharedBytes(std::move(data)));
     message.Add(packetId, message.AddName(std::move(msgName)), reqId, block, 0, size);
     mEvents.Enqueue(message);
 }

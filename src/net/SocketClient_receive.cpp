@@ -161,7 +161,7 @@ struct SocketClient::ReadBatch {
         }
         runBegin = frame.data();
         runEnd = end;
-        runBlock = messages.AddBlock(std::make_shared<const base::Bytes>(runBegin, runEnd));
+        runBlock = messages.AddBlock(engine::SharedBytes::copyOf({runBegin, runEnd}));
         messages.Reserve(frames);
         return {runBlock, runBegin};
     }
@@ -169,7 +169,7 @@ struct SocketClient::ReadBatch {
     // The home of the frame that waited for this read.
     Home waitedFrame() {
         if (waitedBlock == kNone) waitedBlock = messages.AddBlock(waited);
-        return {waitedBlock, waited->data()};
+        return {waitedBlock, waited.data()};
     }
 
     // Queues the messages, in order, in one step.
@@ -180,7 +180,7 @@ struct SocketClient::ReadBatch {
         for (Name& name : names) name.index = kNone;
         runBlock = kNone;
         waitedBlock = kNone;
-        waited.reset();
+        waited = {};
     }
 
     MessageBatch messages;
@@ -194,7 +194,7 @@ struct SocketClient::ReadBatch {
     const std::uint8_t* runBegin = nullptr;
     const std::uint8_t* runEnd = nullptr;
     std::uint32_t runBlock = kNone;
-    std::shared_ptr<const base::Bytes> waited;
+    engine::SharedBytes waited;
     std::uint32_t waitedBlock = kNone;
     std::vector<Name> names;
     std::size_t last = 0;
@@ -242,9 +242,8 @@ void SocketClient::OnReceivedMessage(std::span<const std::uint8_t> frame, bool w
     std::span<const std::uint8_t> body = rest;
     ReadBatch::Home home{};
     if (flag == 1) {
-        auto inflated = std::make_shared<const base::Bytes>(
-            base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load()));
-        body = *inflated;
+        engine::SharedBytes inflated(base::gunzip(base::Bytes(rest.begin(), rest.end()), MaxUnzippedFrameBytes.load()));
+        body = inflated.span();
         home = {batch.messages.AddBlock(std::move(inflated)), body.data()};
     } else {
         home = waited ? batch.waitedFrame() : batch.run(frame);

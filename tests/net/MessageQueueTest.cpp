@@ -24,10 +24,10 @@ using KSFramework::MessageQueue;
 // A batch of messages, one per id: packet id `id`, request id -id, named
 // "m<id>", carrying `id` bytes of value `id`, the payloads in one block.
 MessageBatch batchOf(std::initializer_list<int> ids) {
-    auto block = std::make_shared<base::Bytes>();
-    for (const int id : ids) block->insert(block->end(), static_cast<std::size_t>(id), static_cast<std::uint8_t>(id));
+    base::Bytes block;
+    for (const int id : ids) block.insert(block.end(), static_cast<std::size_t>(id), static_cast<std::uint8_t>(id));
     MessageBatch batch;
-    const std::uint32_t home = batch.AddBlock(block);
+    const std::uint32_t home = batch.AddBlock(engine::SharedBytes(std::move(block)));
     std::size_t offset = 0;
     for (const int id : ids) {
         batch.Add(id, batch.AddName("m" + std::to_string(id)), -id, home, offset, static_cast<std::size_t>(id));
@@ -158,7 +158,7 @@ TEST(MessageQueue, ProducersOnOtherThreadsLoseNothingWhileTheConsumerTakesBatche
         producers.emplace_back([&queue, p] {
             for (int i = 0; i < kPerProducer; i += 2) {
                 MessageBatch batch;
-                const std::uint32_t block = batch.AddBlock(std::make_shared<const base::Bytes>());
+                const std::uint32_t block = batch.AddBlock(engine::SharedBytes());
                 const std::uint32_t name = batch.AddName("m");
                 for (int id = p * kPerProducer + i; id < p * kPerProducer + i + 2; ++id)
                     batch.Add(id, name, 0, block, 0, 0);

@@ -45,7 +45,7 @@ void BehaviourFrame::enter(LuaBehaviour& behaviour, Steps step, lua::BoundMethod
     const std::uint64_t enrollment = behaviour.enrollment();
     const auto at = std::ranges::upper_bound(list, enrollment, {}, &Entry::enrollment);
     const auto position = static_cast<std::size_t>(at - list.begin());
-    list.insert(at, Entry{&behaviour, enrollment, std::move(method)});
+    list.insert(at, Entry{&behaviour, enrollment, std::move(method), behaviour.runsFrameSteps(), behaviour.isFocused});
     renumber(index, position);
 }
 
@@ -56,8 +56,19 @@ void BehaviourFrame::leave(LuaBehaviour& behaviour) noexcept {
         Entry& entry = lists_[index][slot];
         entry.owner = nullptr;
         entry.method.reset();
+        entry.runs = false;
         slot = LuaBehaviour::kUnlisted;
         emptied_ = true;
+    }
+}
+
+void BehaviourFrame::refresh(const LuaBehaviour& behaviour) noexcept {
+    for (std::size_t index = 0; index < kSteps; ++index) {
+        const std::size_t slot = behaviour.frameSlots_[index];
+        if (slot == LuaBehaviour::kUnlisted) continue;
+        Entry& entry = lists_[index][slot];
+        entry.runs = behaviour.runsFrameSteps();
+        entry.focused = behaviour.isFocused;
     }
 }
 
@@ -91,23 +102,17 @@ void BehaviourFrame::run(Steps step, std::size_t& next, std::uint64_t before) {
     }
     lua::MethodPass pass;
     // A call may add behaviours, which may move the list: it is indexed
-    // afresh after every call.
+    // afresh after every call.  Those are listed after the entries the pass
+    // has yet to reach, so the one just called stays at next - 1.
     while (next < list.size()) {
         const Entry& entry = list[next];
         if (entry.enrollment >= before) return;
-        // The behaviours lie scattered on the heap; fetching a few ahead
-        // overlaps those fetches with the calls.
-        if (next + 8 < list.size())
-            if (const LuaBehaviour* ahead = list[next + 8].owner) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->isFocused);
-            }
         ++next;
+        if (!entry.runs) continue;
         LuaBehaviour* owner = entry.owner;
-        if (!owner || !owner->runsFrameSteps()) continue;
         lastCalled_ = owner;
         pass.call(entry.method);
-        if (updates && (owner->isFocused != focus_ || escapeDown_)) owner->pollFocusAndEscape(focus_, escapeDown_);
+        if (updates && (list[next - 1].focused != focus_ || escapeDown_)) owner->pollFocusAndEscape(focus_, escapeDown_);
     }
 }
 

@@ -4,17 +4,23 @@
 // own components (engine::StepBatch).
 //
 // A pass over a list checks the Lua stack and pushes the error handler once,
-// then makes per entry two registry reads and a protected call.  A failure
-// is logged by the engine as that behaviour's failed step and the pass goes
-// on with the next entry.  The focus and the escape key are read once per
+// then makes per entry two registry reads and a protected call.  It reads
+// nothing of a behaviour it does not call into: each entry carries a copy
+// of what the pass asks of it (whether frame steps reach it, isFocused),
+// which the behaviour refreshes whenever either changes.  A failure is
+// logged by the engine as that behaviour's failed step and the pass goes on
+// with the next entry.  The focus and the escape key are read once per
 // frame, at the start of the update pass: nothing that runs in that pass
 // can change either (the focus changes only from the platform side between
 // frames, keys go down at the start of a frame).
 //
-// Behaviours added or destroyed while a pass runs keep the engine's rules:
+// Behaviours changed while a pass runs keep the engine's rules:
 //   - a behaviour destroyed (or being destroyed) is skipped from that moment,
 //     in this pass and the later ones; its slot is emptied when it goes and
 //     dropped at the end of the frame;
+//   - one whose object is deactivated is skipped from that moment until it
+//     is active again, and then called again from the next entry the pass
+//     reaches (its own, if the pass has yet to reach it);
 //   - a behaviour added during a pass is listed at once, after every entry
 //     the pass has yet to reach (enrollment order), and is called only once
 //     the engine has started it: from the next frame when added during the
@@ -47,6 +53,9 @@ public:
     void enter(LuaBehaviour& behaviour, engine::Component::FrameSteps step, lua::BoundMethod method);
     // Empties the behaviour's slots, for the end of the frame to drop.
     void leave(LuaBehaviour& behaviour) noexcept;
+    // Copies into the behaviour's entries what the passes read of it:
+    // runsFrameSteps() and isFocused.
+    void refresh(const LuaBehaviour& behaviour) noexcept;
 
     void run(engine::Component::FrameSteps step, std::size_t& next, std::uint64_t before) override;
     const engine::Component& lastCalled() const override;
@@ -57,6 +66,10 @@ private:
         LuaBehaviour* owner;  // null: an empty slot
         std::uint64_t enrollment;
         lua::BoundMethod method;
+        // The owner's runsFrameSteps() (false in an empty slot) and isFocused
+        // (read by the update pass only).
+        bool runs;
+        bool focused;
     };
 
     static constexpr std::size_t kSteps = 3;

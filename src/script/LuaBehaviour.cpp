@@ -144,11 +144,20 @@ void LuaBehaviour::start() {
 
 void LuaBehaviour::pollFocusAndEscape(bool hasFocus, bool escapeDown) {
     if (hasFocus != isFocused) {
-        isFocused = hasFocus;
+        setFocused(hasFocus);
         if (luaChangeFocused) lua::invoke(luaChangeFocused, _cacheTable, isFocused);
     }
     if (escapeDown && luaKeyEscape) lua::invoke(luaKeyEscape, _cacheTable);
 }
+
+void LuaBehaviour::setFocused(bool focused) noexcept {
+    isFocused = focused;
+    focusWritten();
+}
+
+void LuaBehaviour::focusWritten() noexcept { BehaviourFrame::instance().refresh(*this); }
+
+void LuaBehaviour::runningChanged(bool) noexcept { BehaviourFrame::instance().refresh(*this); }
 
 void LuaBehaviour::onApplicationFocus(bool hasFocus) {
     if (luaChangeFocused) lua::invoke(luaChangeFocused, _cacheTable, hasFocus);

@@ -40,9 +40,9 @@ namespace KSFramework {
 
 class LuaBehaviour : public engine::Component {
 public:
-    // The application focus as the per-frame poll last saw it.  First, so
-    // that it lands in the base's last cache line, which the update pass
-    // fetches ahead of the call.
+    // The application focus as the per-frame poll last saw it.  Scripts
+    // write it through the glue, the poll through setFocused: both keep
+    // BehaviourFrame's copy, which a direct write would leave behind.
     bool isFocused = true;
 
     using BehaviourMap = std::unordered_map<std::string, engine::Ref<LuaBehaviour>>;
@@ -95,6 +95,7 @@ protected:
     void onApplicationFocus(bool hasFocus) override;
     void onApplicationPause(bool paused) override;
     void onDestroy() override;
+    void runningChanged(bool running) noexcept override;
 
 private:
     // "Update", "LateUpdate" and "FixedUpdate" are called from the lists of
@@ -108,6 +109,9 @@ private:
     // The rest of the per-frame update once "Update" returned: the focus
     // poll, then the escape key, with the values of this frame.
     void pollFocusAndEscape(bool hasFocus, bool escapeDown);
+    void setFocused(bool focused) noexcept;
+    // After any write of isFocused: refreshes BehaviourFrame's copy.
+    void focusWritten() noexcept;
 
     // Its places in BehaviourFrame's lists, by step.
     std::size_t frameSlots_[3] = {kUnlisted, kUnlisted, kUnlisted};

@@ -15,7 +15,7 @@ void LuaBehaviour::RegisterGlue(lua::Env& env) {
         .staticField("Behaviours", &LuaBehaviour::Behaviours)
         .staticField("BehaviourList", &LuaBehaviour::BehaviourList)
         .field("LuaPath", &LuaBehaviour::LuaPath)
-        .field("isFocused", &LuaBehaviour::isFocused);
+        .field("isFocused", &LuaBehaviour::isFocused, &LuaBehaviour::focusWritten);
 }
 
 }  // namespace KSFramework

@@ -39,6 +39,7 @@ TEST(ApiListing, GivesEachMemberItsKindTypesAndOverloadsSorted) {
         .property("Value", &Counter::get, &Counter::set)
         .property("Current", &Counter::get)
         .field("label", &Counter::label)
+        .field("value", &Counter::value, &Counter::valueWritten)
         .staticMethod("Twice", &twice)
         .staticMethod("Twice", &twiceReal)
         .staticMethod("Focus", &focus)  // Node has no script name yet
@@ -69,6 +70,7 @@ TEST(ApiListing, GivesEachMemberItsKindTypesAndOverloadsSorted) {
         {"Focus", MemberKind::StaticMethod, "", false, "()Test.Node "},
         {"Twice", MemberKind::StaticMethod, "", false, "(integer;)integer (number;)number "},
         {"label", MemberKind::Field, "string", false, ""},
+        {"value", MemberKind::Field, "integer", false, ""},  // with a write hook, listed as any field
         {"Current", MemberKind::Property, "integer", true, ""},
         {"Value", MemberKind::Property, "integer", false, ""},
         {"Peek", MemberKind::Method, "", false, "(...;) "},

@@ -54,6 +54,7 @@ protected:
             .method("Add", &Counter::add)
             .method("Twice", +[](Counter& self) { return self.value * 2; })
             .field("label", &Counter::label)
+            .field("value", &Counter::value, &Counter::valueWritten)
             .property("Value", &Counter::get, &Counter::set)
             .property("Doubled", +[](const Counter& self) { return self.value * 2; })
             .staticMethod("Sum", &sum)
@@ -134,6 +135,20 @@ TEST_F(Classes, BadWritesAreErrorsThatLeaveTheOldValue) {
     EXPECT_EQ(eval(env, "return c.label").asString(), "kept");
     EXPECT_FALSE(Settings::EditorEnableHotUpdate);
     EXPECT_TRUE(eval(env, "return c.Unknown").isNil());
+}
+
+TEST_F(Classes, AFieldsWriteHookRunsOnceAfterEachScriptWriteThatIsStored) {
+    auto shared = std::make_shared<Counter>(1);
+    env.globals().set("c", lua::Value(shared.get()));
+    env.run("c.value = 3 c.value = c.value + 2", "test");
+    EXPECT_EQ(shared->value, 5);
+    EXPECT_EQ(shared->seenByHook, (std::vector<int>{3, 5})) << "one call per write, each after the store";
+
+    for (const char* refused : {"c.value = 'three'", "c.value = 2.5"})
+        EXPECT_THROW(env.run(refused, "test"), lua::Error) << refused;
+    env.run("local read = c.value c.Value = 7 c:Add(1)", "test");
+    EXPECT_EQ(shared->value, 8);
+    EXPECT_EQ(shared->seenByHook, (std::vector<int>{3, 5})) << "nor for refused writes, reads, or other members";
 }
 
 TEST_F(Classes, ScriptMadeObjectsBelongToTheirHandle) {

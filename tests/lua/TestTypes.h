@@ -27,9 +27,12 @@ struct Counter : std::enable_shared_from_this<Counter> {
     int add(int amount) { return value += amount; }
     int get() const { return value; }
     void set(int v) { value = v; }
+    // A write hook for `value`: records what it finds there.
+    void valueWritten() { seenByHook.push_back(value); }
 
     int value = 0;
     std::string label;
+    std::vector<int> seenByHook;
 };
 
 // A plain hierarchy whose base is not the first subobject, so using a Player

@@ -1,7 +1,8 @@
 // BehaviourFrameTest — the per-frame calls of behaviours as a running game
 // sees them: in the order of registration (among themselves and with the
-// engine's other components), with behaviours destroyed or added during a
-// pass, and with a failing "Update" among them.
+// engine's other components), with behaviours destroyed, added, deactivated
+// or reactivated during a pass, with a failing "Update" among them, and the
+// focus poll after whatever wrote isFocused last.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -36,6 +37,7 @@ function M:Start() record('Start') end
 function M:Update() record('Update') end
 function M:LateUpdate() record('LateUpdate') end
 function M:FixedUpdate() record('FixedUpdate') end
+function M:OnApplicationFocus(focus) record('Focus ' .. tostring(focus)) end
 return M
 )lua";
 }
@@ -168,6 +170,46 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a.Update", "a.LateUpdate", "c.Awake"},
                  {"c.Start", "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BehaviourFrameTest, ADeactivatedBehaviourIsSkippedFromThatMomentUntilItIsReactivated) {
+    bind("a");
+    env().globals().set("objectOfB", lua::Value(bind("b")->sceneObject()));
+    bind("c");
+    frame();
+    eval("hooks['a.Update'] = function() hooks['a.Update'] = nil objectOfB:SetActive(false) end");
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"));
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"));
+
+    eval("hooks['a.Update'] = function() hooks['a.Update'] = nil objectOfB:SetActive(true) end");
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                                          "c.LateUpdate"))
+        << "reactivated before its entry is reached: called in that same pass";
+}
+
+// The poll after "Update" compares the frame's focus with isFocused as it
+// was last written, by a script or by an earlier poll.
+TEST_F(BehaviourFrameTest, TheFocusPollSeesEveryWriteOfIsFocused) {
+    LuaBehaviour* a = bind("a");
+    env().globals().set("behaviourA", lua::Value(a));
+    frame();
+    eval("hooks['a.Update'] = function() hooks['a.Update'] = nil behaviourA.isFocused = false end");
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "a.Focus true", "a.LateUpdate"))
+        << "a script's write in \"Update\": the poll right after it";
+    EXPECT_TRUE(a->isFocused);
+    eval("hooks['a.LateUpdate'] = function() hooks['a.LateUpdate'] = nil behaviourA.isFocused = false end");
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "a.LateUpdate"));
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "a.Focus true", "a.LateUpdate"))
+        << "a script's write in \"LateUpdate\": the next frame's poll";
+
+    engine.setFocus(false);
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "a.Focus false", "a.LateUpdate"));
+    EXPECT_FALSE(a->isFocused);
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "a.LateUpdate"));
+    engine.setFocus(true);
+    EXPECT_THAT(frameCalls(), ElementsAre("a.Update", "a.Focus true", "a.LateUpdate"))
+        << "after the poll's own write";
+    EXPECT_TRUE(a->isFocused);
+}
 
 TEST_F(BehaviourFrameTest, AFailingUpdateIsLoggedAndTheOthersAreStillCalled) {
     bind("a");

@@ -116,6 +116,11 @@ protected:
     virtual void onApplicationFocus(bool) {}
     virtual void onApplicationPause(bool) {}
     virtual void onDestroy() {}
+    // Called when runsFrameSteps() turns true or false (start, the object's
+    // activation, destruction), for a component that keeps a copy of it
+    // elsewhere.  It runs in the middle of the engine's bookkeeping: it
+    // records, and changes nothing in the scene.
+    virtual void runningChanged(bool) noexcept {}
 
 private:
     friend class ComponentTypes;
@@ -142,8 +147,14 @@ private:
     Engine& engineFor(std::string_view action) const;
 
     unsigned wantedSteps() const noexcept { return frameSteps_ & ~disabledSteps_; }
+    // After any change of started_, objectActive_, dying_ or the steps.
     void refreshRunnable() noexcept {
-        runnableSteps_ = static_cast<unsigned char>(runsFrameSteps() ? wantedSteps() : 0);
+        const bool runs = runsFrameSteps();
+        runnableSteps_ = static_cast<unsigned char>(runs ? wantedSteps() : 0);
+        if (runs != running_) {
+            running_ = runs;
+            runningChanged(runs);
+        }
     }
 
     // The one field the frame loop reads: the steps that run now, none until
@@ -154,6 +165,7 @@ private:
     bool objectActive_ = true;  // its scene object's activeInHierarchy(), mirrored
     bool awoken_ = false;
     bool dying_ = false;
+    bool running_ = false;  // runsFrameSteps() as runningChanged last told it
     unsigned frameSteps_ = AllFrameSteps;  // narrowed by make() to what the class overrides
     unsigned disabledSteps_ = 0;           // switched off by enableFrameSteps
     unsigned listedSteps_ = 0;             // the engine's step lists it is in

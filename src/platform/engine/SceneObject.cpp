@@ -139,6 +139,7 @@ std::shared_ptr<SceneObject> SceneObject::copyOf(const SceneObject& source) {
 void SceneObject::attachComponent(std::shared_ptr<Component> component) {
     component->owner_ = this;
     component->objectActive_ = activeInHierarchy_;
+    component->refreshRunnable();
     Component& added = *component;
     components_.push_back(std::move(component));
     if (engine_) engine_->adopt(added);

@@ -66,22 +66,32 @@ C& propertySelf(lua_State* L, const Property& property) {
     return propertySelfOfAnyBox<C>(L, property, box);
 }
 
+// A field's target: the data member, and the member function of the class
+// run after each write by a script (null: none).
+template <class C, class V, class H>
+struct FieldTarget {
+    V C::*member;
+    void (H::*written)();
+};
+
 // Fields and accessors of instances take their object as an `Owner`, the
 // class they were registered on.
-template <class Owner, class C, class V>
+template <class Owner, class C, class V, class H>
 int getField(lua_State* L, const Property& property) {
     return guarded(L, [&] {
         Owner& self = propertySelf<Owner>(L, property);
-        Stack<std::remove_cv_t<V>>::push(L, self.*loadTarget<V C::*>(property));
+        Stack<std::remove_cv_t<V>>::push(L, self.*loadTarget<FieldTarget<C, V, H>>(property).member);
         return 1;
     });
 }
 
-template <class Owner, class C, class V>
+template <class Owner, class C, class V, class H>
 int setField(lua_State* L, const Property& property) {
     return guarded(L, [&] {
+        const auto target = loadTarget<FieldTarget<C, V, H>>(property);
         Owner& self = propertySelf<Owner>(L, property);
-        self.*loadTarget<V C::*>(property) = takeValue<V>(L, 3, valueSite(property));
+        self.*target.member = takeValue<V>(L, 3, valueSite(property));
+        if (target.written) (self.*target.written)();
         return 0;
     });
 }

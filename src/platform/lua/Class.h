@@ -105,16 +105,18 @@ public:
     template <class V, class C>
         requires(!std::is_function_v<V>)
     Class& field(std::string_view name, V C::*member) {
-        static_assert(std::is_base_of_v<C, T>, "a field of another class");
-        static_assert(!Container<std::remove_cv_t<V>>,
-                      "hold a container field in a std::shared_ptr, so that scripts share it rather than copy it");
-        StackGuard guard(L_);
-        detail::Property& property =
-            detail::addProperty(L_, *cls_, name, MemberKind::Field, &detail::typeName<std::remove_cv_t<V>>);
-        detail::storeTarget(property, member);
-        property.get = &detail::getField<T, C, V>;
-        if constexpr (!std::is_const_v<V>) property.set = &detail::setField<T, C, V>;
-        return *this;
+        return addField(name, detail::FieldTarget<C, V, C>{member, nullptr});
+    }
+
+    // A data member whose every write by a script (once stored; not a
+    // refused one) is followed by a call of `onWrite` on the object, for a
+    // class that keeps something in step with the field.  Listed as a field.
+    template <class V, class C, class H>
+        requires(!std::is_function_v<V>)
+    Class& field(std::string_view name, V C::*member, void (H::*onWrite)()) {
+        static_assert(!std::is_const_v<V>, "a read-only field is never written");
+        static_assert(std::is_base_of_v<H, T>, "the write hook of another class");
+        return addField(name, detail::FieldTarget<C, V, H>{member, onWrite});
     }
 
     // A getter and an optional setter (nullptr: read-only).
@@ -160,6 +162,20 @@ public:
     }
 
 private:
+    template <class C, class V, class H>
+    Class& addField(std::string_view name, detail::FieldTarget<C, V, H> target) {
+        static_assert(std::is_base_of_v<C, T>, "a field of another class");
+        static_assert(!Container<std::remove_cv_t<V>>,
+                      "hold a container field in a std::shared_ptr, so that scripts share it rather than copy it");
+        StackGuard guard(L_);
+        detail::Property& property =
+            detail::addProperty(L_, *cls_, name, MemberKind::Field, &detail::typeName<std::remove_cv_t<V>>);
+        detail::storeTarget(property, target);
+        property.get = &detail::getField<T, C, V, H>;
+        if constexpr (!std::is_const_v<V>) property.set = &detail::setField<T, C, V, H>;
+        return *this;
+    }
+
     lua_State* L_;
     detail::ClassInfo* cls_;
 };

@@ -63,7 +63,7 @@ protected:
 
     // Boots while recording the effects at every console message.
     void bootRecording() {
-        const std::size_t token = base::Console::subscribe([this](const base::ConsoleMessage& message) {
+        const std::size_t token = base::Console::subscribe([this](const base::ConsoleMessage&) {
             snapshots.push_back(effects());
         });
         boot();

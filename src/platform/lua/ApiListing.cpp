@@ -29,7 +29,9 @@ int kindOrder(MemberKind kind) {
 }
 
 ApiClass listClass(lua_State* L, const detail::ClassInfo& cls) {
-    ApiClass listed{cls.name, cls.base ? cls.base->name : "", {}};
+    ApiClass listed;
+    listed.name = cls.name;
+    listed.base = cls.base ? cls.base->name : "";
     for (const detail::MemberRecord& record : cls.record) {
         auto same = [&](const ApiMember& member) { return member.name == record.name && member.kind == record.kind; };
         auto member = std::find_if(listed.members.begin(), listed.members.end(), same);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "base/CopyBytes.h"
+#include "base/LargeBlockCopy.h"
 #include <stdexcept>
 #include <string>
 
@@ -21,9 +21,22 @@ void MemoryStream::checkOpen() const {
 
 std::size_t MemoryStream::size() const { return growable_ ? length_ : fixed_.size(); }
 
+namespace {
+
+// Copies into a block of `capacity` bytes: one larger than the caches keep
+// (a large frame being assembled) with the copy made for those.
+void copyInto(std::uint8_t* to, std::size_t capacity, const std::uint8_t* from, std::size_t count) {
+    if (capacity >= base::kLargeBlockBytes)
+        base::copyIntoLargeBlock(to, from, count);
+    else
+        std::memcpy(to, from, count);
+}
+
+}  // namespace
+
 void MemoryStream::reallocate(std::size_t capacity) {
     std::shared_ptr<std::uint8_t[]> bytes = std::make_shared_for_overwrite<std::uint8_t[]>(capacity);
-    if (length_ != 0) base::copyBytes(bytes.get(), owned_.get(), length_);
+    if (length_ != 0) copyInto(bytes.get(), capacity, owned_.get(), length_);
     owned_ = std::move(bytes);
     capacity_ = capacity;
 }
@@ -109,7 +122,7 @@ void MemoryStream::Write(const std::uint8_t* data, std::size_t count) {
             grow(end);
             length_ = end;
         }
-        base::copyBytes(owned_.get() + position_, data, count);
+        copyInto(owned_.get() + position_, capacity_, data, count);
     }
     position_ = end;
 }

@@ -1,14 +1,20 @@
-// CopyBytes — the vector loop.
-#include "base/CopyBytes.h"
+// LargeBlockCopy — the vector loop.
+#include "base/LargeBlockCopy.h"
+
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace base::detail {
+namespace base {
 
-void copyLarge(std::uint8_t* to, const std::uint8_t* from, std::size_t count) noexcept {
+void copyIntoLargeBlock(std::uint8_t* to, const std::uint8_t* from, std::size_t count) noexcept {
 #if defined(__SSE2__)
+    if (count < 1024) {
+        std::memcpy(to, from, count);
+        return;
+    }
     // Up to the first 16-byte boundary of the destination, then 64 bytes a
     // step, then the rest.
     const std::size_t head = (16 - (reinterpret_cast<std::uintptr_t>(to) & 15)) & 15;
@@ -30,4 +36,4 @@ void copyLarge(std::uint8_t* to, const std::uint8_t* from, std::size_t count) no
 #endif
 }
 
-}  // namespace base::detail
+}  // namespace base

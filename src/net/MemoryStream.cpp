@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "base/LargeBlockCopy.h"
-#include <stdexcept>
-#include <string>
 
 namespace KSFramework {
 
@@ -156,7 +156,6 @@ engine::SharedBytes MemoryStream::TakeBytes() {
     checkOpen();
     if (!growable_) throw std::logic_error("MemoryStream: the bytes of a stream over a fixed array stay the caller's");
     engine::SharedBytes taken(std::move(owned_), length_);
-    owned_.reset();
     length_ = 0;
     capacity_ = 0;
     position_ = 0;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/World.h"
+
 #include "Api.h"
 #include "CommandLine.h"
 #include "Demo.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
         std::cerr << "kshost: " << e.what() << "\n\n" << kshost::usage();
         return 2;
     }
+    // Every command runs as one client world; `run` and the demo make the
+    // client's own.
+    base::World world;
+    base::WorldScope scope(world);
     try {
         switch (command.kind) {
         case kshost::Command::Kind::Help: std::cout << kshost::usage(); return 0;

@@ -262,4 +262,3 @@ BENCHMARK(RestartVsBoot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -118,4 +118,3 @@ BENCHMARK(MixThirtyTwoSources)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -107,4 +107,3 @@ BENCHMARK(CreateAndLoadEveryTextVsRawRead)->Unit(benchmark::kMillisecond)->MinTi
 
 }  // namespace
 
-BENCHMARK_MAIN();

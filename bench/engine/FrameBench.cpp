@@ -64,4 +64,3 @@ BENCHMARK(FrameOverUpdatingObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -120,4 +120,3 @@ BENCHMARK(PropertyReadVsCFunction);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -121,4 +121,3 @@ BENCHMARK(BM_Dispatch)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -215,4 +215,3 @@ BENCHMARK(BM_FrameTimeWhileDownloading)->Iterations(2)->Unit(benchmark::kMillise
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -158,4 +158,3 @@ BENCHMARK(BM_KcpMebibyte)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

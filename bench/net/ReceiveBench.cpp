@@ -124,4 +124,3 @@ BENCHMARK(BM_LargeFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTim
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -102,4 +102,3 @@ BENCHMARK(BM_RoundTrip)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicroseco
 
 }  // namespace
 
-BENCHMARK_MAIN();

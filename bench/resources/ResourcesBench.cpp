@@ -113,4 +113,3 @@ BENCHMARK(LoadBundleSyncVsRead)->Args({64 << 20, 4096})->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();

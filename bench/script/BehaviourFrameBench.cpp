@@ -124,4 +124,3 @@ BENCHMARK(FrameVsRawPcall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

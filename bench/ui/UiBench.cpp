@@ -167,4 +167,3 @@ BENCHMARK(StageFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

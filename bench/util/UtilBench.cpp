@@ -140,4 +140,3 @@ BENCHMARK(Md5fileVsMemory)->Arg(64 << 10)->Arg(16 << 20);
 
 }  // namespace
 
-BENCHMARK_MAIN();

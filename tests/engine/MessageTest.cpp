@@ -66,7 +66,7 @@ TEST_F(Messages, PostsFromOtherThreadsArriveInTheirOrder) {
     for (int t = 0; t < kThreads; ++t)
         senders.emplace_back([this, t] {
             for (int i = 0; i < kEach; ++i)
-                Engine::current().postMessage("SdkReceiver", "OnPay", std::to_string(t) + ":" + std::to_string(i));
+                engine.postMessage("SdkReceiver", "OnPay", std::to_string(t) + ":" + std::to_string(i));
         });
     for (auto& sender : senders) sender.join();
     engine.step(0.1);

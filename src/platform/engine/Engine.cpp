@@ -56,31 +56,45 @@ private:
     std::exception_ptr first_;
 };
 
-std::atomic<Engine*> Engine::current_{nullptr};
+namespace {
 
-Engine::Engine() {
+// The engine of a client world.
+struct CurrentEngine {
+    Engine* engine = nullptr;
+};
+
+}  // namespace
+
+Engine::Engine() : world_(base::World::current()) {
     // Every program that runs an engine may load templates from bundles, so
     // the engine's own component kinds are readable wherever one exists.
     registerStandardComponentCodecs();
-    Engine* none = nullptr;
-    if (!current_.compare_exchange_strong(none, this))
-        throw std::logic_error("an engine already exists; destroy it before creating another");
+    CurrentEngine& current = world_.get<CurrentEngine>();
+    if (current.engine) throw std::logic_error("an engine already exists; destroy it before creating another");
+    current.engine = this;
 }
 
 Engine::~Engine() {
     Failures failures(Failures::Log);
     while (!roots_.empty()) destroyObjectNow(*roots_.back(), failures);
     graveyard_.clear();
-    current_ = nullptr;
+    if (CurrentEngine* current = world_.find<CurrentEngine>(); current && current->engine == this)
+        current->engine = nullptr;
+}
+
+Engine* Engine::currentOrNull() noexcept {
+    const base::World* world = base::World::currentOrNull();
+    const CurrentEngine* current = world ? world->find<CurrentEngine>() : nullptr;
+    return current ? current->engine : nullptr;
 }
 
 Engine& Engine::current() {
-    Engine* engine = current_.load();
+    Engine* engine = currentOrNull();
     if (!engine) throw std::logic_error("no engine is running");
     return *engine;
 }
 
-bool Engine::hasCurrent() noexcept { return current_.load() != nullptr; }
+bool Engine::hasCurrent() noexcept { return currentOrNull() != nullptr; }
 
 void Engine::step(double deltaSeconds) {
     if (inFrame_) throw std::logic_error("Engine::step cannot run inside a frame");

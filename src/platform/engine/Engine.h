@@ -1,7 +1,9 @@
 // Engine — the headless engine: owns the scene, runs its frames on a virtual
 // clock, and holds the application's settings and state (focus, pause, keys,
-// quit request).  Exactly one engine exists at a time and it is "current"
-// while it lives; host code reaches it through Engine::current().  All of it
+// quit request).  An engine belongs to the client world that runs on the
+// thread making it (base::World); one engine exists per world, and it is
+// that world's "current" engine while it lives: host code reaches it through
+// Engine::current().  All of it
 // runs on the main thread except postMessage, which any thread may call.
 //
 // One frame, step(delta), in this order:
@@ -27,6 +29,7 @@
 // frame goes on.
 #pragma once
 
+#include "base/World.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/DelayedCalls.h"
@@ -63,8 +66,8 @@ struct RunOptions {
 
 class Engine {
 public:
-    // Becomes the current engine; throws std::logic_error while another
-    // exists.  Registers the standard components and their serialisation
+    // Becomes the current engine of the world this thread runs; throws
+    // std::logic_error with no world, or while the world has another engine.  Registers the standard components and their serialisation
     // hooks (registerStandardComponentCodecs) first.
     Engine();
     // Destroys every scene object (their components see onDestroy), then
@@ -75,7 +78,9 @@ public:
 
     // Throws std::logic_error when no engine exists.
     static Engine& current();
+    static Engine* currentOrNull() noexcept;
     static bool hasCurrent() noexcept;
+    base::World& world() const noexcept { return world_; }
 
     Settings& settings() noexcept { return settings_; }
     const Settings& settings() const noexcept { return settings_; }
@@ -192,7 +197,7 @@ private:
     void destroyComponentNow(Component& component, Failures& failures);
     void finishFrame();
 
-    static std::atomic<Engine*> current_;
+    base::World& world_;
 
     Settings settings_;
     Clock clock_;

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
+#include "base/World.h"
 #include "platform/lua/Binding.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Guard.h"
@@ -108,6 +110,25 @@ template <class V>
 int setStatic(lua_State* L, const Property& property) {
     return guarded(L, [&] {
         *loadTarget<V*>(property) = takeValue<V>(L, 3, valueSite(property));
+        return 0;
+    });
+}
+
+// A static that is one per client: the member of the world's piece S, in
+// the world the calling script runs in.
+template <class S, class V>
+int getWorldStatic(lua_State* L, const Property& property) {
+    return guarded(L, [&] {
+        Stack<std::remove_cv_t<V>>::push(L, base::World::current().get<S>().*loadTarget<V S::*>(property));
+        return 1;
+    });
+}
+
+template <class S, class V>
+int setWorldStatic(lua_State* L, const Property& property) {
+    return guarded(L, [&] {
+        V value = takeValue<V>(L, 3, valueSite(property));
+        base::World::current().get<S>().*loadTarget<V S::*>(property) = std::move(value);
         return 0;
     });
 }

@@ -142,6 +142,23 @@ public:
         return *this;
     }
 
+    // A static of the script class that is one per client world: the
+    // member of the world's piece S (see base::World), read and written in
+    // the world the calling script runs in.
+    template <class V, class S>
+        requires(!std::is_function_v<V>)
+    Class& staticField(std::string_view name, V S::*member) {
+        static_assert(!Container<std::remove_cv_t<V>>,
+                      "hold a container static in a std::shared_ptr, so that scripts share it rather than copy it");
+        StackGuard guard(L_);
+        detail::Property& property =
+            detail::addProperty(L_, *cls_, name, MemberKind::StaticField, &detail::typeName<std::remove_cv_t<V>>);
+        detail::storeTarget(property, member);
+        property.get = &detail::getWorldStatic<S, V>;
+        if constexpr (!std::is_const_v<V>) property.set = &detail::setWorldStatic<S, V>;
+        return *this;
+    }
+
     template <class G, class S = std::nullptr_t>
     Class& staticProperty(std::string_view name, G getter, S setter = nullptr) {
         StackGuard guard(L_);

@@ -1,10 +1,12 @@
-// GameRun — platform facts from the options, console to standard output,
-// the Java side, the bridge objects, the boot scene, the optional WAV
-// capture of the mix, then the frame loop.
+// GameRun — the client's world, platform facts from the options, the
+// console to the run's output, the Java side, the bridge objects, the boot
+// scene, the optional WAV capture of the mix, the frame loop, then the end
+// of the run in its order.
 #include "GameRun.h"
 
 #include "BridgeObjects.h"
 #include "JavaSide.h"
+#include "QuitOnSignal.h"
 #include "UiCapture.h"
 
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "boot/BootScene.h"
+#include "boot/ClientWorld.h"
+#include "boot/ExitRequest.h"
 #include "boot/Main.h"
 #include "boot/ScriptApi.h"
 #include "net/SocketClient.h"
@@ -81,17 +85,17 @@ void describeGame(engine::Settings& settings, const RunOptions& options, const f
     settings.temporaryCacheDirectory = cache.string();
 }
 
-// Every console message on standard output, warnings and errors marked.
+// Every console message of the client on `out`, warnings and errors marked.
 class ConsoleEcho {
 public:
-    ConsoleEcho()
-        : token_(base::Console::subscribe([](const base::ConsoleMessage& message) {
+    explicit ConsoleEcho(std::ostream& out)
+        : token_(base::Console::subscribe([&out](const base::ConsoleMessage& message) {
               const char* mark = message.severity == base::Severity::Error     ? "[error] "
                                  : message.severity == base::Severity::Warning ? "[warning] "
                                                                                   : "";
-              std::cout << mark << message.text;
-              if (message.text.empty() || message.text.back() != '\n') std::cout << '\n';
-              std::cout.flush();
+              out << mark << message.text;
+              if (message.text.empty() || message.text.back() != '\n') out << '\n';
+              out.flush();
           })) {}
     ~ConsoleEcho() { base::Console::unsubscribe(token_); }
     ConsoleEcho(const ConsoleEcho&) = delete;
@@ -115,7 +119,7 @@ ui::InputScript readInputScript(const fs::path& file) {
 
 }  // namespace
 
-int runGame(const RunOptions& given, const AddTools& addTools) {
+int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out) {
     // The game directory becomes the working directory: the option paths
     // keep meaning what they meant where the user typed them.
     RunOptions options = given;
@@ -135,14 +139,23 @@ int runGame(const RunOptions& given, const AddTools& addTools) {
     std::vector<Screenshot> screenshots = options.screenshots;
     for (Screenshot& shot : screenshots) shot.file = fs::absolute(shot.file).string();
 
+    // The client's world is current on this thread from here on.
+    KSFramework::ClientWorld client;
     KSFramework::BuildSettings::Load(game / "settings.json");
     KSFramework::SocketClient::LoadBounds();
     fs::current_path(game);
     // Every Lua environment of the run gets the script-facing classes.
     KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
-    ConsoleEcho echo;
-    engine::Engine engine;
+    ConsoleEcho echo(out);
+    // However the run ends, the client ends in its order while its console
+    // is still echoed: what finalizers print is part of the run.
+    struct EndClient {
+        KSFramework::ClientWorld& client;
+        ~EndClient() { client.end(); }
+    } endClient{client};
+
+    engine::Engine& engine = client.engine();
     describeGame(engine.settings(), options, game);
     JavaSide javaSide(engine, options, game);
     addBridgeObjects(engine);
@@ -157,6 +170,7 @@ int runGame(const RunOptions& given, const AddTools& addTools) {
 
     auto* tools = engine.createObject("kshost.UiTools");
     tools->markSurvivesSceneLoad();
+    tools->addComponent<QuitOnSignal>();
     ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input)) : nullptr;
     if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
     if (addTools) addTools(*tools);
@@ -173,10 +187,16 @@ int runGame(const RunOptions& given, const AddTools& addTools) {
         run.frameLimit = options.frames == 0 ? 0 : options.frames - 1;
         engine.run(run);
     }
+
+    // The frame loop has stopped: what the run leaves behind, then the
+    // client's end.
     engine.audioMixer().setOutput(nullptr);
     if (audioOut) audioOut->finish();
-    if (options.uiDump) UiCapture::printTree();
-    return player && player->failures() > 0 ? 1 : 0;
+    if (options.uiDump) UiCapture::printTree(out);
+    const int status = KSFramework::ExitRequest::Requested().value_or(player && player->failures() > 0 ? 1 : 0);
+    client.end();
+    out.flush();
+    return status;
 }
 
 }  // namespace kshost

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <iostream>
 
 #include "CommandLine.h"
 
@@ -16,7 +17,10 @@ namespace kshost {
 // (a scene object that survives scene loads) once the boot scene stands.
 using AddTools = std::function<void(engine::SceneObject& tools)>;
 
-// Returns the process exit code.  Errors reach the caller as exceptions.
-int runGame(const RunOptions& options, const AddTools& addTools = {});
+// Runs the game as a client world of its own on the calling thread, its
+// console echoed to `out`.  Returns the process exit code: the one a script
+// gave os.exit, else 0, or 1 when an input step failed.  Errors reach the
+// caller as exceptions, after the client has ended.
+int runGame(const RunOptions& options, const AddTools& addTools = {}, std::ostream& out = std::cout);
 
 }  // namespace kshost

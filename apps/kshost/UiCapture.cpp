@@ -25,12 +25,12 @@ void UiCapture::lateUpdate() {
     }
 }
 
-void UiCapture::printTree() {
+void UiCapture::printTree(std::ostream& out) {
     if (!ui::Stage::hasInstance()) {
-        std::cout << "UI tree: no stage\n";
+        out << "UI tree: no stage\n";
         return;
     }
-    std::cout << "UI tree:\n" << ui::dumpTree(ui::Stage::instance().root()) << std::flush;
+    out << "UI tree:\n" << ui::dumpTree(ui::Stage::instance().root()) << std::flush;
 }
 
 }  // namespace kshost

@@ -2,6 +2,7 @@
 // frames asked for, and the UI tree as text after the last frame.
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "CommandLine.h"
@@ -16,7 +17,7 @@ public:
     std::shared_ptr<engine::Component> clone() const override { return std::make_shared<UiCapture>(*this); }
 
     // The tree of the stage, or a line saying there is none.
-    static void printTree();
+    static void printTree(std::ostream& out);
 
 protected:
     void lateUpdate() override;

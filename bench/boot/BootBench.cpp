@@ -142,38 +142,19 @@ void plainRead(const std::string& path) {
     benchmark::DoNotOptimize(bytes.get());
 }
 
-// Process-wide state back to what a new process has.
-void resetProcessState() {
-    using namespace KSFramework;
-    KResourceModule::ResetForTests();
-    ResMgr::ResetForTests();
-    ui::Stage::dispose();
-    ui::Stage::setRestarting(false);
-    ui::ObjectFactory::clear();
-    ui::Root::resetForTests();
-    java::Registry::reset();
-    // The Java side a player has: the crash-report SDK's class.
-    java::defineCrashAgent(BuildSettings::Get("CrashReportClass"));
-    Main::Instance = nullptr;
-    Main::ResetForTests();
-    Main::_dataCache = std::make_shared<Main::DataCache>();
-    KSGame::Instance = nullptr;
-    XLuaEvent::Clear();
-    LuaBehaviour::Behaviours = std::make_shared<LuaBehaviour::BehaviourMap>();
-    LuaBehaviour::BehaviourList = std::make_shared<LuaBehaviour::BehaviourListMap>();
-    // Last: the boot makes the environment, as in a new process.
-    LuaModule::ResetForTests();
-}
-
-// One engine with the generated game's boot scene; counts the first
-// "Update" of each generation of the hot-update script.
+// A client world of its own with the generated game's boot scene, as a new
+// process has it; counts the first "Update" of each generation of the
+// hot-update script.
 class Client {
 public:
     Client()
         : token_(base::Console::subscribe([this](const base::ConsoleMessage& message) {
               if (message.text.find(kFirstUpdate) != std::string::npos) ++firstUpdates_;
           })) {
-        resetProcessState();
+        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
+        KSFramework::Log::LogLevel = KSFramework::LogLevel::Error;
+        // The Java side a player has: the crash-report SDK's class.
+        java::defineCrashAgent(KSFramework::BuildSettings::Get("CrashReportClass"));
         engine::Settings& settings = engine_.settings();
         settings.platform = engine::Platform::WindowsPlayer;
         settings.applicationDataDirectory = game().root().string();
@@ -200,16 +181,16 @@ public:
     }
 
 private:
-    engine::Engine engine_;
+    base::World world_;
+    base::WorldScope scope_{world_};
     std::size_t token_;
     int firstUpdates_ = 0;
+    engine::Engine engine_;
 };
 
-// The Lua environment of the last iteration goes with the reset, so every
-// boot starts from an empty one.
+// Every boot starts from an empty client world: its Lua environment and
+// caches go with the last iteration's world.
 void setUpProcess() {
-    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
-    KSFramework::Log::LogLevel = KSFramework::LogLevel::Error;
     game();
     fs::create_directories(game().documents());
 }
@@ -233,7 +214,6 @@ void BootVsRead(benchmark::State& state) {
     }
     state.counters["ratio"] = seconds(raw) / seconds(ours);
     state.counters["boot_ms"] = seconds(ours) * 1e3 / static_cast<double>(state.iterations());
-    resetProcessState();
 }
 BENCHMARK(BootVsRead)->Unit(benchmark::kMillisecond);
 
@@ -256,7 +236,6 @@ void RestartVsBoot(benchmark::State& state) {
     }
     state.counters["ratio"] = seconds(boot) / seconds(restart);
     state.counters["restart_ms"] = seconds(restart) * 1e3 / static_cast<double>(state.iterations());
-    resetProcessState();
 }
 BENCHMARK(RestartVsBoot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,7 @@
 
 namespace KSFramework {
 void KSGame::awake() {
-    Instance = this;
+    state().Instance = this;
     AudioManager::SetRoutineRunner(this);
     PrintInfos();
     sceneObject()->markSurvivesSceneLoad();

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "base/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SpriteAtlasRequests.h"
@@ -29,9 +30,13 @@ namespace KSFramework {
 
 class KSGame : public engine::Component {
 public:
-    // The newest component; it keeps pointing at it after it is destroyed
-    // (and reads null then) until the next one is created.
-    static inline engine::Ref<KSGame> Instance;
+    // The game component's statics in the client world.
+    struct State {
+        // The newest component; it keeps pointing at it after it is
+        // destroyed (and reads null then) until the next one is created.
+        engine::Ref<KSGame> Instance;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // In a development build, eleven lines through Log::Info: a separator,
     // the platform, the data, in-app, document and temporary cache

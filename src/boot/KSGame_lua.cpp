@@ -6,8 +6,8 @@
 namespace KSFramework {
 namespace {
 
-engine::Ref<KSGame> instance() { return KSGame::Instance; }
-void setInstance(engine::Ref<KSGame> game) { KSGame::Instance = std::move(game); }
+engine::Ref<KSGame> instance() { return KSGame::state().Instance; }
+void setInstance(engine::Ref<KSGame> game) { KSGame::state().Instance = std::move(game); }
 
 }  // namespace
 

@@ -33,10 +33,10 @@ void Main::boot() {
     engine::Settings& settings = engine.settings();
 
     Log::LogLevel = settings.developmentBuild || engine::isEditor(settings.platform) ? LogLevel::Debug : LogLevel::Info;
-    Instance = this;
+    state().Instance = this;
     engine.setTargetFrameRate(30);
     settings.sleepTimeout = engine::Settings::NeverSleep;
-    KResourceModule::Instance(EditorEnableHotUpdate);
+    KResourceModule::Instance(state().EditorEnableHotUpdate);
     // A write that a killed process left unfinished lies beside its target
     // as a temporary file, which nothing reads and which a write into the
     // same directory would clear; a game that never writes there again
@@ -64,13 +64,14 @@ void Main::GotoGame() {
     if (!object->getComponent<KSGame>()) object->addComponent<KSGame>();
 }
 
-bool Main::Restarted() { return _isRestarted; }
+bool Main::Restarted() { return state()._isRestarted; }
 
 // ---- Data cache -------------------------------------------------------------
 
 Main::DataCache& Main::dataCache() {
-    if (!_dataCache) throw std::logic_error("Main._dataCache is nil; assign a map to it");
-    return *_dataCache;
+    const std::shared_ptr<DataCache>& cache = state()._dataCache;
+    if (!cache) throw std::logic_error("Main._dataCache is nil; assign a map to it");
+    return *cache;
 }
 
 void Main::SetData(const std::string& key, const std::string& value) {

@@ -10,10 +10,10 @@
 // this object.  An error in a step ends the start step there.  From then on
 // the scripts drive: the hot-update script enters the game with GotoGame.
 //
-// Main also keeps the data cache, a string dictionary of the process that no
+// Main also keeps the data cache, a string dictionary of the client that no
 // restart clears, so values scripts store there reach the scripts of the
-// next generation.  Script-visible statics are plain members that scripts
-// may read and replace.  Main thread only.
+// next generation.  Script-visible statics are members of the client
+// world's State that scripts may read and replace.  Main thread only.
 //
 // A restart rebuilds the whole script side inside the running process:
 // Restart (the game asks, for example after a logout) and FinishHotUpdate
@@ -32,6 +32,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "script/LuaBehaviour.h"
@@ -46,16 +47,23 @@ class Main : public engine::Component {
 public:
     using DataCache = std::unordered_map<std::string, std::string>;
 
-    // The running boot component, set by the start step.
-    static inline engine::Ref<Main> Instance;
+    // The boot component's statics in the client world.
+    struct State {
+        // The running boot component, set by the start step.
+        engine::Ref<Main> Instance;
+        // In the editor, run the hot-update path instead of reading script
+        // sources directly (handed to the resource module at start).
+        bool EditorEnableHotUpdate = false;
+        // Read and written by scripts only.
+        bool NewRestart = true;
+        std::shared_ptr<DataCache> _dataCache = std::make_shared<DataCache>();
+        // A restart has executed in this client.
+        bool _isRestarted = false;
+    };
+    static State& state() { return base::World::current().get<State>(); }
+
     // The module path of the hot-update script.
     static constexpr std::string_view luaEntry = "HotUpdate/HotUpdate";
-    // In the editor, run the hot-update path instead of reading script
-    // sources directly (handed to the resource module at start).
-    static inline bool EditorEnableHotUpdate = false;
-    // Read and written by scripts only.
-    static inline bool NewRestart = true;
-    static inline std::shared_ptr<DataCache> _dataCache = std::make_shared<DataCache>();
 
     // The hot-update behaviour attached by the start step.
     engine::Ref<LuaBehaviour> luaBehaviour;
@@ -67,7 +75,7 @@ public:
     std::string GetData(const std::string& key);
     // Removes the key; an absent key is ignored.
     void DelData(const std::string& key);
-    // Whether a restart has executed in this process.
+    // Whether a restart has executed in this client.
     static bool Restarted();
     // Adds KSGame to this object unless it carries one already.
     void GotoGame();
@@ -105,16 +113,12 @@ public:
     // Publishes the class as KSFramework.Main.
     static void RegisterGlue(lua::Env& env);
 
-    // Test support only: back to a process that has never restarted.
-    static void ResetForTests() { _isRestarted = false; }
-
     Main();
 
 protected:
     void start() override;
 
 private:
-    static inline bool _isRestarted = false;
     std::exception_ptr bootFailure_;
 
     // The start step's twelve steps, in order.

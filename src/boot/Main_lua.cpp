@@ -17,10 +17,10 @@ void Main::RegisterGlue(lua::Env& env) {
         .method("executeRestart", &Main::Restart)
         .method("FinishHotUpdate", &Main::FinishHotUpdate)
         .staticMethod("Restarted", &Main::Restarted)
-        .staticField("Instance", &Main::Instance)
-        .staticField("_dataCache", &Main::_dataCache)
-        .staticField("EditorEnableHotUpdate", &Main::EditorEnableHotUpdate)
-        .staticField("NewRestart", &Main::NewRestart);
+        .staticField("Instance", &Main::State::Instance)
+        .staticField("_dataCache", &Main::State::_dataCache)
+        .staticField("EditorEnableHotUpdate", &Main::State::EditorEnableHotUpdate)
+        .staticField("NewRestart", &Main::State::NewRestart);
 }
 
 }  // namespace KSFramework

@@ -64,7 +64,7 @@ void Main::doFinishHotUpdate() {
     luaBehaviour = nullptr;
     Restart();
     // The restart that runs later raises it again.
-    _isRestarted = false;
+    state()._isRestarted = false;
 }
 
 void Main::executeRestart() {
@@ -74,7 +74,7 @@ void Main::executeRestart() {
     if (!isFinishHotUpdate)
         scriptStep("\"DisposeAll\" of Model/LoginModel",
                    [] { Util::CallScriptMethod("Model/LoginModel", "DisposeAll", {}); });
-    _isRestarted = true;
+    state()._isRestarted = true;
     isRestart = true;
     if (NetworkManager::Instance) NetworkManager::DisposeLuaTable();
     LuaBehaviour::RemoveBehaviour("prefabs/worldmap");

@@ -3,6 +3,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/EngineAudio.h"
+#include "boot/ExitRequest.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
 #include "net/ByteBuffer.h"
@@ -107,6 +108,7 @@ constexpr Registration kRegistrations[] = {
     &FUIUtils::RegisterGlue,
     &CustomGLoader::RegisterGlue,
     &EmojiesMgr::RegisterGlue,
+    &ExitRequest::RegisterGlue,
 };
 
 }  // namespace

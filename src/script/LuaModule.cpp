@@ -31,6 +31,10 @@ void LuaModule::ResetForTests() {
     instance_.reset();
 }
 
+void LuaModule::Close() {
+    if (instance_ && instance_->_luaEnv) instance_->_luaEnv->dispose();
+}
+
 std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
     auto env = std::make_unique<lua::Env>();
     env->addLoader(&LuaModule::CustomLoader);

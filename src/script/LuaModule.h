@@ -72,6 +72,10 @@ public:
     // the interpreter that a calling script would still be running in.
     static void RegisterGlue(lua::Env& env);
 
+    // Closes the Lua state now, if there is one: its finalizers run while
+    // the rest of the client is alive.  The end of the client calls it first.
+    static void Close();
+
     // Test support only: the module and its environment disposed, so that
     // the next Instance() makes them as in a new process.
     static void ResetForTests();

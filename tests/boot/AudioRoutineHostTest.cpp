@@ -39,7 +39,7 @@ protected:
 
 TEST_F(AudioRoutineHostTest, BeforeTheGameThePooledReturnRunsOnTheManager) {
     boot();
-    ASSERT_EQ(KSFramework::KSGame::Instance.get(), nullptr);
+    ASSERT_EQ(KSFramework::KSGame::state().Instance.get(), nullptr);
     manager->PlayAudioClip("blip", blip(), 1000, false);
     run(3);
     EXPECT_TRUE(AudioManager::_playingMutexAudios->empty());
@@ -49,7 +49,7 @@ TEST_F(AudioRoutineHostTest, BeforeTheGameThePooledReturnRunsOnTheManager) {
 TEST_F(AudioRoutineHostTest, InTheGameTheWaitRunsOnTheGameComponentAndItsEndReturnsTheSource) {
     boot();
     main->GotoGame();
-    KSFramework::KSGame* game = KSFramework::KSGame::Instance.get();
+    KSFramework::KSGame* game = KSFramework::KSGame::state().Instance.get();
     ASSERT_NE(game, nullptr);
     manager->PlayAudioClip("blip", blip(), 1000, false);
     run(1);

@@ -72,12 +72,6 @@ protected:
         ui::Root::resetForTests();
         java::Registry::reset();
         Log::LogLevel = LogLevel::Info;
-        Main::Instance = nullptr;
-        Main::ResetForTests();
-        Main::_dataCache = std::make_shared<Main::DataCache>();
-        Main::EditorEnableHotUpdate = false;
-        Main::NewRestart = true;
-        KSGame::Instance = nullptr;
         LuaModule::ScriptClasses = &ScriptApi::RegisterAll;
         LuaModule::ReCreate();
         XLuaEvent::Clear();

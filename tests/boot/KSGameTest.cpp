@@ -134,7 +134,7 @@ TEST_F(KSGameTest, EverythingIsInPlaceBeforeInitRuns) {
 
     KSGame* component = bootObject->getComponent<KSGame>();
     ASSERT_NE(component, nullptr);
-    EXPECT_EQ(KSGame::Instance.get(), component);
+    EXPECT_EQ(KSGame::state().Instance.get(), component);
     EXPECT_EQ(KSFramework::LuaModule::Instance().luaEnv(), env) << "a live environment is kept";
     ObjectPoolManager* pools = bootObject->getComponent<ObjectPoolManager>();
     ASSERT_NE(pools, nullptr);
@@ -164,7 +164,7 @@ TEST_F(KSGameTest, ASecondComponentAddsNoSecondPoolManagerNorASecondAtlasHandler
     main->GotoGame();
     KSGame* second = bootObject->getComponent<KSGame>();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(KSGame::Instance.get(), second);
+    EXPECT_EQ(KSGame::state().Instance.get(), second);
     EXPECT_EQ(bootObject->getComponents<ObjectPoolManager>().size(), 1u);
     EXPECT_EQ(bootObject->getComponent<ObjectPoolManager>(), pools);
     EXPECT_EQ(request("common").size(), 1u) << "one answer per request, from the live component";

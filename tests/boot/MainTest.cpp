@@ -40,7 +40,7 @@ protected:
     Effects effects() const {
         Effects done;
         done[0] = KSFramework::Log::LogLevel == KSFramework::LogLevel::Debug;
-        done[1] = Main::Instance.get() != nullptr;
+        done[1] = Main::state().Instance.get() != nullptr;
         done[2] = engine.targetFrameRate() == 30;
         done[3] = engine.settings().sleepTimeout == engine::Settings::NeverSleep;
         done[4] = resourceModuleExists();
@@ -158,7 +158,7 @@ TEST_F(MainTest, GotoGameAddsOneGameComponent) {
     main->GotoGame();
     KSGame* game = bootObject->getComponent<KSGame>();
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(KSGame::Instance.get(), game) << "its creation step ran at once";
+    EXPECT_EQ(KSGame::state().Instance.get(), game) << "its creation step ran at once";
     main->GotoGame();
     EXPECT_EQ(bootObject->getComponents<KSGame>().size(), 1u);
     EXPECT_TRUE(main->luaBehaviour) << "the hot-update behaviour stays";
@@ -198,17 +198,17 @@ TEST_F(MainTest, TheGlueFromLua) {
     }
     EXPECT_EQ(console.count("SetDataCache repeat key: level"), 1u);
     EXPECT_EQ(main->GetData("kept"), "across generations");
-    EXPECT_FALSE(Main::NewRestart);
+    EXPECT_FALSE(Main::state().NewRestart);
     EXPECT_EQ(bootObject->getComponents<KSGame>().size(), 1u);
 }
 
 TEST_F(MainTest, ScriptsReplaceTheStatics) {
     boot();
     bootObject->addComponent<KSGame>();
-    ASSERT_TRUE(KSGame::Instance);
+    ASSERT_TRUE(KSGame::state().Instance);
     LuaModule::Instance().CallScript("glue/replace");
-    EXPECT_FALSE(Main::Instance);
-    EXPECT_FALSE(KSGame::Instance);
+    EXPECT_FALSE(Main::state().Instance);
+    EXPECT_FALSE(KSGame::state().Instance);
     EXPECT_EQ(main->GetData("fresh"), "map") << "the host uses the map the script assigned";
 
     eval("KSFramework.Main._dataCache = nil");

@@ -3,7 +3,7 @@
 //   lua::Class<Main>(env, "KSFramework.Main")
 //       .staticMethod("Restarted", &Main::Restarted)
 //       .method("GetData", &Main::GetData)
-//       .staticField("EditorEnableHotUpdate", &Main::EditorEnableHotUpdate);
+//       .staticField("EditorEnableHotUpdate", &Main::State::EditorEnableHotUpdate);
 //
 // Scripts use statics on the class table (KSFramework.Main.Restarted()),
 // instance members with the method-call syntax (main:GetData(k)), fields and

@@ -186,8 +186,19 @@ TEST(Control, MalformedOrForeignDatagramsAreDroppedWhole) {
     EXPECT_EQ(b.receive(), (Bytes{5, 6}));
 }
 
-TEST(Control, ALostSegmentIsResentOnceTwoLaterOnesAreAcknowledged) {
+// The first of 1 + `later` segments is lost; each later one is acknowledged
+// on its own.  The second acknowledgement past it resends it at once; one
+// alone leaves it to the time-out.
+struct FastResendCase {
+    int later;
+    bool early;
+};
+
+class FastResend : public ::testing::TestWithParam<FastResendCase> {};
+
+TEST_P(FastResend, ALostSegmentIsResentOnceTwoLaterOnesAreAcknowledged) {
     Path path;
+    ASSERT_EQ(path.a.settings().fastResend, 2u);
     bool droppedFirst = false;
     path.dropAtoB = [&](const Bytes& datagram) {
         const auto found = pushes(datagram);
@@ -195,7 +206,8 @@ TEST(Control, ALostSegmentIsResentOnceTwoLaterOnesAreAcknowledged) {
         return droppedFirst = true;
     };
     const std::uint32_t start = path.now;
-    for (int i = 0; i < 4; ++i) path.a.send(pattern(1000, i));
+    // 1000 bytes: one segment to a datagram, so each is acknowledged apart.
+    for (int i = 0; i <= GetParam().later; ++i) path.a.send(pattern(1000, i));
     std::uint32_t resentAt = 0;
     for (int ms = 0; ms < 1000 && resentAt == 0; ++ms) {
         path.tick();
@@ -205,13 +217,65 @@ TEST(Control, ALostSegmentIsResentOnceTwoLaterOnesAreAcknowledged) {
                 if (h.sn == 0 && ++sends == 2) resentAt = time;
     }
     ASSERT_NE(resentAt, 0u);
-    // Before the 200 ms initial time-out: the duplicate acknowledgements did it.
-    EXPECT_LT(resentAt - start, 100u);
+    if (GetParam().early)
+        EXPECT_LT(resentAt - start, 100u) << "the duplicate acknowledgements resend it";
+    else
+        EXPECT_GE(resentAt - start, 200u) << "the 200 ms initial time-out resends it";
     for (int ms = 0; ms < 200; ++ms) path.tick();
     int received = 0;
     while (path.b.receive()) ++received;
-    EXPECT_EQ(received, 4);
+    EXPECT_EQ(received, GetParam().later + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(LaterSegments, FastResend,
+                         ::testing::Values(FastResendCase{1, false}, FastResendCase{2, true}, FastResendCase{3, true}),
+                         [](const ::testing::TestParamInfo<FastResendCase>& info) {
+                             return std::to_string(info.param.later) + "Later";
+                         });
+
+// A segment `past` numbers beyond the last one the receive window holds:
+// the last one is kept and acknowledged, the next is dropped unacknowledged.
+class ReceiveWindowEdge : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ReceiveWindowEdge, ASegmentBeyondTheWindowIsDroppedAndNotAcknowledged) {
+    std::vector<kcp::SegmentHeader> acks;
+    Control b(11, {}, [&](std::span<const std::uint8_t> d) {
+        const Bytes datagram(d.begin(), d.end());
+        std::size_t offset = 0;
+        while (offset < datagram.size()) {
+            const auto parsed = kcp::parseSegment(datagram, offset);
+            if (!parsed.segment) break;
+            if (parsed.segment->header.cmd == Command::Ack) acks.push_back(parsed.segment->header);
+        }
+    });
+    b.update(1000);
+    const auto push = [&b](std::uint32_t sn, std::uint8_t marker) {
+        kcp::SegmentHeader header;
+        header.conv = 11;
+        header.cmd = Command::Push;
+        header.wnd = 32;
+        header.ts = 1000;
+        header.sn = sn;
+        header.len = 1;
+        Bytes datagram;
+        kcp::appendSegment(datagram, header, Bytes{marker});
+        ASSERT_EQ(b.input(datagram, 1000), InputResult::Accepted);
+        b.flush();
+    };
+    const bool kept = GetParam() == 0;
+    const std::uint32_t edge = b.settings().receiveWindow - 1 + GetParam();
+    push(edge, 99);
+    EXPECT_EQ(acks.size(), kept ? 1u : 0u);
+
+    int markers = 0;
+    for (std::uint32_t sn = 0; sn < edge; ++sn) {
+        push(sn, 1);
+        while (auto message = b.receive()) markers += message->front() == 99;
+    }
+    EXPECT_EQ(markers, kept ? 1 : 0) << "held until the gap before it filled";
+}
+
+INSTANTIATE_TEST_SUITE_P(PastTheLastInWindow, ReceiveWindowEdge, ::testing::Values(0u, 1u));
 
 TEST(Control, NoMoreThanTheSendWindowIsInFlight) {
     Path path;

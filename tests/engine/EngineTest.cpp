@@ -83,17 +83,21 @@ TEST(EngineTime, FixedStepsFollowTheAccumulatedTime) {
         double fixedStep;
         std::vector<double> deltas;
         std::vector<int> stepsPerFrame;
+        double timeScale = 1;
     };
     const Case cases[] = {
         {0.02, {0.05, 0.05, 0.05}, {2, 3, 2}},  // the remainder carries over
         {0.02, {0.01, 0.01}, {0, 1}},
         {0.1, {1.0 / 30, 1.0 / 30, 1.0 / 30}, {0, 0, 1}},  // 1/30 s is not a whole number of ticks
         {0.5, {0.0, 1.0}, {0, 2}},
+        {0.02, {0.05, 0.05}, {0, 0}, 0.0},  // scaled time: none while it stands still
+        {0.02, {0.05, 0.05}, {5, 5}, 2.0},  // and twice as many at double speed
     };
     for (const auto& c : cases) {
         Journal journal;
         Engine engine;
         engine.setFixedDeltaTime(c.fixedStep);
+        engine.setTimeScale(c.timeScale);
         engine.createObject("a")->addComponent<Probe>(journal, "A");
         std::vector<int> steps;
         for (double delta : c.deltas) {
@@ -101,7 +105,7 @@ TEST(EngineTime, FixedStepsFollowTheAccumulatedTime) {
             engine.step(delta);
             steps.push_back(static_cast<int>(std::count(journal.begin(), journal.end(), "A.fixedUpdate")));
         }
-        EXPECT_EQ(steps, c.stepsPerFrame) << "fixed step " << c.fixedStep;
+        EXPECT_EQ(steps, c.stepsPerFrame) << "fixed step " << c.fixedStep << ", time scale " << c.timeScale;
     }
 }
 

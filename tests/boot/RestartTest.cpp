@@ -277,4 +277,19 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
     EXPECT_NE(engine.find(ui::Stage::DriverObjectName), nullptr) << "driven by a new object";
 }
 
+TEST_F(RestartTest, RestartedReadsFalseBetweenTheHandOverAndTheRestartItSchedules) {
+    bootGame();
+    main->Restart();
+    frames(1);
+    ASSERT_TRUE(Main::Restarted());
+
+    main->FinishHotUpdate();
+    for (int frame = 0; frame < 10 && main->luaBehaviour; ++frame) frames(1);
+    ASSERT_FALSE(main->luaBehaviour) << "the hand-over ran and dropped the hot-update behaviour";
+    EXPECT_FALSE(Main::Restarted()) << "lowered until the restart it scheduled runs";
+    frames(1);
+    EXPECT_TRUE(Main::Restarted());
+    EXPECT_TRUE(main->luaBehaviour) << "and that restart bound the script again";
+}
+
 }  // namespace

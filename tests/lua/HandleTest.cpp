@@ -54,8 +54,17 @@ TEST_F(Handles, SetWritesPathsAndIndexesAndRefusesAMissingStep) {
     EXPECT_EQ(t.get("top").asNumber(), 1.5);
     EXPECT_TRUE(t.get(1).asBoolean());
     EXPECT_EQ(t.length(), 1u);
-    EXPECT_THROW(t.set("missing.value", 1), lua::Error);
+    // The error names the path up to the step that is missing.
+    for (const auto& [path, missing] : {std::pair{"missing.value", "'missing'"}, {"inner.gone.value", "'inner.gone'"}}) {
+        try {
+            t.set(path, 1);
+            ADD_FAILURE() << path << " was written";
+        } catch (const lua::Error& error) {
+            EXPECT_NE(std::string(error.message()).find(missing), std::string::npos) << error.message();
+        }
+    }
     EXPECT_TRUE(t.get("missing").isNil());
+    EXPECT_TRUE(t.get("inner.gone").isNil());
 }
 
 TEST_F(Handles, EntriesListEveryKeyAndValue) {

@@ -146,7 +146,8 @@ const char* usage() {
            "  --dev          a development build\n"
            "  --data DIR     the per-user document directory (default: one per game under the user's\n"
            "                 data directory); the engine's cache is DIR/cache\n"
-           "  --frames N     stop after N frames\n"
+           "  --frames N     stop after N frames (default: until the game quits, a script calls\n"
+           "                 os.exit, or SIGINT/SIGTERM; every end writes the run's outputs)\n"
            "  --fast         run frames as fast as possible instead of at the target frame rate\n"
            "  --audio-out FILE.wav\n"
            "                 write everything the game played, mixed, as a 16-bit PCM stereo 44,100 Hz\n"
@@ -188,7 +189,8 @@ const char* usage() {
            "                 namespace root (KSFramework.lua, Engine.lua, UI.lua, ...), for completion\n"
            "                 and type checks in a game team's editor\n"
            "\n"
-           "exit status: 0 done, 1 an error (a failed boot included), 2 a usage error\n";
+           "exit status: 0 done (or the status a script gave os.exit), 1 an error (a failed boot\n"
+           "included), 2 a usage error\n";
 }
 
 Command parseCommandLine(const std::vector<std::string>& args) {

@@ -139,7 +139,7 @@ int runGame(const RunOptions& given, const AddTools& addTools) {
     KSFramework::SocketClient::LoadBounds();
     fs::current_path(game);
     // Every Lua environment of the run gets the script-facing classes.
-    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
+    KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
     ConsoleEcho echo;
     engine::Engine engine;

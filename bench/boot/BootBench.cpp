@@ -30,6 +30,7 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "base/Log.h"
+#include "base/World.h"
 #include "boot/BootScene.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
@@ -43,9 +44,7 @@
 #include "platform/ui/Stage.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
-#include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
-#include "script/XLuaEvent.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
@@ -158,15 +157,10 @@ void resetProcessState() {
     Main::ResetForTests();
     Main::_dataCache = std::make_shared<Main::DataCache>();
     KSGame::Instance = nullptr;
-    XLuaEvent::Clear();
-    LuaBehaviour::Behaviours = std::make_shared<LuaBehaviour::BehaviourMap>();
-    LuaBehaviour::BehaviourList = std::make_shared<LuaBehaviour::BehaviourListMap>();
-    // Last: the boot makes the environment, as in a new process.
-    LuaModule::ResetForTests();
 }
 
-// One engine with the generated game's boot scene; counts the first
-// "Update" of each generation of the hot-update script.
+// One client world with an engine and the generated game's boot scene;
+// counts the first "Update" of each generation of the hot-update script.
 class Client {
 public:
     Client()
@@ -174,6 +168,7 @@ public:
               if (message.text.find(kFirstUpdate) != std::string::npos) ++firstUpdates_;
           })) {
         resetProcessState();
+        KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         engine::Settings& settings = engine_.settings();
         settings.platform = engine::Platform::WindowsPlayer;
         settings.applicationDataDirectory = game().root().string();
@@ -200,15 +195,15 @@ public:
     }
 
 private:
+    // A new world each time: every boot starts from an empty environment.
+    base::World world_;
+    base::WorldScope scope_{world_};
     engine::Engine engine_;
     std::size_t token_;
     int firstUpdates_ = 0;
 };
 
-// The Lua environment of the last iteration goes with the reset, so every
-// boot starts from an empty one.
 void setUpProcess() {
-    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
     KSFramework::Log::LogLevel = KSFramework::LogLevel::Error;
     game();
     fs::create_directories(game().documents());

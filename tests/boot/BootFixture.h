@@ -78,11 +78,7 @@ protected:
         Main::EditorEnableHotUpdate = false;
         Main::NewRestart = true;
         KSGame::Instance = nullptr;
-        LuaModule::ScriptClasses = &ScriptApi::RegisterAll;
-        LuaModule::ReCreate();
-        XLuaEvent::Clear();
-        LuaBehaviour::Behaviours = std::make_shared<LuaBehaviour::BehaviourMap>();
-        LuaBehaviour::BehaviourList = std::make_shared<LuaBehaviour::BehaviourListMap>();
+        LuaModule::state().ScriptClasses = &ScriptApi::RegisterAll;
     }
 
     // Puts Main on a new boot object and runs the frame that starts it.

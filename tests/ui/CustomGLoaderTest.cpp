@@ -14,15 +14,8 @@ class CustomGLoaderTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        CustomGLoader::callbacks.clear();
-        CustomGLoader::DisposeLuaTable();
         ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
         eval("requests = {}");
-    }
-    void TearDown() override {
-        CustomGLoader::callbacks.clear();
-        CustomGLoader::DisposeLuaTable();
-        UiFixture::TearDown();
     }
     static std::shared_ptr<CustomGLoader> loaderAt(const std::string& url) {
         auto loader = std::static_pointer_cast<CustomGLoader>(ui::ObjectFactory::newLoader());
@@ -67,7 +60,7 @@ TEST_F(CustomGLoaderTest, AFailedTexturePutsTheWaitingLoadersInTheFailureStateAn
     const auto loader = loaderAt("http://img/broken.png");
     CustomGLoader::OnGetTexutre2D("http://img/broken.png", nullptr);
     EXPECT_EQ(loader->state(), ui::LoaderState::Failed);
-    EXPECT_FALSE(CustomGLoader::cached.contains("http://img/broken.png"));
+    EXPECT_FALSE(CustomGLoader::sharedState().cached.contains("http://img/broken.png"));
     loaderAt("http://img/broken.png");
     EXPECT_EQ(requests(), 2) << "the next load asks Lua again";
 }
@@ -86,11 +79,11 @@ TEST_F(CustomGLoaderTest, DisposeLuaTableUnloadsTheCacheAndReimportsTheModuleOnT
     CustomGLoader::DisposeLuaTable();
     EXPECT_EQ(texture->releaseMode, ui::ReleaseMode::Unload);
     EXPECT_EQ(texture->nativeTexture(), nullptr);
-    EXPECT_TRUE(CustomGLoader::cached.empty());
-    EXPECT_FALSE(CustomGLoader::_luaTable.valid());
+    EXPECT_TRUE(CustomGLoader::sharedState().cached.empty());
+    EXPECT_FALSE(CustomGLoader::scriptState()._luaTable.valid());
     loaderAt("http://img/a.png");
     EXPECT_EQ(requests(), 2);
-    EXPECT_TRUE(CustomGLoader::_luaTable.valid());
+    EXPECT_TRUE(CustomGLoader::scriptState()._luaTable.valid());
 }
 
 TEST_F(CustomGLoaderTest, ScriptsMakeLoadersOfTheRegisteredClass) {

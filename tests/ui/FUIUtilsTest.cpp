@@ -16,7 +16,6 @@ class FUIUtilsTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        FUIUtils::linkList = std::make_shared<std::vector<std::string>>();
         ui::Fonts::clear();
     }
     void TearDown() override {
@@ -74,9 +73,9 @@ TEST_F(FUIUtilsTest, EverySubscriptionRecordsEachLineOnceMore) {
     FUIUtils::StartLogConsole();
     FUIUtils::StartLogConsole();
     base::Console::log("twice");
-    ASSERT_GE(FUIUtils::linkList->size(), 2u);
-    EXPECT_EQ((*FUIUtils::linkList)[0], "twice");
-    EXPECT_EQ((*FUIUtils::linkList)[1], "twice");
+    ASSERT_GE(FUIUtils::state().linkList->size(), 2u);
+    EXPECT_EQ((*FUIUtils::state().linkList)[0], "twice");
+    EXPECT_EQ((*FUIUtils::state().linkList)[1], "twice");
 }
 
 TEST_F(FUIUtilsTest, ReplaceFontServesTheNewFontUnderTheOldName) {

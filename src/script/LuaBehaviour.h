@@ -14,9 +14,10 @@
 // by DisposeLuaTable, which the restart runs before the Lua environment is
 // replaced).  Both are maps of the client world that scripts read and
 // replace as static fields; a destroyed scene object or behaviour stays
-// listed until then, and reads as nil.  The instance table belongs to the behaviour; the function handles
-// lapse with the environment.  Errors raised by Lua propagate out of the
-// engine call-in that called them.  Main thread only.
+// listed until then, and reads as nil.  The instance table belongs to the
+// behaviour; the function handles lapse with the environment.  Errors
+// raised by Lua propagate out of the engine call-in that called them.  Main
+// thread only.
 #pragma once
 
 #include <cstddef>

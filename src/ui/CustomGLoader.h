@@ -47,7 +47,7 @@ public:
     static ScriptState& scriptState() { return base::World::current().get<ScriptState>(); }
 
     // Asks Lua for the texture of `url`.  A module without the function
-    // raises the Lua error of calling nil.
+    // throws std::runtime_error naming it; a Lua error propagates.
     static void GetTexture2D(const std::string& url);
     // Lua's answer: a texture, or none on failure.
     static void OnGetTexutre2D(const std::string& url, engine::Texture2D* tex);

@@ -65,11 +65,15 @@ FUIUtils::State::~State() {
 }
 
 void FUIUtils::StartLogConsole() {
-    State& console = state();
-    // A line may come on a thread that runs no world: the listener holds this
-    // world's console, which unsubscribes it when it ends.
-    console.subscriptions.push_back(
-        base::Console::subscribe([&console](const base::ConsoleMessage& message) { record(console, message.text); }));
+    base::World& world = base::World::current();
+    State& console = world.get<State>();
+    // A line may come on a thread that runs no world (a worker's): the
+    // listener holds this world's console, which unsubscribes it when it
+    // ends.  Lines of another client's thread are that client's.
+    console.subscriptions.push_back(base::Console::subscribe([&world, &console](const base::ConsoleMessage& message) {
+        const base::World* writer = base::World::currentOrNull();
+        if (!writer || writer == &world) record(console, message.text);
+    }));
 }
 
 void FUIUtils::HandleLog(const std::string& logString, const std::string&, base::Severity) { record(state(), logString); }

@@ -50,7 +50,8 @@ public:
     static void SetExtension(const std::string& url, const lua::Table& baseType, const lua::Table& table);
     static void ReplaceFont(const std::string& oldname, const std::string& newname);
     // One more subscription of HandleLog to the console on every call, for
-    // the life of the client world.
+    // the life of the client world: it takes the lines of the world's own
+    // threads and of threads that run no world (workers).
     static void StartLogConsole();
     // Records the line in the console of the world this thread runs.
     static void HandleLog(const std::string& logString, const std::string& stackTrace, base::Severity type);

@@ -117,10 +117,9 @@ TEST_F(LuaModuleTest, CreateByNewWithoutAnInstanceTable) {
 
 TEST_F(LuaModuleTest, ReCreateEmptiesTheCacheAndTheNextImportRunsTheModuleAgain) {
     const lua::Table before = module().Import("counted").asTable();
-    const lua::Env* oldEnv = module().luaEnv();
     LuaModule::ReCreate();
     EXPECT_FALSE(before.valid()) << "handles of the old environment are stale";
-    EXPECT_NE(module().luaEnv(), oldEnv);
+    // (Not the old object's address: the new one may be allocated there.)
     EXPECT_TRUE(eval("return loads").isNil()) << "a fresh environment";
     const lua::Value after = module().Import("counted");
     ASSERT_EQ(after.type(), lua::Value::Type::Table);

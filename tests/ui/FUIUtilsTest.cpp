@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "UiFixture.h"
+#include "base/World.h"
 #include "platform/ui/Fonts.h"
 #include "ui/FUIUtils.h"
 
@@ -67,6 +68,20 @@ TEST_F(FUIUtilsTest, LinesFromAnotherThreadArriveWholeWhileTheMainThreadReads) {
     EXPECT_TRUE(whole);
     const auto lines = FUIUtils::GetConsole();
     EXPECT_EQ(lines.size(), 100u);
+}
+
+TEST_F(FUIUtilsTest, AnotherClientsLinesStayInItsOwnConsole) {
+    FUIUtils::StartLogConsole();
+    {
+        base::World other;
+        base::WorldScope scope(other);
+        FUIUtils::StartLogConsole();
+        base::Console::log("the other client's line");
+        EXPECT_EQ(FUIUtils::GetConsole(), std::vector<std::string>{"the other client's line"});
+    }
+    base::Console::log("our line");
+    EXPECT_EQ(FUIUtils::GetConsole(), std::vector<std::string>{"our line"})
+        << "the other's line is not ours, and its ended console took no more";
 }
 
 TEST_F(FUIUtilsTest, EverySubscriptionRecordsEachLineOnceMore) {

@@ -145,7 +145,7 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     KSFramework::SocketClient::LoadBounds();
     fs::current_path(game);
     // Every Lua environment of the run gets the script-facing classes.
-    KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
+    KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
     ConsoleEcho echo(out);
     // However the run ends, the client ends in its order while its console

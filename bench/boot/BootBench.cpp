@@ -30,6 +30,7 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "base/Log.h"
+#include "base/World.h"
 #include "boot/BootScene.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
@@ -43,9 +44,7 @@
 #include "platform/ui/Stage.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
-#include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
-#include "script/XLuaEvent.h"
 #include "support/TempDir.h"
 #include "util/Util.h"
 
@@ -151,7 +150,7 @@ public:
         : token_(base::Console::subscribe([this](const base::ConsoleMessage& message) {
               if (message.text.find(kFirstUpdate) != std::string::npos) ++firstUpdates_;
           })) {
-        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
+        KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::Log::LogLevel = KSFramework::LogLevel::Error;
         // The Java side a player has: the crash-report SDK's class.
         java::defineCrashAgent(KSFramework::BuildSettings::Get("CrashReportClass"));

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/World.h"
 #include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
 #include "script/LuaBehaviour.h"
@@ -82,11 +83,13 @@ void rawLoop(lua_State* L, const std::vector<int>& refs) {
 }
 
 void FrameVsRawPcall(benchmark::State& state) {
+    // A client of its own: every run starts from an empty environment.
+    base::World world;
+    base::WorldScope scope(world);
     ScriptDirectory directory;
     engine::Engine engine;
     engine.settings().platform = engine::Platform::MacEditor;
     KSFramework::KResourceModule::ResetForTests();
-    KSFramework::LuaModule::ReCreate();
     for (int i = 0; i < kBehaviours; ++i)
         KSFramework::LuaBehaviour::AddLuaComponent(engine.createObject("behaviour"), "emptyupdate");
     engine.setFixedDeltaTime(1.0);  // no fixed steps: the frame is the update and late-update passes
@@ -118,7 +121,6 @@ void FrameVsRawPcall(benchmark::State& state) {
     state.counters["ratio"] = seconds(frameTime) / seconds(rawTime);
     state.SetItemsProcessed(state.iterations() * kBehaviours);
     for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
-    KSFramework::LuaBehaviour::BehaviourList->clear();
 }
 BENCHMARK(FrameVsRawPcall)->Unit(benchmark::kMicrosecond);
 

@@ -4,8 +4,8 @@
 // its own: music on the manager's scene object, the shared source of
 // exclusive clips and the speech source on two "AudioObject" children; and
 // a pool of extra sources so that pooled (non-exclusive) clips of different
-// names overlap.  A component with one instance, on a persistent object of
-// the boot scene; every public member is a script name.
+// names overlap.  A component with one instance per client world, on a
+// persistent object of the boot scene; every public member is a script name.
 //
 // Loading by name and the waits of pooled sources run as stepped routines
 // on the routine runner: the component handed over by SetRoutineRunner (the
@@ -25,6 +25,7 @@
 #include <unordered_map>
 
 #include "audio/AudioPool.h"
+#include "base/World.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
@@ -43,16 +44,24 @@ public:
     using ClipMap = std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>>;
     using SourceMap = std::unordered_map<std::string, engine::Ref<engine::AudioSource>>;
 
-    // The instance, set when the component is created.
-    static inline engine::Ref<AudioManager> audioManager;
-    static inline engine::Ref<engine::AudioSource> musicAudio;
-    static inline engine::Ref<engine::AudioSource> clipAudio;
-    static inline engine::Ref<engine::AudioSource> speechAudio;
-    static inline std::shared_ptr<AudioPool<engine::Ref<engine::AudioSource>>> audioPool;
-    // Clips by name, shared by music and sound clips; emptied only by CleanAudios.
-    static inline std::shared_ptr<ClipMap> audios = std::make_shared<ClipMap>();
-    // Pooled clips playing now, by name: a name here is not played again.
-    static inline std::shared_ptr<SourceMap> _playingMutexAudios = std::make_shared<SourceMap>();
+    using SourcePool = AudioPool<engine::Ref<engine::AudioSource>>;
+
+    // The manager's state in the client world.
+    struct State {
+        // The instance and its sources, set when the component is created.
+        engine::Ref<AudioManager> audioManager;
+        engine::Ref<engine::AudioSource> musicAudio;
+        engine::Ref<engine::AudioSource> clipAudio;
+        engine::Ref<engine::AudioSource> speechAudio;
+        std::shared_ptr<SourcePool> audioPool;
+        // Clips by name, shared by music and sound clips; emptied only by CleanAudios.
+        std::shared_ptr<ClipMap> audios = std::make_shared<ClipMap>();
+        // Pooled clips playing now, by name: a name here is not played again.
+        std::shared_ptr<SourceMap> _playingMutexAudios = std::make_shared<SourceMap>();
+        // Where the routines run (see SetRoutineRunner).
+        engine::Ref<engine::Component> routineRunner;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // Null before the component exists.
     static engine::Ref<AudioManager> getInstance();
@@ -126,8 +135,6 @@ private:
     static std::shared_ptr<engine::AudioClip> cached(const std::string& clipName);
     // Where routines run: the live routine runner, or else this manager.
     engine::Component& routineHost();
-
-    static inline engine::Ref<engine::Component> routineRunner;
 
     float _musicVolume = 1.0f;
     float _soundVolume = 1.0f;

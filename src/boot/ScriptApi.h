@@ -1,8 +1,8 @@
 // ScriptApi — the host classes that every new Lua environment can reach:
 // one explicit, ordered list of the classes' glue registrations.  It names
 // classes of every folder, so it sits at the top with the boot sequence; the
-// program hands it to LuaModule (LuaModule::ScriptClasses), which runs it for
-// each environment it makes (after the native modules).
+// program hands it to LuaModule (the world's ScriptClasses setting), which
+// runs it for each environment it makes (after the native modules).
 //
 // Every component class of the list inherits Engine.Component
 // (script/ComponentGlue.h), registered first: StartCoroutine(routine) runs a

@@ -12,9 +12,10 @@ namespace KSFramework {
 
 using Steps = engine::Component::FrameSteps;
 
-BehaviourFrame& BehaviourFrame::instance() {
-    static BehaviourFrame frame;
-    return frame;
+BehaviourFrame::~BehaviourFrame() {
+    engine::Engine* engine = engine::Engine::currentOrNull();
+    if (engine && engine->stepBatch() == this) engine->setStepBatch(nullptr);
+    unlistAll();
 }
 
 std::size_t BehaviourFrame::indexOf(Steps step) noexcept {
@@ -27,11 +28,7 @@ void BehaviourFrame::enter(LuaBehaviour& behaviour, Steps step, lua::BoundMethod
     if (!engine) return;
     if (engine->stepBatch() != this) {
         // A new engine: whatever is listed belonged to the last one.
-        for (std::vector<Entry>& list : lists_) {
-            for (const Entry& entry : list)
-                if (entry.owner) std::ranges::fill(entry.owner->frameSlots_, LuaBehaviour::kUnlisted);
-            list.clear();
-        }
+        unlistAll();
         engine->setStepBatch(this);
     }
     const std::size_t index = indexOf(step);
@@ -47,6 +44,15 @@ void BehaviourFrame::enter(LuaBehaviour& behaviour, Steps step, lua::BoundMethod
     const auto position = static_cast<std::size_t>(at - list.begin());
     list.insert(at, Entry{&behaviour, enrollment, std::move(method), behaviour.runsFrameSteps(), behaviour.isFocused});
     renumber(index, position);
+}
+
+void BehaviourFrame::unlistAll() noexcept {
+    // A listed owner is a live behaviour: a destroyed one has left.
+    for (std::vector<Entry>& list : lists_) {
+        for (const Entry& entry : list)
+            if (entry.owner) std::ranges::fill(entry.owner->frameSlots_, LuaBehaviour::kUnlisted);
+        list.clear();
+    }
 }
 
 void BehaviourFrame::leave(LuaBehaviour& behaviour) noexcept {

@@ -28,13 +28,14 @@
 //     during a fixed step;
 //   - entries are called in the order their behaviours were added, among
 //     themselves and with the engine's other components.
-// Main thread only.
+// One per client world, serving the world's engine.  Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "base/World.h"
 #include "platform/engine/StepBatch.h"
 #include "platform/lua/BoundMethod.h"
 
@@ -44,7 +45,11 @@ class LuaBehaviour;
 
 class BehaviourFrame final : public engine::StepBatch {
 public:
-    static BehaviourFrame& instance();
+    static BehaviourFrame& instance() { return base::World::current().get<BehaviourFrame>(); }
+    // Leaves the engine it serves, if that still runs.
+    ~BehaviourFrame() override;
+    BehaviourFrame(const BehaviourFrame&) = delete;
+    BehaviourFrame& operator=(const BehaviourFrame&) = delete;
 
     // Lists `method` as the behaviour's call of `step` in the engine its
     // scene object belongs to (an update entry with an empty method still
@@ -75,8 +80,11 @@ private:
     static constexpr std::size_t kSteps = 3;
     static std::size_t indexOf(engine::Component::FrameSteps step) noexcept;
 
+    friend class base::World;
     BehaviourFrame() = default;
     void renumber(std::size_t list, std::size_t from) noexcept;
+    // Empties every list; the behaviours listed become unlisted.
+    void unlistAll() noexcept;
 
     std::vector<Entry> lists_[kSteps];
     bool emptied_ = false;

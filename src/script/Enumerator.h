@@ -25,10 +25,7 @@ public:
         if (next_ <= items_.size()) ++next_;
         return next_ <= items_.size();
     }
-    const lua::Value& Current() const {
-        static const lua::Value none;
-        return next_ >= 1 && next_ <= items_.size() ? items_[next_ - 1] : none;
-    }
+    lua::Value Current() const { return next_ >= 1 && next_ <= items_.size() ? items_[next_ - 1] : lua::Value(); }
     // Back to before the first item.
     void Reset() noexcept { next_ = 0; }
 

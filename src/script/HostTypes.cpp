@@ -1,6 +1,7 @@
 // HostTypes — the registry of host class names.
 #include "script/HostTypes.h"
 
+#include "base/World.h"
 #include "platform/lua/ScriptNames.h"
 
 #include <algorithm>
@@ -11,10 +12,11 @@ namespace Base {
 namespace {
 
 // A deque, so that the pointers find() hands out stay valid as entries grow.
-std::deque<HostType>& registry() {
-    static std::deque<HostType> types;
-    return types;
-}
+struct Registry {
+    std::deque<HostType> types;
+};
+
+std::deque<HostType>& registry() { return base::World::current().get<Registry>().types; }
 
 std::string_view moduleOf(std::string_view scriptName) {
     return scriptName.starts_with("Engine.") ? HostTypes::EngineAssembly : HostTypes::HostAssembly;

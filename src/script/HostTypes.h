@@ -3,8 +3,8 @@
 // named under "Engine." in EngineAssembly, every other class that has a
 // script name in HostAssembly, and classes of other modules as added here.
 // Lookups by name (KTool::FindType) read it.  The script names themselves
-// come from the binding layer, where registering a class records its name.
-// Main thread only.
+// come from the binding layer, where registering a class records its name;
+// the classes added and found are the client world's.  Main thread only.
 #pragma once
 
 #include <string>
@@ -39,7 +39,7 @@ public:
     static void add(std::string name, std::string_view assembly, std::type_index type);
 
     // The class of that name in that module, or null.  Entries stay put for
-    // the life of the process.
+    // the life of the client world.
     static const HostType* find(std::string_view name, std::string_view assembly);
     // The host's module, the engine's, then every module added here, in the
     // order they first appeared.

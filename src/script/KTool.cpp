@@ -3,6 +3,7 @@
 #include "script/KTool.h"
 
 #include "base/Utf8.h"
+#include "base/World.h"
 
 #include <algorithm>
 #include <charconv>
@@ -115,10 +116,12 @@ std::vector<std::string_view> split(std::string_view text, std::initializer_list
     return pieces;
 }
 
-std::mt19937& randomBits() {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
+// The client's own sequence of random numbers.
+struct Random {
+    std::mt19937 bits{std::random_device{}()};
+};
+
+std::mt19937& randomBits() { return base::World::current().get<Random>().bits; }
 
 // Uniform between `a` and `b`, both included, in either order.
 float randomBetween(float a, float b) {

@@ -3,9 +3,9 @@
 // text functions, hashes, scene-hierarchy helpers, geometry, particle and
 // collider helpers, and lookups of shaders, host types and IP addresses.
 //
-// Everything runs on the caller's thread.  FindShader (through
-// CacheShaders), FindType and GetIpAddress use state of the main thread and
-// belong to it.
+// Everything runs on the caller's thread, which runs a client world: the
+// random numbers, FindShader's cache and FindType's registry are the
+// world's.  FindShader, FindType and GetIpAddress belong to the main thread.
 // Failures are thrown: std::invalid_argument for text that is not a number
 // where one is parsed, for a null scene object or transform and for other
 // unusable arguments, std::out_of_range for results that do not fit their
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "base/World.h"
 #include "net/IpHostEntry.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Shader.h"
@@ -69,9 +70,13 @@ public:
     // Gets the address in text form, or null when there is none.
     using IpAddressCallback = std::function<void(std::optional<std::string>)>;
 
-    // FindShader's cache: every name asked for, with its shader or an empty
-    // entry when there was none.  Entries are never removed.
-    static inline std::unordered_map<std::string, engine::Ref<engine::Shader>> CacheShaders;
+    // KTool's state in the client world.
+    struct State {
+        // FindShader's cache: every name asked for, with its shader or an
+        // empty entry when there was none.  Entries are never removed.
+        std::unordered_map<std::string, engine::Ref<engine::Shader>> CacheShaders;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // ---- Numbers and bits -------------------------------------------------
 

@@ -37,10 +37,11 @@ std::string randomFileName() {
 }  // namespace
 
 engine::Shader* KTool::FindShader(const std::string& name) {
-    if (const auto cached = CacheShaders.find(name); cached != CacheShaders.end()) return cached->second.get();
+    auto& cache = state().CacheShaders;
+    if (const auto cached = cache.find(name); cached != cache.end()) return cached->second.get();
     engine::Shader* shader = engine::Shader::find(name);
     if (!shader) KSFramework::Log::Error("缺少Shader：{0}  ， 检查Graphics Settings的预置shader", name);
-    CacheShaders.emplace(name, engine::Ref<engine::Shader>(shader));
+    cache.emplace(name, engine::Ref<engine::Shader>(shader));
     return shader;
 }
 

@@ -34,7 +34,7 @@ engine::SceneObject* LuaBehaviour::Create(const std::string& prefabName, const s
         throw std::runtime_error("LuaBehaviour.Create(\"" + prefabName + "\"): no template is loaded under that name");
     engine::SceneObject* created = engine::Engine::current().instantiate(*prefab);
     LuaBehaviour* behaviour = AddLuaComponent(created, luaPath);
-    if (!registry(Behaviours, "Behaviours").emplace(prefabName, behaviour).second)
+    if (!registry(state().Behaviours, "Behaviours").emplace(prefabName, behaviour).second)
         throw std::invalid_argument("LuaBehaviour.Create(\"" + prefabName +
                                     "\"): the name is registered already; RemoveBehaviour it first");
     return created;
@@ -50,12 +50,12 @@ LuaBehaviour* LuaBehaviour::AddLuaComponent(engine::SceneObject* attach, const s
     behaviour->LuaPath = luaPath;
     behaviour->awake();
     const auto key = std::static_pointer_cast<engine::SceneObject>(attach->shared_from_this());
-    registry(BehaviourList, "BehaviourList").insert_or_assign(key, behaviour);
+    registry(state().BehaviourList, "BehaviourList").insert_or_assign(key, behaviour);
     return behaviour;
 }
 
 LuaBehaviour* LuaBehaviour::GetBehaviour(const std::string& prefabName) {
-    const BehaviourMap& behaviours = registry(Behaviours, "Behaviours");
+    const BehaviourMap& behaviours = registry(state().Behaviours, "Behaviours");
     const auto found = behaviours.find(prefabName);
     if (found == behaviours.end())
         throw std::out_of_range("LuaBehaviour.GetBehaviour(\"" + prefabName +
@@ -64,13 +64,13 @@ LuaBehaviour* LuaBehaviour::GetBehaviour(const std::string& prefabName) {
 }
 
 void LuaBehaviour::RemoveBehaviour(const std::string& prefabName) {
-    registry(Behaviours, "Behaviours").erase(prefabName);
+    registry(state().Behaviours, "Behaviours").erase(prefabName);
 }
 
 void LuaBehaviour::DisposeLuaTable() {
-    // Held here: an "OnDestroy" may replace the static or bind new behaviours
+    // Held here: an "OnDestroy" may replace the map or bind new behaviours
     // while this runs, so the walk goes over a snapshot of this map.
-    const std::shared_ptr<BehaviourListMap> list = BehaviourList;
+    const std::shared_ptr<BehaviourListMap> list = state().BehaviourList;
     std::vector<engine::Ref<LuaBehaviour>> bound;
     bound.reserve(registry(list, "BehaviourList").size());
     for (const auto& entry : *list) bound.push_back(entry.second);

@@ -12,11 +12,12 @@
 // Create was given (left only through RemoveBehaviour), BehaviourList by
 // scene object, the behaviour last bound there by AddLuaComponent (emptied
 // by DisposeLuaTable, which the restart runs before the Lua environment is
-// replaced).  Both are static maps that scripts may read and replace; a
-// destroyed scene object or behaviour stays listed until then, and reads as
-// nil.  The instance table belongs to the behaviour; the function handles
-// lapse with the environment.  Errors raised by Lua propagate out of the
-// engine call-in that called them.  Main thread only.
+// replaced).  Both are maps of the client world that scripts read and
+// replace as static fields; a destroyed scene object or behaviour stays
+// listed until then, and reads as nil.  The instance table belongs to the
+// behaviour; the function handles lapse with the environment.  Errors
+// raised by Lua propagate out of the engine call-in that called them.  Main
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
@@ -50,8 +52,12 @@ public:
     // still a valid key (it reads as nil in Lua) until it is removed.
     using BehaviourListMap = std::map<std::shared_ptr<engine::SceneObject>, engine::Ref<LuaBehaviour>>;
 
-    static inline std::shared_ptr<BehaviourMap> Behaviours = std::make_shared<BehaviourMap>();
-    static inline std::shared_ptr<BehaviourListMap> BehaviourList = std::make_shared<BehaviourListMap>();
+    // The registries in the client world.
+    struct State {
+        std::shared_ptr<BehaviourMap> Behaviours = std::make_shared<BehaviourMap>();
+        std::shared_ptr<BehaviourListMap> BehaviourList = std::make_shared<BehaviourListMap>();
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // Loads the template `prefabName` (ResMgr::LoadPrefabSync, then
     // GetPrefab under the same name), instantiates it at the root of the

@@ -12,8 +12,8 @@ void LuaBehaviour::RegisterGlue(lua::Env& env) {
         .staticMethod("RemoveBehaviour", &LuaBehaviour::RemoveBehaviour)
         .staticMethod("AddLuaComponent", &LuaBehaviour::AddLuaComponent)
         .staticMethod("DisposeLuaTable", &LuaBehaviour::DisposeLuaTable)
-        .staticField("Behaviours", &LuaBehaviour::Behaviours)
-        .staticField("BehaviourList", &LuaBehaviour::BehaviourList)
+        .staticField("Behaviours", &LuaBehaviour::State::Behaviours)
+        .staticField("BehaviourList", &LuaBehaviour::State::BehaviourList)
         .field("LuaPath", &LuaBehaviour::LuaPath)
         .field("isFocused", &LuaBehaviour::isFocused, &LuaBehaviour::focusWritten);
 }

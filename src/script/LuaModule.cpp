@@ -6,33 +6,39 @@
 #include "base/Text.h"
 #include "platform/lua/CollectorPause.h"
 #include "platform/lua/Function.h"
+#include "platform/lua/ScriptCallback.h"
 #include "resources/ResMgr.h"
 #include "script/CustomLuaExtension.h"
 #include "script/XLuaEvent.h"
 #include "util/Util.h"
 
 namespace KSFramework {
+namespace {
+
+// The world's module, apart from its settings: those are set before it is made.
+struct Module {
+    std::unique_ptr<LuaModule> instance;
+};
+
+}  // namespace
+
 LuaModule::LuaModule() : _luaEnv(createEnvironment()) {
     // Util's diagnostics and the advertising-identifier answer reach the
     // scripts through the script host.
     Util::ScriptEnvironment = [] { return Instance().luaEnv(); };
+    // The answer comes in a later frame, outside any script call: a failing
+    // handler ends there.
     Util::AdIdReceived = [](const std::string& advertisingId) {
-        XLuaEvent::CallEvent("SetAdVertisingID", {lua::Value(advertisingId)});
+        lua::callGuarded("The script event SetAdVertisingID", [&] {
+            XLuaEvent::CallEvent("SetAdVertisingID", {lua::Value(advertisingId)});
+        });
     };
 }
 
 LuaModule& LuaModule::Instance() {
-    if (!instance_) instance_.reset(new LuaModule());
-    return *instance_;
-}
-
-void LuaModule::ResetForTests() {
-    if (instance_ && instance_->_luaEnv) instance_->_luaEnv->dispose();
-    instance_.reset();
-}
-
-void LuaModule::Close() {
-    if (instance_ && instance_->_luaEnv) instance_->_luaEnv->dispose();
+    std::unique_ptr<LuaModule>& instance = base::World::current().get<Module>().instance;
+    if (!instance) instance.reset(new LuaModule());
+    return *instance;
 }
 
 std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
@@ -42,14 +48,19 @@ std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
         // What the registrations make stays for the environment's life.
         const lua::CollectorPause pause(*env);
         CustomLuaExtension::RegisterAll(*env);
-        if (ScriptClasses) ScriptClasses(*env);
+        if (const auto registrations = state().ScriptClasses) registrations(*env);
     }
     return env;
 }
 
 lua::Env& LuaModule::env() {
-    if (!_luaEnv) throw std::logic_error("LuaModule has no Lua environment: the last ReCreate failed");
+    if (!_luaEnv) throw std::logic_error("LuaModule has no Lua environment: it was closed, or the last ReCreate failed");
     return *_luaEnv;
+}
+
+void LuaModule::closeEnvironment() noexcept {
+    if (_luaEnv) _luaEnv->dispose();
+    _luaEnv.reset();
 }
 
 std::optional<base::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
@@ -77,10 +88,17 @@ lua::Table LuaModule::CreateByNew(const std::string& luaPath, const lua::Value& 
 }
 
 void LuaModule::ReCreate() {
+    // The old generation's handles go while their environment still lives.
+    base::World::current().endGeneration();
     LuaModule& module = Instance();
-    if (module._luaEnv) module._luaEnv->dispose();
-    module._luaEnv.reset();
+    module.closeEnvironment();
     module._luaEnv = createEnvironment();
+}
+
+void LuaModule::Close() {
+    base::World& world = base::World::current();
+    world.endGeneration();
+    if (Module* module = world.find<Module>(); module && module->instance) module->instance->closeEnvironment();
 }
 
 void LuaModule::ClearAllCache() {

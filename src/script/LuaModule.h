@@ -8,11 +8,13 @@
 // loader (CustomLoader), the native modules (CustomLuaExtension::RegisterAll)
 // and the script-facing classes (ScriptClasses).
 //
-// Lua handles held anywhere in the host belong to the current environment;
-// their owners drop or dispose them before ReCreate disposes it (handles that
-// outlive it turn stale and are never touched).  The import cache is the
-// environment's own (lua::Env::import), so it holds results of the current
-// environment only.  Main thread only.
+// One module per client world.  Lua handles held anywhere in the host belong
+// to the current environment and live in the world's per-generation pieces
+// (base::World): ReCreate and Close end the script generation, which drops
+// them, before the environment goes (a handle that outlives it turns stale
+// and is never touched).  The import cache is the environment's own
+// (lua::Env::import), so it holds results of the current environment only.
+// Main thread only.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "base/Bytes.h"
+#include "base/World.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Table.h"
 #include "platform/lua/Value.h"
@@ -31,13 +34,17 @@ public:
     LuaModule(const LuaModule&) = delete;
     LuaModule& operator=(const LuaModule&) = delete;
 
-    // The glue registrations every new environment gets: the composition
-    // root sets them (the program, to the boot folder's list of classes)
-    // before the first environment is made.  Unset, an environment has the
-    // loader and the native modules only.
-    static inline void (*ScriptClasses)(lua::Env& env) = nullptr;
+    // The script host's settings in the client world.
+    struct State {
+        // The glue registrations every new environment gets: the composition
+        // root sets them (the program, to the boot folder's list of classes)
+        // before the first environment is made.  Unset, an environment has
+        // the loader and the native modules only.
+        void (*ScriptClasses)(lua::Env& env) = nullptr;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
-    // The one module, made with its environment on first use.
+    // The world's one module, made with its environment on first use.
     static LuaModule& Instance();
 
     // The loader handed to every environment: the script "<fileName>.lua",
@@ -59,34 +66,31 @@ public:
     // table, or a table without a "New" function, throws.
     lua::Table CreateByNew(const std::string& luaPath, const lua::Value& target);
 
-    // Disposes the environment and makes a fresh one, with an empty import
-    // cache.  Should the fresh one fail to set up, the module is left with
-    // no environment and the error propagates.
+    // Ends the script generation, disposes the environment and makes a
+    // fresh one, with an empty import cache.  Should the fresh one fail to
+    // set up, the module is left with no environment and the error
+    // propagates.
     static void ReCreate();
+    // Ends the script generation and closes the environment now, so that
+    // the scripts' finalizers run while the rest of the client still lives.
+    // The module then has no environment until a ReCreate; nothing runs
+    // Lua in it meanwhile.
+    static void Close();
     void ClearAllCache();
 
-    // The live environment; null only after a ReCreate that failed.
+    // The live environment; null after Close and after a ReCreate that failed.
     lua::Env* luaEnv() noexcept { return _luaEnv.get(); }
 
     // Publishes KSFramework.LuaModule.  ReCreate stays host-side: it closes
     // the interpreter that a calling script would still be running in.
     static void RegisterGlue(lua::Env& env);
 
-    // Closes the Lua state now, if there is one: its finalizers run while
-    // the rest of the client is alive.  The end of the client calls it first.
-    static void Close();
-
-    // Test support only: the module and its environment disposed, so that
-    // the next Instance() makes them as in a new process.
-    static void ResetForTests();
-
 private:
     LuaModule();
 
-    static inline std::unique_ptr<LuaModule> instance_;
-
     static std::unique_ptr<lua::Env> createEnvironment();
     lua::Env& env();
+    void closeEnvironment() noexcept;
 
     std::unique_ptr<lua::Env> _luaEnv;
 };

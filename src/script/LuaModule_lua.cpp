@@ -8,7 +8,8 @@
 namespace KSFramework {
 namespace {
 
-// The one module lives as long as the program, so its handle owns nothing.
+// The module lives as long as its world, longer than any script, so its
+// handle owns nothing.
 std::shared_ptr<LuaModule> instance() {
     return std::shared_ptr<LuaModule>(std::shared_ptr<LuaModule>(), &LuaModule::Instance());
 }

@@ -2,13 +2,13 @@
 // event name, and host code that learns of something outside any Lua call
 // (an SDK callback, a notification, a push token) fires the event by name.
 //
-// The functions belong to the current Lua environment; Clear drops them all
-// and runs before the environment is replaced.  Main thread only: sources on
-// other threads move to it before they fire.
+// The functions belong to the running script generation (base::World): they
+// go when it ends, with the environment they came from; Clear drops them at
+// any time.  Main thread only: sources on other threads move to it before
+// they fire.
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/lua/Function.h"
@@ -38,9 +38,6 @@ public:
 
     // Publishes the class as KSFramework.XLuaEvent.
     static void RegisterGlue(lua::Env& env);
-
-private:
-    static inline std::unordered_map<std::string, lua::Function> _callbacks;
 };
 
 }  // namespace KSFramework

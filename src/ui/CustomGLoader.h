@@ -4,7 +4,10 @@
 // ("LuaGetTexture2D"), which answers through OnGetTexutre2D.  Answers are
 // cached by URL and shared by every loader that shows it; loaders wait in a
 // list by URL, held as handles that turn dead when a loader is disposed, so
-// an answer that comes later skips it.  Main thread only.
+// an answer that comes later skips it.  The lists and the cache are the
+// client world's; the module's handles belong to the script generation.  A
+// request whose Lua call fails is logged with its traceback and fails that
+// loader alone.  Main thread only.
 #pragma once
 
 #include <map>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/World.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/lua/Env.h"
@@ -26,14 +30,24 @@ class CustomGLoader : public ui::Loader {
 public:
     static void RegisterGlue(lua::Env& env);
 
-    static inline std::map<std::string, std::vector<engine::Ref<CustomGLoader>>> callbacks;
-    static inline std::map<std::string, std::shared_ptr<ui::Texture>> cached;
-    static inline lua::Table _luaTable;
-    // The module's "LuaGetTexture2D"; its result is never used.
-    static inline lua::Function _texLoader;
+    // The waiting loaders and the answers, shared by the loaders of the
+    // client world (state() is a loader's own).
+    struct State {
+        std::map<std::string, std::vector<engine::Ref<CustomGLoader>>> callbacks;
+        std::map<std::string, std::shared_ptr<ui::Texture>> cached;
+    };
+    static State& sharedState() { return base::World::current().get<State>(); }
+    // The module, imported on the first request of the script generation.
+    struct ScriptState {
+        static constexpr bool perGeneration = true;
+        lua::Table _luaTable;
+        // The module's "LuaGetTexture2D"; its result is never used.
+        lua::Function _texLoader;
+    };
+    static ScriptState& scriptState() { return base::World::current().get<ScriptState>(); }
 
     // Asks Lua for the texture of `url`.  A module without the function
-    // raises the Lua error of calling nil.
+    // throws std::runtime_error naming it; a Lua error propagates.
     static void GetTexture2D(const std::string& url);
     // Lua's answer: a texture, or none on failure.
     static void OnGetTexutre2D(const std::string& url, engine::Texture2D* tex);

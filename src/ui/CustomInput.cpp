@@ -7,15 +7,35 @@
 
 #include "base/BuildSettings.h"
 #include "base/Console.h"
+#include "base/World.h"
+#include "platform/engine/Object.h"
 #include "platform/java/Class.h"
+#include "platform/lua/ScriptCallback.h"
 #include "platform/lua/Value.h"
 
 namespace KSFramework {
 namespace {
 
+// The component the plugin reports to.
+struct Instance {
+    engine::Ref<CustomInput> component;
+};
+
+// The callbacks of the box the scripts showed last.
+struct ScriptState {
+    static constexpr bool perGeneration = true;
+    lua::Function inputCB;
+    lua::Function enterCb;
+    lua::Function keyboardHCB;
+};
+
+engine::Ref<CustomInput>& instanceRef() { return base::World::current().get<Instance>().component; }
+ScriptState& scriptState() { return base::World::current().get<ScriptState>(); }
+
 CustomInput& instance() {
-    if (!CustomInput::_instance) throw std::logic_error("CustomInput: no CustomInput component exists");
-    return *CustomInput::_instance;
+    CustomInput* component = instanceRef().get();
+    if (!component) throw std::logic_error("CustomInput: no CustomInput component exists");
+    return *component;
 }
 
 // The data as the callbacks get it: strings as they are, numbers and the
@@ -24,26 +44,30 @@ std::string dataText(const nlohmann::json& data) {
     return data.is_string() ? data.get<std::string>() : data.dump();
 }
 
-void callIfSet(const lua::Function& callback, const std::vector<lua::Value>& args) {
-    if (!callback.empty()) callback.call(args);
+// A copy of the callback is called: it may show the box again, which
+// replaces the stored ones.
+void callIfSet(const char* what, lua::Function callback, const std::vector<lua::Value>& args) {
+    if (!callback.empty()) lua::callGuarded(what, [&] { callback.call(args); });
 }
 
 }  // namespace
 
 CustomInput::CustomInput() { answer("OnCustomInputAction", &CustomInput::OnCustomInputAction); }
 
-void CustomInput::awake() { _instance = this; }
+void CustomInput::awake() { instanceRef() = this; }
 
 void CustomInput::onDestroy() {
-    if (_instance.get() == this) _instance = nullptr;
+    engine::Ref<CustomInput>& current = instanceRef();
+    if (current.get() == this) current = nullptr;
 }
 
 void CustomInput::Show(const std::string& text, bool multiLines, const lua::Function& inputCB,
                        const lua::Function& enterCb, const lua::Function& keyboardHCB) {
     CustomInput& self = instance();
-    _inputCB = inputCB;
-    _enterCb = enterCb;
-    _keyboardHCB = keyboardHCB;
+    ScriptState& callbacks = scriptState();
+    callbacks.inputCB = inputCB;
+    callbacks.enterCb = enterCb;
+    callbacks.keyboardHCB = keyboardHCB;
     if (self._input.valid()) {
         self._input.call("setText", text);
         return;
@@ -76,16 +100,16 @@ void CustomInput::OnCustomInputAction(const std::string& jsonData) {
     case 2:
         if (!hasData) return;
         base::Console::log("text input = " + std::to_string(dataText(*data).size()) + " characters");
-        callIfSet(_inputCB, {lua::Value(dataText(*data))});
+        callIfSet("The text-input callback", scriptState().inputCB, {lua::Value(dataText(*data))});
         break;
     case 1:
         if (!hasData) return;
         base::Console::log("keyboard height = " + dataText(*data));
-        callIfSet(_keyboardHCB, {lua::Value(dataText(*data))});
+        callIfSet("The keyboard-height callback", scriptState().keyboardHCB, {lua::Value(dataText(*data))});
         break;
     case 0:
         base::Console::log("close or return for singleline");
-        callIfSet(_enterCb, {});
+        callIfSet("The input-ended callback", scriptState().enterCb, {});
         break;
     default: break;
     }

@@ -7,13 +7,15 @@
 // (build setting InputObjectName) with OnCustomInputAction and a JSON
 // object: "code" 0 input ended, 1 keyboard height in "data", 2 the whole
 // text in "data".  The report's log line names the code and the text's
-// length, never the text (a box may hold a password).  Main thread only.
+// length, never the text (a box may hold a password).  The callbacks belong
+// to the script generation that gave them: a restart drops them, and a
+// report calls none until scripts show the box again.  A failing callback
+// is logged with its traceback and ends there.  Main thread only.
 #pragma once
 
 #include <string>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Object.h"
 #include "platform/java/Object.h"
 #include "platform/lua/Function.h"
 
@@ -25,16 +27,12 @@ namespace KSFramework {
 
 class CustomInput : public engine::Component {
 public:
-    static inline lua::Function _inputCB;
-    static inline lua::Function _enterCb;
-    static inline lua::Function _keyboardHCB;
-    static inline engine::Ref<CustomInput> _instance;
-
     CustomInput();
 
-    // Stores the callbacks (nil ones too).  An open box gets "setText";
+    // Stores the callbacks (nil ones too) for the running script generation.  An open box gets "setText";
     // otherwise a new plugin object is made and shown with "show"(text,
-    // multiLines).  std::logic_error without a CustomInput component.
+    // multiLines).  std::logic_error without a CustomInput component in the
+    // client world.
     static void Show(const std::string& text, bool multiLines, const lua::Function& inputCB,
                      const lua::Function& enterCb, const lua::Function& keyboardHCB);
     // Closes and releases an open box; otherwise nothing.

@@ -6,10 +6,15 @@
 #include <stdexcept>
 
 #include "base/Utf8.h"
+#include "base/World.h"
 #include "platform/ui/Package.h"
 
 namespace KSFramework {
 namespace {
+
+struct Instance {
+    std::shared_ptr<EmojiesMgr> manager = std::make_shared<EmojiesMgr>();
+};
 
 std::string hex(std::uint32_t codePoint) {
     char text[16];
@@ -19,10 +24,7 @@ std::string hex(std::uint32_t codePoint) {
 
 }  // namespace
 
-std::shared_ptr<EmojiesMgr> EmojiesMgr::getInstance() {
-    if (!emojiesMgr) emojiesMgr = std::make_shared<EmojiesMgr>();
-    return emojiesMgr;
-}
+std::shared_ptr<EmojiesMgr> EmojiesMgr::getInstance() { return base::World::current().get<Instance>().manager; }
 
 void EmojiesMgr::AddEmojie(std::uint32_t key, const std::string& pkgName, const std::string&) {
     if (_emojies->contains(key)) return;

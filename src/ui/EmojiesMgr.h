@@ -1,7 +1,7 @@
 // EmojiesMgr — the emoji table scripts hand to their rich texts (code point
 // → the package item URL of its image, named by the code point in
 // lower-case hexadecimal), and the conversions between emoji characters
-// and those names.
+// and those names.  One manager per client world.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ class EmojiesMgr {
 public:
     static void RegisterGlue(lua::Env& env);
 
-    static inline std::shared_ptr<EmojiesMgr> emojiesMgr;
+    // The world's manager, made on first use.
     static std::shared_ptr<EmojiesMgr> getInstance();
 
     // The table itself, not a copy.

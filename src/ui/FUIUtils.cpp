@@ -7,17 +7,22 @@
 #include "platform/engine/Engine.h"
 #include "platform/lua/Function.h"
 #include "platform/lua/Value.h"
-#include "script/LuaModule.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ObjectFactory.h"
+#include "script/LuaModule.h"
 
 namespace KSFramework {
 namespace {
 
-// Console lines arrive on whichever thread wrote them (the socket worker
-// logs too), while the main thread reads them.
-std::mutex consoleMutex;
+// The newest line first; the oldest goes past the world's limit.
+void record(FUIUtils::State& console, const std::string& line) {
+    std::lock_guard lock(console.consoleMutex);
+    auto& lines = console.linkList;
+    if (!lines) lines = std::make_shared<std::vector<std::string>>();
+    lines->insert(lines->begin(), line);
+    if (lines->size() > static_cast<std::size_t>(console.logMaxCount)) lines->pop_back();
+}
 
 // The toolkit kind of a class table scripts pass as a base type.
 std::string kindOfClass(const lua::Table& baseType) {
@@ -54,21 +59,29 @@ void FUIUtils::ReplaceFont(const std::string& oldname, const std::string& newnam
     ui::Fonts::registerFont(ui::Fonts::dynamicFont(newname), oldname);
 }
 
-void FUIUtils::StartLogConsole() {
-    base::Console::subscribe(
-        [](const base::ConsoleMessage& message) { HandleLog(message.text, std::string(), message.severity); });
+FUIUtils::State::~State() {
+    // Unsubscribing waits for a line being recorded on another thread.
+    for (const std::size_t token : subscriptions) base::Console::unsubscribe(token);
 }
 
-void FUIUtils::HandleLog(const std::string& logString, const std::string&, base::Severity) {
-    std::lock_guard lock(consoleMutex);
-    if (!linkList) linkList = std::make_shared<std::vector<std::string>>();
-    linkList->insert(linkList->begin(), logString);
-    if (linkList->size() > static_cast<std::size_t>(logMaxCount)) linkList->pop_back();
+void FUIUtils::StartLogConsole() {
+    base::World& world = base::World::current();
+    State& console = world.get<State>();
+    // A line may come on a thread that runs no world (a worker's): the
+    // listener holds this world's console, which unsubscribes it when it
+    // ends.  Lines of another client's thread are that client's.
+    console.subscriptions.push_back(base::Console::subscribe([&world, &console](const base::ConsoleMessage& message) {
+        const base::World* writer = base::World::currentOrNull();
+        if (!writer || writer == &world) record(console, message.text);
+    }));
 }
+
+void FUIUtils::HandleLog(const std::string& logString, const std::string&, base::Severity) { record(state(), logString); }
 
 std::vector<std::string> FUIUtils::GetConsole() {
-    std::lock_guard lock(consoleMutex);
-    return linkList ? *linkList : std::vector<std::string>();
+    State& console = state();
+    std::lock_guard lock(console.consoleMutex);
+    return console.linkList ? *console.linkList : std::vector<std::string>();
 }
 
 void FUIUtils::QuitGame() { engine::Engine::current().requestQuit(); }

@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/Console.h"
+#include "base/World.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/Table.h"
 
@@ -20,9 +22,25 @@ public:
 
     static void RegisterGlue(lua::Env& env);
 
-    static inline int logMaxCount = 100;
-    // Console lines, newest first.
-    static inline std::shared_ptr<std::vector<std::string>> linkList = std::make_shared<std::vector<std::string>>();
+    // The log console of the client world.  Its lines arrive on whichever
+    // thread wrote them (the socket worker logs too), while the main thread
+    // reads them.
+    struct State {
+        State() = default;
+        // Ends the subscriptions first: no line arrives while the rest goes.
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+
+        int logMaxCount = 100;
+        // Console lines, newest first.
+        std::shared_ptr<std::vector<std::string>> linkList = std::make_shared<std::vector<std::string>>();
+        // Guards linkList and its lines.
+        std::mutex consoleMutex;
+        // StartLogConsole's subscriptions to the process console.
+        std::vector<std::size_t> subscriptions;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // Objects of the package item `url` are made as `baseType` (a toolkit
     // component class table: UI.Component, UI.Button, UI.Label,
@@ -31,8 +49,11 @@ public:
     // Throws std::invalid_argument for any other class.
     static void SetExtension(const std::string& url, const lua::Table& baseType, const lua::Table& table);
     static void ReplaceFont(const std::string& oldname, const std::string& newname);
-    // One more subscription of HandleLog to the console on every call.
+    // One more subscription of HandleLog to the console on every call, for
+    // the life of the client world: it takes the lines of the world's own
+    // threads and of threads that run no world (workers).
     static void StartLogConsole();
+    // Records the line in the console of the world this thread runs.
     static void HandleLog(const std::string& logString, const std::string& stackTrace, base::Severity type);
     static std::vector<std::string> GetConsole();
     static void QuitGame();

@@ -12,7 +12,7 @@ void FUIUtils::RegisterGlue(lua::Env& env) {
         .staticMethod("StartLogConsole", &FUIUtils::StartLogConsole)
         .staticMethod("GetConsole", &FUIUtils::GetConsole)
         .staticMethod("QuitGame", &FUIUtils::QuitGame)
-        .staticField("linkList", &FUIUtils::linkList);
+        .staticField("linkList", &FUIUtils::State::linkList);
 }
 
 }  // namespace KSFramework

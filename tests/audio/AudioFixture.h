@@ -2,8 +2,8 @@
 // "music" bundle of generated clips (a 441 Hz tone of one second, a click
 // of 0.2 s, a silent voice line of one second, eight short blips), the
 // bundle manifest, and the audio manager on a persistent object; every
-// mixed frame is captured.  The manager's statics and the resource caches
-// start empty in every test.
+// mixed frame is captured.  The resource caches start empty in every test,
+// as the manager's state does in the test's own world.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,13 +51,8 @@ protected:
     void TearDown() override { resetAll(); }
 
     static void resetAll() {
-        using KSFramework::AudioManager;
         KSFramework::ResMgr::ResetForTests();
         KSFramework::KResourceModule::ResetForTests();
-        AudioManager::SetRoutineRunner(nullptr);
-        AudioManager::audioManager = nullptr;
-        AudioManager::audios->clear();
-        AudioManager::_playingMutexAudios->clear();
     }
 
     static std::vector<float> sine(double seconds, float amplitude) {

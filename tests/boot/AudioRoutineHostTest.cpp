@@ -19,13 +19,7 @@ class AudioRoutineHostTest : public BootFixture {
 protected:
     void SetUp() override {
         BootFixture::SetUp();
-        AudioManager::_playingMutexAudios->clear();
         manager = engine.createObject("AudioManager")->addComponent<AudioManager>();
-    }
-    void TearDown() override {
-        AudioManager::_playingMutexAudios->clear();
-        AudioManager::audioManager = nullptr;
-        BootFixture::TearDown();
     }
     static std::shared_ptr<engine::AudioClip> blip() {
         return std::make_shared<engine::AudioClip>("blip", 44'100, 1, std::vector<float>(4'410, 0.25f));
@@ -42,8 +36,8 @@ TEST_F(AudioRoutineHostTest, BeforeTheGameThePooledReturnRunsOnTheManager) {
     ASSERT_EQ(KSFramework::KSGame::state().Instance.get(), nullptr);
     manager->PlayAudioClip("blip", blip(), 1000, false);
     run(3);
-    EXPECT_TRUE(AudioManager::_playingMutexAudios->empty());
-    EXPECT_EQ(AudioManager::audioPool->Count(), 1u);
+    EXPECT_TRUE(AudioManager::state()._playingMutexAudios->empty());
+    EXPECT_EQ(AudioManager::state().audioPool->Count(), 1u);
 }
 
 TEST_F(AudioRoutineHostTest, InTheGameTheWaitRunsOnTheGameComponentAndItsEndReturnsTheSource) {
@@ -53,15 +47,15 @@ TEST_F(AudioRoutineHostTest, InTheGameTheWaitRunsOnTheGameComponentAndItsEndRetu
     ASSERT_NE(game, nullptr);
     manager->PlayAudioClip("blip", blip(), 1000, false);
     run(1);
-    EXPECT_EQ(AudioManager::_playingMutexAudios->count("blip"), 1u) << "still waiting";
+    EXPECT_EQ(AudioManager::state()._playingMutexAudios->count("blip"), 1u) << "still waiting";
     engine.destroy(game);
     engine.step(0.0);
-    EXPECT_TRUE(AudioManager::_playingMutexAudios->empty()) << "the name can play again after a restart";
-    EXPECT_EQ(AudioManager::audioPool->Count(), 1u);
+    EXPECT_TRUE(AudioManager::state()._playingMutexAudios->empty()) << "the name can play again after a restart";
+    EXPECT_EQ(AudioManager::state().audioPool->Count(), 1u);
     manager->PlayAudioClip("blip", blip(), 1000, false);
-    EXPECT_EQ(AudioManager::_playingMutexAudios->count("blip"), 1u);
+    EXPECT_EQ(AudioManager::state()._playingMutexAudios->count("blip"), 1u);
     run(3);
-    EXPECT_TRUE(AudioManager::_playingMutexAudios->empty()) << "the wait ran on the manager after the game component";
+    EXPECT_TRUE(AudioManager::state()._playingMutexAudios->empty()) << "the wait ran on the manager after the game component";
 }
 
 }  // namespace

@@ -72,11 +72,7 @@ protected:
         ui::Root::resetForTests();
         java::Registry::reset();
         Log::LogLevel = LogLevel::Info;
-        LuaModule::ScriptClasses = &ScriptApi::RegisterAll;
-        LuaModule::ReCreate();
-        XLuaEvent::Clear();
-        LuaBehaviour::Behaviours = std::make_shared<LuaBehaviour::BehaviourMap>();
-        LuaBehaviour::BehaviourList = std::make_shared<LuaBehaviour::BehaviourListMap>();
+        LuaModule::state().ScriptClasses = &ScriptApi::RegisterAll;
     }
 
     // Puts Main on a new boot object and runs the frame that starts it.

@@ -13,7 +13,6 @@
 #include "net/NetworkManager.h"
 #include "pack/BundlePacker.h"
 #include "support/UiToolkitState.h"
-#include "ui/CustomGLoader.h"
 
 class RestartFixture : public BootFixture {
 protected:
@@ -26,9 +25,7 @@ protected:
         settings.inAppDataDirectory = (game.path() / "packed").string();
     }
     void TearDown() override {
-        KSFramework::AudioManager::audios = std::make_shared<KSFramework::AudioManager::ClipMap>();
         testing_support::resetUiToolkit();
-        KSFramework::CustomGLoader::DisposeLuaTable();
         BootFixture::TearDown();
     }
 

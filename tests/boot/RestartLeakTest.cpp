@@ -99,8 +99,8 @@ protected:
     }
     // The generation's music and its long pooled clip are playing.
     static bool soundsPlaying() {
-        const auto chime = AudioManager::_playingMutexAudios->find("chime");
-        return AudioManager::musicAudio->isPlaying() && chime != AudioManager::_playingMutexAudios->end() &&
+        const auto chime = AudioManager::state()._playingMutexAudios->find("chime");
+        return AudioManager::state().musicAudio->isPlaying() && chime != AudioManager::state()._playingMutexAudios->end() &&
                chime->second && chime->second->isPlaying();
     }
 };
@@ -132,8 +132,8 @@ TEST_F(RestartLeakTest, AHundredRestartsLeaveNothingBehind) {
         ASSERT_TRUE(framesUntilLogged("HotUpdate v1 run " + std::to_string(generation) + ","))
             << "restart " << restart;
         EXPECT_EQ(console.count("Window OnDispose"), 1u) << "restart " << restart;
-        EXPECT_TRUE(AudioManager::musicAudio->isPlaying()) << "the music plays through restart " << restart;
-        EXPECT_FALSE(AudioManager::_playingMutexAudios->contains("chime"))
+        EXPECT_TRUE(AudioManager::state().musicAudio->isPlaying()) << "the music plays through restart " << restart;
+        EXPECT_FALSE(AudioManager::state()._playingMutexAudios->contains("chime"))
             << "the chime's source went back to the pool with its routine's component, restart " << restart;
 
         EXPECT_FALSE(canary.valid()) << "the canary of generation " << restart << " outlived its environment";

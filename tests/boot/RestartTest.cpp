@@ -41,7 +41,7 @@ protected:
         ObjectPoolManager::Instance->PoolRootObject();
         notes = ResMgr::Current().LoadBundleSync(ResMgr::Current().GetBundleName("data/notes.txt"));
         ASSERT_TRUE(notes);
-        (*AudioManager::audios)["theme"] = std::make_shared<engine::AudioClip>("theme", 8000, 1, std::vector<float>(8));
+        (*AudioManager::state().audios)["theme"] = std::make_shared<engine::AudioClip>("theme", 8000, 1, std::vector<float>(8));
         oldFunction = eval("canaryCalls = 0\n"
                            "local canary = function() canaryCalls = canaryCalls + 1; print('canary of the old generation') end\n"
                            "KSFramework.XLuaEvent.AddEvent('ping', canary)\n"
@@ -88,7 +88,7 @@ TEST_F(RestartTest, TheGameRestartRebuildsTheScriptSideAndKeepsTheGameFiles) {
 
     EXPECT_TRUE(notes) << "the game's restart keeps its bundles";
     EXPECT_EQ(ResMgr::LoadedBundles->count(ResMgr::Current().GetBundleName("data/notes.txt")), 1u);
-    EXPECT_EQ(AudioManager::audios->count("theme"), 1u) << "and its clips";
+    EXPECT_EQ(AudioManager::state().audios->count("theme"), 1u) << "and its clips";
     EXPECT_FALSE(oldLgame) << "the script bundle is loaded afresh";
     EXPECT_TRUE(ResMgr::lgame);
 
@@ -123,7 +123,7 @@ TEST_F(RestartTest, TheRestartAfterAHotUpdateTakesTheNewFiles) {
 
     EXPECT_FALSE(notes) << "every bundle was dropped";
     EXPECT_TRUE(ResMgr::LoadedBundles->empty());
-    EXPECT_TRUE(AudioManager::audios->empty()) << "and the clip cache emptied";
+    EXPECT_TRUE(AudioManager::state().audios->empty()) << "and the clip cache emptied";
     EXPECT_EQ(notesText(), "notes of v2\n") << "the manifest and bundles of the new copy are used";
 }
 
@@ -209,7 +209,7 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
     enterGame();
     engine::SceneObject* panelObject = engine.createObject("Panel");
     const engine::Ref<LuaBehaviour> panel = LuaBehaviour::AddLuaComponent(panelObject, "UI/Panel");
-    (*LuaBehaviour::Behaviours)["prefabs/worldmap"] = panel;
+    (*LuaBehaviour::state().Behaviours)["prefabs/worldmap"] = panel;
     ui::Stage::instantiate();
     ui::Package::addPackage(testing_support::readFixture("restart/Restart.uipackage"), {});
     const engine::Ref<ui::Object> window =
@@ -234,7 +234,7 @@ TEST_F(RestartTest, TheTeardownRunsItsStepsInOrder) {
         Effects done;
         done[0] = disposeAllSeen;
         done[1] = Main::Restarted();
-        done[2] = !LuaBehaviour::Behaviours->contains("prefabs/worldmap");
+        done[2] = !LuaBehaviour::state().Behaviours->contains("prefabs/worldmap");
         done[3] = !oldHotUpdate;
         done[4] = ui::Tweens::running() == 0;
         done[5] = !ui::TextInput::hasCaret();

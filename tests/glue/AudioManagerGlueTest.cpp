@@ -29,9 +29,9 @@ TEST_F(AudioManagerGlue, EveryMemberWorksFromLua) {
     KSFramework::ScriptApi::RegisterAll(env);
     runFixture("audiomanager.lua");
     EXPECT_EQ(console.count("[error]"), 0u);
-    EXPECT_EQ(KSFramework::AudioManager::audioPool->Count() + KSFramework::AudioManager::_playingMutexAudios->size(),
+    EXPECT_EQ(KSFramework::AudioManager::state().audioPool->Count() + KSFramework::AudioManager::state()._playingMutexAudios->size(),
               3u) << "three pooled plays: blip0, given and the click the script loaded";
-    EXPECT_FALSE(KSFramework::AudioManager::speechAudio->isPlaying());
+    EXPECT_FALSE(KSFramework::AudioManager::state().speechAudio->isPlaying());
 }
 
 }  // namespace

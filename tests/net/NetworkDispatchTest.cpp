@@ -50,8 +50,8 @@ protected:
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
         KResourceModule::ResetForTests();
-        LuaModule::ScriptClasses = &ScriptApi::RegisterAll;
-        LuaModule::ReCreate();
+        LuaModule::state().ScriptClasses = &ScriptApi::RegisterAll;
+        LuaModule::Instance();
         NetworkManager::CleanNetEvents();
         manager = engine.createObject("Network")->addComponent<NetworkManager>();
         console.clear();

@@ -51,9 +51,9 @@ TEST(KToolLookup, FindShaderCachesHitsAndMisses) {
     engine::Shader::include(absent);
     EXPECT_EQ(KTool::FindShader(absent), nullptr);
     EXPECT_EQ(console.count(error), 1u);
-    ASSERT_EQ(KTool::CacheShaders.count(absent), 1u);
-    EXPECT_FALSE(KTool::CacheShaders.at(absent));
-    EXPECT_EQ(KTool::CacheShaders.at(present).get(), included);
+    ASSERT_EQ(KTool::state().CacheShaders.count(absent), 1u);
+    EXPECT_FALSE(KTool::state().CacheShaders.at(absent));
+    EXPECT_EQ(KTool::state().CacheShaders.at(present).get(), included);
 }
 
 TEST(KToolLookup, FindTypeByQualifiedName) {

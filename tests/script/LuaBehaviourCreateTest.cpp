@@ -82,7 +82,7 @@ TEST_F(LuaBehaviourCreateTest, ANameWithoutATemplateMakesNothing) {
     // The bundle of "prefabs" holds no "castle".
     EXPECT_THROW(LuaBehaviour::Create("prefabs/castle", "probe"), std::runtime_error);
     EXPECT_EQ(rootsNamed("castle"), 0u);
-    EXPECT_TRUE(LuaBehaviour::Behaviours->empty());
+    EXPECT_TRUE(LuaBehaviour::state().Behaviours->empty());
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ using ::testing::ElementsAre;
 class LuaBehaviourTest : public ScriptFixture {
 protected:
     engine::SceneObject* object(const std::string& name = "host") { return engine.createObject(name); }
-    static std::size_t listed() { return LuaBehaviour::BehaviourList->size(); }
+    static std::size_t listed() { return LuaBehaviour::state().BehaviourList->size(); }
     static LuaBehaviour* listedFor(engine::SceneObject* object) {
-        for (const auto& [key, behaviour] : *LuaBehaviour::BehaviourList)
+        for (const auto& [key, behaviour] : *LuaBehaviour::state().BehaviourList)
             if (key.get() == object) return behaviour.get();
         return nullptr;
     }
@@ -203,7 +203,7 @@ TEST_F(LuaBehaviourTest, TheNameRegistry) {
     EXPECT_NO_THROW(LuaBehaviour::RemoveBehaviour("prefabs/unknown"));
     EXPECT_THROW(LuaBehaviour::GetBehaviour("prefabs/unknown"), std::out_of_range);
     LuaBehaviour* behaviour = LuaBehaviour::AddLuaComponent(object(), "probe");
-    LuaBehaviour::Behaviours->emplace("prefabs/probe", behaviour);
+    LuaBehaviour::state().Behaviours->emplace("prefabs/probe", behaviour);
     EXPECT_EQ(LuaBehaviour::GetBehaviour("prefabs/probe"), behaviour);
     LuaBehaviour::RemoveBehaviour("prefabs/probe");
     EXPECT_THROW(LuaBehaviour::GetBehaviour("prefabs/probe"), std::out_of_range);
@@ -218,9 +218,9 @@ TEST_F(LuaBehaviourTest, TheGlueFromLua) {
         FAIL() << error.what();
     }
     EXPECT_TRUE(host->getComponents<LuaBehaviour>().empty()) << "DisposeLuaTable from Lua destroyed it";
-    ASSERT_TRUE(LuaBehaviour::Behaviours);
-    EXPECT_EQ(LuaBehaviour::Behaviours->size(), 1u);
-    EXPECT_TRUE(LuaBehaviour::Behaviours->contains("prefabs/replaced")) << "the script's replacement is the host's";
+    ASSERT_TRUE(LuaBehaviour::state().Behaviours);
+    EXPECT_EQ(LuaBehaviour::state().Behaviours->size(), 1u);
+    EXPECT_TRUE(LuaBehaviour::state().Behaviours->contains("prefabs/replaced")) << "the script's replacement is the host's";
 
     eval("KSFramework.LuaBehaviour.Behaviours = nil");
     EXPECT_THROW(LuaBehaviour::GetBehaviour("prefabs/replaced"), std::logic_error);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScriptFixture.h"
+#include "base/World.h"
 #include "platform/lua/Error.h"
 #include "util/Util.h"
 
@@ -16,6 +17,17 @@ namespace {
 using KSFramework::LuaModule;
 
 std::string text(const std::optional<base::Bytes>& bytes) { return std::string(bytes->begin(), bytes->end()); }
+
+// A piece of the script generation holding a handle into its environment;
+// it notes, as it ends, whether that environment still lived.
+struct GenerationProbe {
+    static constexpr bool perGeneration = true;
+    lua::Table table;
+    bool* environmentLived = nullptr;
+    ~GenerationProbe() {
+        if (environmentLived) *environmentLived = table.valid();
+    }
+};
 
 class LuaModuleTest : public ScriptFixture {};
 
@@ -105,16 +117,56 @@ TEST_F(LuaModuleTest, CreateByNewWithoutAnInstanceTable) {
 
 TEST_F(LuaModuleTest, ReCreateEmptiesTheCacheAndTheNextImportRunsTheModuleAgain) {
     const lua::Table before = module().Import("counted").asTable();
-    const lua::Env* oldEnv = module().luaEnv();
     LuaModule::ReCreate();
     EXPECT_FALSE(before.valid()) << "handles of the old environment are stale";
-    EXPECT_NE(module().luaEnv(), oldEnv);
+    // (Not the old object's address: the new one may be allocated there.)
     EXPECT_TRUE(eval("return loads").isNil()) << "a fresh environment";
     const lua::Value after = module().Import("counted");
     ASSERT_EQ(after.type(), lua::Value::Type::Table);
     EXPECT_EQ(eval("return loads").asInteger(), 1);
     ASSERT_TRUE(KSFramework::Util::ScriptEnvironment);
     EXPECT_EQ(KSFramework::Util::ScriptEnvironment(), module().luaEnv()) << "Util's diagnostics see the new one";
+}
+
+TEST_F(LuaModuleTest, ReCreateAndCloseEndTheGenerationWhileItsEnvironmentStillLives) {
+    for (const auto end : {&LuaModule::ReCreate, &LuaModule::Close}) {
+        bool lived = false;
+        GenerationProbe& probe = base::World::current().get<GenerationProbe>();
+        probe.table = eval("return {}").asTable();
+        probe.environmentLived = &lived;
+        end();
+        EXPECT_TRUE(lived);
+        EXPECT_EQ(base::World::current().find<GenerationProbe>(), nullptr) << "the piece went with the generation";
+        if (!module().luaEnv()) LuaModule::ReCreate();
+    }
+}
+
+TEST_F(LuaModuleTest, CloseRunsTheFinalizersNowAndLeavesTheModuleWithoutAnEnvironment) {
+    eval("kept = setmetatable({}, {__gc = function() print('finalized') end})");
+    LuaModule::Close();
+    EXPECT_EQ(console.count("finalized"), 1u);
+    EXPECT_EQ(LuaModule::Instance().luaEnv(), nullptr) << "no environment is made behind the closing program's back";
+    EXPECT_THROW(module().Import("counted"), std::logic_error);
+    ASSERT_TRUE(KSFramework::Util::ScriptEnvironment);
+    EXPECT_EQ(KSFramework::Util::ScriptEnvironment(), nullptr);
+
+    LuaModule::ReCreate();
+    EXPECT_EQ(module().Import("counted").type(), lua::Value::Type::Table);
+}
+
+TEST_F(LuaModuleTest, EachWorldHasItsOwnModuleAndSettings) {
+    eval("mine = true");
+    {
+        base::World other;
+        base::WorldScope scope(other);
+        EXPECT_EQ(LuaModule::state().ScriptClasses, nullptr);
+        lua::Env* otherEnv = LuaModule::Instance().luaEnv();
+        ASSERT_NE(otherEnv, nullptr);
+        EXPECT_TRUE(otherEnv->run("return mine", "other").front().isNil());
+        EXPECT_TRUE(otherEnv->run("return KSFramework", "other").front().isNil()) << "no script classes were set there";
+    }
+    EXPECT_TRUE(eval("return mine").asBoolean());
+    EXPECT_FALSE(eval("return KSFramework").isNil());
 }
 
 TEST_F(LuaModuleTest, PackagePathsAreEmpty) {

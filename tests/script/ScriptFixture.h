@@ -32,7 +32,8 @@ protected:
         engine.settings().platform = engine::Platform::MacEditor;
         KSFramework::KResourceModule::ResetForTests();
         KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
-        resetScriptHost();
+        KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
+        KSFramework::LuaModule::Instance();
         console.clear();
     }
     void TearDown() override {
@@ -40,13 +41,6 @@ protected:
         KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
     }
 
-    static void resetScriptHost() {
-        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
-        KSFramework::LuaModule::ReCreate();
-        KSFramework::XLuaEvent::Clear();
-        KSFramework::LuaBehaviour::Behaviours = std::make_shared<KSFramework::LuaBehaviour::BehaviourMap>();
-        KSFramework::LuaBehaviour::BehaviourList = std::make_shared<KSFramework::LuaBehaviour::BehaviourListMap>();
-    }
 
     static KSFramework::LuaModule& module() { return KSFramework::LuaModule::Instance(); }
     static lua::Env& env() { return *module().luaEnv(); }

@@ -77,6 +77,28 @@ TEST_F(XLuaEventTest, TheAdvertisingIdentifierAnswerFiresItsEvent) {
     EXPECT_THAT(calls(), ElementsAre("ad 6a1f"));
 }
 
+TEST_F(XLuaEventTest, AFailingAdvertisingIdentifierHandlerEndsThereWithItsTraceback) {
+    XLuaEvent::AddEvent("SetAdVertisingID", eval("return function(id) error('cannot store ' .. id) end").asFunction());
+    ASSERT_TRUE(KSFramework::Util::AdIdReceived);
+    EXPECT_NO_THROW(KSFramework::Util::AdIdReceived("6a1f")) << "the answer comes outside any script call";
+    const auto failures = console.matching("The script event SetAdVertisingID failed: ");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.front().severity, base::Severity::Error);
+    EXPECT_NE(failures.front().text.find("cannot store 6a1f"), std::string::npos) << failures.front().text;
+    EXPECT_NE(failures.front().text.find("stack traceback"), std::string::npos) << failures.front().text;
+
+    XLuaEvent::AddEvent("SetAdVertisingID", recorder("ad"));
+    KSFramework::Util::AdIdReceived("7b2e");
+    EXPECT_THAT(calls(), ElementsAre("ad 7b2e")) << "the next answer is handled";
+}
+
+TEST_F(XLuaEventTest, TheEventsEndWithTheirScriptGeneration) {
+    XLuaEvent::AddEvent("SetToken", recorder("token"));
+    KSFramework::LuaModule::ReCreate();
+    XLuaEvent::CallEvent("SetToken", {lua::Value("abc")});
+    EXPECT_EQ(notFoundWarnings("SetToken"), 1u) << "the old generation's function went with it";
+}
+
 TEST_F(XLuaEventTest, TheGlueFromLua) {
     try {
         EXPECT_TRUE(module().CallScript("glue/events").asBoolean());

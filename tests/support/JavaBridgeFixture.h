@@ -48,9 +48,7 @@ protected:
         java::definePlatformClasses(engine.settings().screenWidth, engine.settings().screenHeight);
         java::Registry::setMessenger([this](const std::string& object, const std::string& method,
                                             const std::string& arg) { engine.postMessage(object, method, arg); });
-        KSFramework::XLuaEvent::Clear();
-        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
-        KSFramework::LuaModule::ReCreate();
+        KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         run("events = ''");
         console.clear();
     }
@@ -58,7 +56,6 @@ protected:
 
     static void resetStatics() {
         using namespace KSFramework;
-        XLuaEvent::Clear();
         InitSdk::Instance = nullptr;
         InitSdk::playerClass = java::Class();
         InitSdk::currentActivity = java::Object();
@@ -73,10 +70,6 @@ protected:
         NotifyMgr::Instance = nullptr;
         LocalNotification::fullClassName.clear();
         LocalNotification::actionClassName.clear();
-        CustomInput::_instance = nullptr;
-        CustomInput::_inputCB = lua::Function();
-        CustomInput::_enterCb = lua::Function();
-        CustomInput::_keyboardHCB = lua::Function();
         Velkarion::SDK::BuglyTool::m_Instance = nullptr;
         java::Registry::reset();
         BuildSettings::Reset();

@@ -29,18 +29,18 @@ protected:
 TEST_F(ButtonSoundsTest, TheNamedSoundIsPooledAndASecondClickWhileItPlaysIsDropped) {
     button->click();
     run(0.05);
-    ASSERT_TRUE(KSFramework::AudioManager::_playingMutexAudios->contains("click"));
-    const engine::Ref<engine::AudioSource> playing = KSFramework::AudioManager::_playingMutexAudios->at("click");
+    ASSERT_TRUE(KSFramework::AudioManager::state()._playingMutexAudios->contains("click"));
+    const engine::Ref<engine::AudioSource> playing = KSFramework::AudioManager::state()._playingMutexAudios->at("click");
     const std::size_t objects = audioObjects();
     button->click();
     run(0.05);
     EXPECT_EQ(audioObjects(), objects) << "the same name while it plays";
-    EXPECT_EQ(KSFramework::AudioManager::_playingMutexAudios->at("click"), playing);
+    EXPECT_EQ(KSFramework::AudioManager::state()._playingMutexAudios->at("click"), playing);
     EXPECT_GT(rms(0.0, 0.2), 0.1) << "the click is heard";
     run(0.5);
     button->click();
     run(0.05);
-    EXPECT_TRUE(KSFramework::AudioManager::_playingMutexAudios->contains("click")) << "played again once it ended";
+    EXPECT_TRUE(KSFramework::AudioManager::state()._playingMutexAudios->contains("click")) << "played again once it ended";
 }
 
 TEST_F(ButtonSoundsTest, AnEmptyNamePlaysNothingAndThePackageClipHasItsOwnSource) {
@@ -49,7 +49,7 @@ TEST_F(ButtonSoundsTest, AnEmptyNamePlaysNothingAndThePackageClipHasItsOwnSource
     button->soundVolumeScale = 0.25f;
     button->click();
     run(0.05);
-    EXPECT_TRUE(KSFramework::AudioManager::_playingMutexAudios->empty());
+    EXPECT_TRUE(KSFramework::AudioManager::state()._playingMutexAudios->empty());
     engine::SceneObject* object = engine.find("UI.ClickSound");
     ASSERT_NE(object, nullptr);
     const auto* source = object->getComponent<engine::AudioSource>();

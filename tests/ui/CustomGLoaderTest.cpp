@@ -14,15 +14,8 @@ class CustomGLoaderTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        CustomGLoader::callbacks.clear();
-        CustomGLoader::DisposeLuaTable();
         ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
         eval("requests = {}");
-    }
-    void TearDown() override {
-        CustomGLoader::callbacks.clear();
-        CustomGLoader::DisposeLuaTable();
-        UiFixture::TearDown();
     }
     static std::shared_ptr<CustomGLoader> loaderAt(const std::string& url) {
         auto loader = std::static_pointer_cast<CustomGLoader>(ui::ObjectFactory::newLoader());
@@ -67,7 +60,7 @@ TEST_F(CustomGLoaderTest, AFailedTexturePutsTheWaitingLoadersInTheFailureStateAn
     const auto loader = loaderAt("http://img/broken.png");
     CustomGLoader::OnGetTexutre2D("http://img/broken.png", nullptr);
     EXPECT_EQ(loader->state(), ui::LoaderState::Failed);
-    EXPECT_FALSE(CustomGLoader::cached.contains("http://img/broken.png"));
+    EXPECT_FALSE(CustomGLoader::sharedState().cached.contains("http://img/broken.png"));
     loaderAt("http://img/broken.png");
     EXPECT_EQ(requests(), 2) << "the next load asks Lua again";
 }
@@ -86,11 +79,44 @@ TEST_F(CustomGLoaderTest, DisposeLuaTableUnloadsTheCacheAndReimportsTheModuleOnT
     CustomGLoader::DisposeLuaTable();
     EXPECT_EQ(texture->releaseMode, ui::ReleaseMode::Unload);
     EXPECT_EQ(texture->nativeTexture(), nullptr);
-    EXPECT_TRUE(CustomGLoader::cached.empty());
-    EXPECT_FALSE(CustomGLoader::_luaTable.valid());
+    EXPECT_TRUE(CustomGLoader::sharedState().cached.empty());
+    EXPECT_FALSE(CustomGLoader::scriptState()._luaTable.valid());
     loaderAt("http://img/a.png");
     EXPECT_EQ(requests(), 2);
-    EXPECT_TRUE(CustomGLoader::_luaTable.valid());
+    EXPECT_TRUE(CustomGLoader::scriptState()._luaTable.valid());
+}
+
+TEST_F(CustomGLoaderTest, ARequestThatFailsInLuaFailsItsLoaderAloneWithTheTracebackLogged) {
+    eval(R"(
+        local dynamicRes = require('hotupdate/dynamicres/dynamicres')
+        function dynamicRes.LuaGetTexture2D(url)
+            if url:find('broken') then error('no picture behind ' .. url) end
+            requests[#requests + 1] = url
+        end
+    )");
+    struct Case {
+        const char* url;
+        bool fails;
+    };
+    const Case cases[] = {{"http://img/a.png", false}, {"http://img/broken.png", true}, {"http://img/b.png", false}};
+    std::vector<std::shared_ptr<CustomGLoader>> loaders;
+    for (const Case& c : cases) loaders.push_back(loaderAt(c.url));
+    for (const Case& c : cases) CustomGLoader::OnGetTexutre2D(c.url, picture.get());
+
+    EXPECT_EQ(requests(), 2);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(loaders[i]->state(), cases[i].fails ? ui::LoaderState::Failed : ui::LoaderState::Loaded)
+            << cases[i].url;
+        EXPECT_EQ(CustomGLoader::sharedState().cached.contains(cases[i].url), !cases[i].fails)
+            << cases[i].url << ": an answer nobody waits for is not kept";
+        EXPECT_EQ(console.count(std::string("The texture request for \"") + cases[i].url + "\" failed"),
+                  cases[i].fails ? 1u : 0u)
+            << cases[i].url;
+    }
+    const auto failure = console.matching("no picture behind http://img/broken.png");
+    ASSERT_EQ(failure.size(), 1u);
+    EXPECT_EQ(failure.front().severity, base::Severity::Error);
+    EXPECT_NE(failure.front().text.find("stack traceback"), std::string::npos) << failure.front().text;
 }
 
 TEST_F(CustomGLoaderTest, ScriptsMakeLoadersOfTheRegisteredClass) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "support/JavaBridgeFixture.h"
 
@@ -33,9 +34,16 @@ protected:
         code.replace(code.find("%s"), 2, args);
         run(code);
     }
-    void report(const std::string& json) {
-        engine.postMessage(inputObject->name(), "OnCustomInputAction", json);
+    // The reports arrive together, in one frame.
+    void report(const std::vector<std::string>& reports) {
+        for (const std::string& json : reports) engine.postMessage(inputObject->name(), "OnCustomInputAction", json);
         frame();
+    }
+    void report(const std::string& json) { report(std::vector<std::string>{json}); }
+    std::size_t errors() const {
+        std::size_t count = 0;
+        for (const base::ConsoleMessage& message : console.messages()) count += message.severity == base::Severity::Error;
+        return count;
     }
     static std::vector<std::string> pluginCalls() {
         std::vector<std::string> made;
@@ -107,6 +115,38 @@ TEST_F(CustomInputTest, ReportsWithoutCallbacksAreSkippedAndShowNeedsTheComponen
     const lua::Value error =
         run("local ok, e = pcall(KSFramework.CustomInput.Show, 'x', false) return ok and '' or tostring(e)");
     EXPECT_NE(error.asString().find("no CustomInput component"), std::string::npos) << error.asString();
+}
+
+TEST_F(CustomInputTest, TheCallbacksEndWithTheirScriptGenerationAndTheNextGenerationsWork) {
+    // Debug lines on: a stale callback would be discarded with one.
+    KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
+    show("'', false");
+    KSFramework::LuaModule::ReCreate();
+    run("events = ''");
+    console.clear();
+    report({"{\"code\":2,\"data\":\"abc\"}", "{\"code\":1,\"data\":842}", "{\"code\":0}"});
+    EXPECT_EQ(events(), "");
+    EXPECT_EQ(console.count("discarded"), 0u) << "dropped with their generation, never called stale";
+    EXPECT_EQ(console.count("disposed"), 0u);
+    EXPECT_EQ(errors(), 0u);
+
+    show("'', false");
+    report("{\"code\":2,\"data\":\"abc\"}");
+    KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
+    EXPECT_EQ(events(), "input(abc)\n") << "a callback of the new generation";
+}
+
+TEST_F(CustomInputTest, AFailingCallbackIsLoggedWithItsTracebackAndTheOthersStillRun) {
+    run("KSFramework.CustomInput.Show('', false, function() error('input rejected') end, "
+        "function() events = events .. 'enter\\n' end, function(h) events = events .. 'height ' .. h .. '\\n' end)");
+    report({"{\"code\":2,\"data\":\"abc\"}", "{\"code\":1,\"data\":842}", "{\"code\":0}"});
+    EXPECT_EQ(events(), "height 842\nenter\n");
+    const auto failures = console.matching("The text-input callback failed");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.front().severity, base::Severity::Error);
+    EXPECT_NE(failures.front().text.find("input rejected"), std::string::npos) << failures.front().text;
+    EXPECT_NE(failures.front().text.find("stack traceback"), std::string::npos) << failures.front().text;
+    EXPECT_EQ(errors(), 1u);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ class EmojiesMgrTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        EmojiesMgr::emojiesMgr = nullptr;
         ui::Package::addPackage("<package name=\"Emoji\"><image name=\"1f600\" texture=\"logo\"/></package>",
                                 mainAssets());
         ui::Package::addPackage("<package name=\"Emoji2\"><image name=\"1f600\" texture=\"logo\"/></package>",

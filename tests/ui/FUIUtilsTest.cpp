@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "UiFixture.h"
+#include "base/World.h"
 #include "platform/ui/Fonts.h"
 #include "ui/FUIUtils.h"
 
@@ -16,7 +17,6 @@ class FUIUtilsTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        FUIUtils::linkList = std::make_shared<std::vector<std::string>>();
         ui::Fonts::clear();
     }
     void TearDown() override {
@@ -70,13 +70,27 @@ TEST_F(FUIUtilsTest, LinesFromAnotherThreadArriveWholeWhileTheMainThreadReads) {
     EXPECT_EQ(lines.size(), 100u);
 }
 
+TEST_F(FUIUtilsTest, AnotherClientsLinesStayInItsOwnConsole) {
+    FUIUtils::StartLogConsole();
+    {
+        base::World other;
+        base::WorldScope scope(other);
+        FUIUtils::StartLogConsole();
+        base::Console::log("the other client's line");
+        EXPECT_EQ(FUIUtils::GetConsole(), std::vector<std::string>{"the other client's line"});
+    }
+    base::Console::log("our line");
+    EXPECT_EQ(FUIUtils::GetConsole(), std::vector<std::string>{"our line"})
+        << "the other's line is not ours, and its ended console took no more";
+}
+
 TEST_F(FUIUtilsTest, EverySubscriptionRecordsEachLineOnceMore) {
     FUIUtils::StartLogConsole();
     FUIUtils::StartLogConsole();
     base::Console::log("twice");
-    ASSERT_GE(FUIUtils::linkList->size(), 2u);
-    EXPECT_EQ((*FUIUtils::linkList)[0], "twice");
-    EXPECT_EQ((*FUIUtils::linkList)[1], "twice");
+    ASSERT_GE(FUIUtils::state().linkList->size(), 2u);
+    EXPECT_EQ((*FUIUtils::state().linkList)[0], "twice");
+    EXPECT_EQ((*FUIUtils::state().linkList)[1], "twice");
 }
 
 TEST_F(FUIUtilsTest, ReplaceFontServesTheNewFontUnderTheOldName) {

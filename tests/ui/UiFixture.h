@@ -30,8 +30,7 @@ protected:
         engine.settings().platform = engine::Platform::MacEditor;
         KSFramework::KResourceModule::ResetForTests();
         resetToolkit();
-        KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
-        KSFramework::LuaModule::ReCreate();
+        KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         ui::Package::addPackage(readFixture("uikit/Main.uipackage"), mainAssets());
         eval("calls = {}");
         console.clear();

@@ -1,12 +1,17 @@
 -- HotUpdate — the sample game's hot-update script.  It asks the update
 -- server that the gate configuration names ("Hotupdate") for the release's
 -- file list ("md5 size path" per line), downloads each file whose MD5
--- differs from the copy this client reads, checks each download against the
--- list and writes it into the document directory, the version file last:
--- a client stopped half-way has no newer version file, so it goes on
--- running the version it had.  Then FinishHotUpdate hands the new files
--- over.  With nothing to download, or no update server configured or
--- reachable, it enters the game.
+-- differs from the local copy, checks each download against the list and
+-- writes it into the document directory.  Those writes replace the
+-- downloaded copy the client may be running, so before the first of them
+-- that copy is retired (its version file gets the in-app version, which
+-- does not count), and the new version file comes last: a client stopped
+-- at any point boots the in-app files or the finished update, each whole.
+-- Then FinishHotUpdate hands the new files over.  An update that fails
+-- after the retirement (a download failed or arrived damaged) hands over
+-- too, to the in-app files, rather than play on half-replaced ones.  With
+-- nothing to download, or no update server configured or reachable, it
+-- enters the game.
 local ResMgr = KSFramework.ResMgr
 local Main = KSFramework.Main
 
@@ -20,10 +25,24 @@ local function runningVersion()
     return (ResMgr.LoadFileBytes(ResMgr.VersionFileName, false):gsub("%s+$", ""))
 end
 
--- The bytes this client reads for `path`, nil when it has no copy.
+-- The bytes an update builds on for `path`: the document copy where there
+-- is one, counting or not (a killed update is finished from where it
+-- stopped), else the in-app one; nil when there is neither.
 local function localCopy(path)
-    local ok, bytes = pcall(ResMgr.LoadFileBytes, path, true)
-    return ok and bytes or nil
+    local found = KSFramework.KResourceModule.GetResourceFullPath(path, false, true)
+    if found == KSFramework.GetResourceFullPathType.Invalid then return nil end
+    return ResMgr.LoadFileBytes(path, true)
+end
+
+-- Makes the downloaded copy stop counting, unless it already does not: its
+-- version file gets the in-app version, which is not newer.  True when it
+-- did: the files this client may be running are about to be replaced.
+local function retireDownloadedCopy()
+    local inApp = ResMgr.LoadInAppFileBytes(ResMgr.VersionFileName)
+    if localCopy(ResMgr.VersionFileName) == inApp then return false end
+    ResMgr.WriteDocFile(ResMgr.VersionFileName, inApp)
+    print("HotUpdate: the downloaded version no longer counts until the update is written")
+    return true
 end
 
 -- "md5 size path" lines as { md5 =, size =, path = } entries.
@@ -70,12 +89,22 @@ function HotUpdate:Update()
     self.pending = nil
     local request = pending.request
     if request.isNetworkError or request.isHttpError then
-        print("HotUpdate: " .. pending.path .. " could not be fetched (" .. request.error .. "); playing version "
-            .. self.version)
-        self.enterGame = true
+        self:stop(pending.path .. " could not be fetched (" .. request.error .. ")")
         return
     end
     pending.done(self, request.bytes)
+end
+
+-- Gives up on the update: the game goes on with the files it ran, unless
+-- they were retired and partly replaced, then with the in-app files.
+function HotUpdate:stop(why)
+    if self.retired then
+        print("HotUpdate: " .. why .. "; restarting into the in-app version")
+        Main.Instance:FinishHotUpdate()
+    else
+        print("HotUpdate: " .. why .. "; playing version " .. self.version)
+        self.enterGame = true
+    end
 end
 
 function HotUpdate:compare(list)
@@ -104,10 +133,10 @@ function HotUpdate:download()
     local file = self.queue[self.next]
     self:fetch(file.path, function(_, data)
         if #data ~= file.size or KSFramework.Util.md5(data) ~= file.md5 then
-            print("HotUpdate: " .. file.path .. " arrived damaged; playing version " .. self.version)
-            self.enterGame = true
+            self:stop(file.path .. " arrived damaged")
             return
         end
+        if self.next == 1 then self.retired = retireDownloadedCopy() end
         ResMgr.WriteDocFile(file.path, data)
         self.done = self.done + #data
         print(string.format("HotUpdate: %d/%d %s (%s of %s)", self.next, #self.queue, file.path, kib(self.done),

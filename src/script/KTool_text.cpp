@@ -273,8 +273,9 @@ std::optional<std::vector<std::string>> KTool::Match(const std::string& find, co
     pcre2_set_depth_limit(limits.get(), bounds.depth);
     pcre2_set_heap_limit(limits.get(), static_cast<std::uint32_t>((bounds.heapBytes + 1023) / 1024));
     const auto match = owned(pcre2_match_data_create_from_pattern(code.get(), nullptr));
-    const int found = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0,
-                                  match.get(), limits.get());
+    // Decoding has checked the subject already.
+    const int found = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                                  PCRE2_NO_UTF_CHECK, match.get(), limits.get());
     if (found == PCRE2_ERROR_NOMATCH) return groups;
     if (found < 0) matchFailed(found, pattern, bounds);
     const PCRE2_SIZE* spans = pcre2_get_ovector_pointer(match.get());

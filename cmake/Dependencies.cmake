@@ -17,6 +17,7 @@ pkg_check_modules(CURL     REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(PUGIXML  REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(SNDFILE  REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(ZLIB     REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(PCRE2    REQUIRED IMPORTED_TARGET libpcre2-32)
 find_program(PROTOC protoc REQUIRED)
 
 add_library(ks::lua      ALIAS PkgConfig::LUA)
@@ -30,6 +31,7 @@ add_library(ks::curl     ALIAS PkgConfig::CURL)
 add_library(ks::pugixml  ALIAS PkgConfig::PUGIXML)
 add_library(ks::sndfile  ALIAS PkgConfig::SNDFILE)
 add_library(ks::zlib     ALIAS PkgConfig::ZLIB)
+add_library(ks::pcre2    ALIAS PkgConfig::PCRE2)
 add_library(ks::json     ALIAS nlohmann_json::nlohmann_json)
 
 # Header-only libraries.

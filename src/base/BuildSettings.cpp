@@ -39,6 +39,11 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {"InputObjectName", "InputBridge"},
         {"MaxFrameRecords", "65536"},
         {"MaxQueuedMessageBytes", "268435456"},
+        // KTool.Match: the longest pattern (characters) and what one match may take.
+        {"MaxMatchPatternLength", "65536"},
+        {"MaxMatchSteps", "1000000"},
+        {"MaxMatchDepth", "100000"},
+        {"MaxMatchHeapBytes", "67108864"},
     };
     return table;
 }

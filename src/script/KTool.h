@@ -203,11 +203,18 @@ public:
     // Empty text: the warning "传入的值为空！请检查" and false; otherwise
     // whether the whole text is decimal digits (0-9).
     static bool IsNumber(const std::string& text);
-    // The regular expression (ECMAScript syntax, matched by characters)
-    // applied once: null when it has no capture groups; otherwise one slot
-    // per group, filled in order until the first empty value, later slots
-    // left empty (all of them when there is no match).  An invalid pattern
-    // throws std::invalid_argument.
+    // The regular expression applied once, matched by characters: null when
+    // it has no capture groups; otherwise one slot per group, filled in
+    // order until the first empty value, later slots left empty (all of them
+    // when there is no match).  The syntax is PCRE2's with ECMAScript's
+    // readings where they differ (\uhhhh and \xhh escapes, "[]" and "[^]",
+    // "$" only at the end); \d \w \s \b are ASCII classes; "." stops at
+    // any line end; a backreference to a group that took no part fails.
+    // An invalid pattern, or one longer than the build setting
+    // MaxMatchPatternLength (in characters), throws std::invalid_argument;
+    // a match that takes more than MaxMatchSteps at one start position, or
+    // backtracks deeper than MaxMatchDepth or into more than
+    // MaxMatchHeapBytes, throws std::runtime_error naming the setting.
     static std::optional<std::vector<std::string>> Match(const std::string& find, const std::string& pattern);
     // Every "\" replaced by "/", then every "//" by "/" (one pass), then
     // white space trimmed from both ends.
@@ -288,6 +295,11 @@ public:
     // ---- Geometry ---------------------------------------------------------
     // Angles in degrees; rotations about the z axis.
 
+    // The most points one formation gives: a formation places a group of
+    // NPCs, far fewer; the bound stops a wrong count from building a script
+    // table of millions of points (or overflowing the slot arithmetic).
+    static constexpr int MaxFormationPoints = 65536;
+
     // (a cos θ, b sin θ) with θ = `angle`.
     static engine::Vector2 GetRelativePositionOfEllipse(float a, float b, float angle);
     // The intersection of the infinite lines through ps1-pe1 and ps2-pe2 by
@@ -299,14 +311,14 @@ public:
     // `from` into the normalised `to`.
     static float Angle(engine::Vector3 from, engine::Vector3 to);
     // `nNum` points fanned around `pAnchorPos`: startDirection × nRadius
-    // turned by each point's angle, `fAngle` apart.  A negative count throws
-    // std::invalid_argument.
+    // turned by each point's angle, `fAngle` apart.  A count below 0 or
+    // above MaxFormationPoints throws std::invalid_argument.
     static std::vector<engine::Vector3> GetSmartNpcPoints(engine::Vector3 startDirection, int nNum,
                                                           engine::Vector3 pAnchorPos, float fAngle, float nRadius);
     // `nNum` points in a row through `startPos`, across `startDirection`,
     // `meterInterval` apart.  With an odd count the slots one interval
-    // either side of the centre stay empty.  A negative count throws
-    // std::invalid_argument.
+    // either side of the centre stay empty.  A count below 0 or above
+    // MaxFormationPoints throws std::invalid_argument.
     static std::vector<engine::Vector3> GetParallelPoints(engine::Vector3 startPos, engine::Vector3 startDirection,
                                                           int nNum, float meterInterval);
 

@@ -46,11 +46,16 @@ Quaternion fromToRotation(Vector3 from, Vector3 to) {
 // fan, distances for a row), slot i stored at index i - 1, with h = count / 2
 // rounded up.  An even count puts its slots at ±step/2, ±3·step/2 ...; an
 // odd one puts slot h at 0 and the others by `oddOffset(i mod h)`, negated
-// below h.
+// below h.  A count outside 0 to KTool::MaxFormationPoints throws
+// std::invalid_argument naming the count (and the bound it passes).
 template <class OddOffset>
 std::vector<float> formation(int count, float step, const char* function, OddOffset oddOffset) {
     if (count < 0) throw std::invalid_argument(std::string(function) + ": the count " + std::to_string(count) +
                                                " is negative");
+    if (count > KTool::MaxFormationPoints)
+        throw std::invalid_argument(std::string(function) + ": the count " + std::to_string(count) +
+                                    " is beyond the bound of " + std::to_string(KTool::MaxFormationPoints) +
+                                    " points");
     std::vector<float> offsets(static_cast<std::size_t>(count));
     const int h = (count + 1) / 2;
     for (int i = 1; i <= count; ++i) {

@@ -2,33 +2,30 @@
 // placeholder formatting.
 #include "script/KTool.h"
 
+#include "base/BuildSettings.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-// GCC 12 with sanitizers reports a std::function inside <regex> as maybe
-// uninitialized; the report is false and points into the library header.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
+#include <limits>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string_view>
+
+// Match runs on UTF-32, one code unit per character.
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include <pcre2.h>
 
 namespace Base {
 namespace {
 
-static_assert(sizeof(wchar_t) == sizeof(char32_t), "the regular expressions run on UTF-32 wide strings");
-
-std::wstring toWide(const std::string& text) {
-    const std::u32string codePoints = base::Utf8::decode(text);
-    return std::wstring(codePoints.begin(), codePoints.end());
-}
-
-std::string fromWide(const std::wstring& text) { return base::Utf8::encode(std::u32string(text.begin(), text.end())); }
+static_assert(sizeof(PCRE2_UCHAR) == sizeof(char32_t));
 
 // The decimal digits of round(|value| × 10^decimals), rounded half away from
 // zero from the value's first 15 significant digits, without leading zeros
@@ -64,6 +61,96 @@ std::string groupThousands(const std::string& digits) {
         out += digits[i];
     }
     return out;
+}
+
+// ---- Match's regular expressions --------------------------------------------
+
+struct Pcre2Free {
+    void operator()(pcre2_code* p) const { pcre2_code_free(p); }
+    void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); }
+    void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); }
+    void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); }
+};
+template <class T>
+using Pcre2Ptr = std::unique_ptr<T, Pcre2Free>;
+
+template <class T>
+Pcre2Ptr<T> owned(T* made) {
+    if (!made) throw std::bad_alloc();
+    return Pcre2Ptr<T>(made);
+}
+
+std::string pcre2Message(int code) {
+    PCRE2_UCHAR text[256] = {};
+    const int length = pcre2_get_error_message(code, text, std::size(text));
+    // A cut message (PCRE2_ERROR_NOMEMORY) is still terminated.
+    const std::u32string_view message(reinterpret_cast<const char32_t*>(text));
+    return base::Utf8::encode(length < 0 ? message : message.substr(0, static_cast<std::size_t>(length)));
+}
+
+// What a build may bound one Match by, against patterns and subjects that
+// would otherwise take the stack, minutes or all memory.
+struct MatchBounds {
+    std::uint64_t patternCharacters;
+    std::uint32_t steps;      // match() loop rounds at one start position
+    std::uint32_t depth;      // nested backtracking points
+    std::uint64_t heapBytes;  // the backtracking frames
+};
+
+std::uint64_t boundSetting(std::string_view key, std::uint64_t most) {
+    const std::string& text = KSFramework::BuildSettings::Get(key);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > most)
+        throw std::invalid_argument("build setting \"" + std::string(key) + "\" must be a whole number from 1 to " +
+                                    std::to_string(most) + ", not " + base::quoted(text));
+    return value;
+}
+
+MatchBounds matchBounds() {
+    constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
+    return {
+        boundSetting("MaxMatchPatternLength", most),
+        static_cast<std::uint32_t>(boundSetting("MaxMatchSteps", most)),
+        static_cast<std::uint32_t>(boundSetting("MaxMatchDepth", most)),
+        // PCRE2 takes the heap bound in KiB.
+        boundSetting("MaxMatchHeapBytes", most * 1024),
+    };
+}
+
+// PCRE2 with ECMAScript's readings where the two differ: \uhhhh and \xhh
+// escapes, "[]" matching nothing and "[^]" any character, "$" only at the
+// end.  Without UCP, \d \w \s \b are the ASCII classes.  Every Unicode
+// line end stops ".".
+Pcre2Ptr<pcre2_code> compilePattern(const std::u32string& expression, const std::string& pattern) {
+    const auto context = owned(pcre2_compile_context_create(nullptr));
+    pcre2_set_newline(context.get(), PCRE2_NEWLINE_ANY);
+    constexpr std::uint32_t options = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_DOLLAR_ENDONLY;
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(), options,
+                                     &error, &offset, context.get());
+    if (!code)
+        throw std::invalid_argument("Match: invalid pattern " + base::quoted(pattern) + ": " + pcre2Message(error) +
+                                    " at character " + std::to_string(offset));
+    return Pcre2Ptr<pcre2_code>(code);
+}
+
+[[noreturn]] void matchFailed(int error, const std::string& pattern, const MatchBounds& bounds) {
+    const std::string applying = "Match: applying the pattern " + base::quoted(pattern);
+    switch (error) {
+    case PCRE2_ERROR_MATCHLIMIT:
+        throw std::runtime_error(applying + " took more than " + std::to_string(bounds.steps) +
+                                 " steps at one position (build setting \"MaxMatchSteps\")");
+    case PCRE2_ERROR_DEPTHLIMIT:
+        throw std::runtime_error(applying + " backtracked deeper than " + std::to_string(bounds.depth) +
+                                 " (build setting \"MaxMatchDepth\")");
+    case PCRE2_ERROR_HEAPLIMIT:
+        throw std::runtime_error(applying + " needed more than " + std::to_string(bounds.heapBytes) +
+                                 " bytes (build setting \"MaxMatchHeapBytes\")");
+    default:
+        throw std::runtime_error(applying + " failed: " + pcre2Message(error));
+    }
 }
 
 }  // namespace
@@ -168,22 +255,36 @@ bool KTool::IsNumber(const std::string& text) {
 }
 
 std::optional<std::vector<std::string>> KTool::Match(const std::string& find, const std::string& pattern) {
-    std::wregex expression;
-    try {
-        expression.assign(toWide(pattern), std::regex::ECMAScript);
-    } catch (const std::regex_error& error) {
-        throw std::invalid_argument("Match: invalid pattern \"" + pattern + "\": " + error.what());
+    const MatchBounds bounds = matchBounds();
+    const std::u32string expression = base::Utf8::decode(pattern);
+    if (expression.size() > bounds.patternCharacters)
+        throw std::invalid_argument("Match: the pattern of " + std::to_string(expression.size()) +
+                                    " characters is beyond the bound of " + std::to_string(bounds.patternCharacters) +
+                                    " (build setting \"MaxMatchPatternLength\")");
+    const Pcre2Ptr<pcre2_code> code = compilePattern(expression, pattern);
+    std::uint32_t groupCount = 0;
+    pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount);
+    if (groupCount == 0) return std::nullopt;
+    std::vector<std::string> groups(groupCount);
+
+    const std::u32string subject = base::Utf8::decode(find);
+    const auto limits = owned(pcre2_match_context_create(nullptr));
+    pcre2_set_match_limit(limits.get(), bounds.steps);
+    pcre2_set_depth_limit(limits.get(), bounds.depth);
+    pcre2_set_heap_limit(limits.get(), static_cast<std::uint32_t>((bounds.heapBytes + 1023) / 1024));
+    const auto match = owned(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    // Decoding has checked the subject already.
+    const int found = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                                  PCRE2_NO_UTF_CHECK, match.get(), limits.get());
+    if (found == PCRE2_ERROR_NOMATCH) return groups;
+    if (found < 0) matchFailed(found, pattern, bounds);
+    const PCRE2_SIZE* spans = pcre2_get_ovector_pointer(match.get());
+    for (std::uint32_t i = 1; i <= groupCount; ++i) {
+        const PCRE2_SIZE start = spans[2 * i];
+        const PCRE2_SIZE end = spans[2 * i + 1];
+        if (start == PCRE2_UNSET || end <= start) break;
+        groups[i - 1] = base::Utf8::encode(std::u32string_view(subject).substr(start, end - start));
     }
-    if (expression.mark_count() == 0) return std::nullopt;
-    std::vector<std::string> groups(expression.mark_count());
-    const std::wstring subject = toWide(find);
-    std::wsmatch match;
-    try {
-        if (!std::regex_search(subject, match, expression)) return groups;
-    } catch (const std::regex_error& error) {
-        throw std::runtime_error("Match: the pattern \"" + pattern + "\" could not be applied: " + error.what());
-    }
-    for (std::size_t i = 1; i < match.size() && match[i].length() > 0; ++i) groups[i - 1] = fromWide(match[i].str());
     return groups;
 }
 

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -126,6 +129,53 @@ TEST(KToolGeometry, ParallelPointsRunAcrossTheDirection) {
                      std::to_string(c.count) + " points");
     expectPoints(KTool::GetParallelPoints({}, {0, 1, 0}, 2, 4), {{2, 0, 0}, {-2, 0, 0}}, "across (0, 1, 0)");
     EXPECT_THROW(KTool::GetParallelPoints(start, {1, 0, 0}, -3, 2), std::invalid_argument);
+}
+
+// Both formations take counts up to the bound and refuse the rest, naming
+// the count and the bound; INT_MAX once overflowed the slot arithmetic and
+// asked for gigabytes.
+TEST(KToolGeometry, FormationCountsAreBounded) {
+    const struct {
+        const char* name;
+        std::function<std::vector<Vector3>(int)> make;
+    } formations[] = {
+        {"GetSmartNpcPoints", [](int count) { return KTool::GetSmartNpcPoints({1, 0, 0}, count, {}, 30, 2); }},
+        {"GetParallelPoints", [](int count) { return KTool::GetParallelPoints({}, {1, 0, 0}, count, 1); }},
+    };
+    constexpr int bound = KTool::MaxFormationPoints;
+    for (const auto& formation : formations) {
+        SCOPED_TRACE(formation.name);
+        EXPECT_EQ(formation.make(bound).size(), static_cast<std::size_t>(bound));
+        EXPECT_EQ(formation.make(bound - 1).size(), static_cast<std::size_t>(bound - 1));
+        for (int count : {bound + 1, std::numeric_limits<int>::max()}) {
+            try {
+                formation.make(count);
+                ADD_FAILURE() << count << " points made";
+            } catch (const std::invalid_argument& e) {
+                const std::string message = e.what();
+                EXPECT_NE(message.find(std::string(formation.name) + ": the count " + std::to_string(count)),
+                          std::string::npos)
+                    << message;
+                EXPECT_NE(message.find("bound of " + std::to_string(bound)), std::string::npos) << message;
+            }
+        }
+        EXPECT_THROW(formation.make(std::numeric_limits<int>::min()), std::invalid_argument);
+    }
+}
+
+// At the bound an even row is still laid one interval apart, centred on the
+// start: sorted, the offsets run from -(n - 1)/2 to (n - 1)/2.
+TEST(KToolGeometry, AFullRowIsEvenlySpaced) {
+    constexpr int count = KTool::MaxFormationPoints;
+    // Across (0, 1, 0) is (-1, 0, 0).
+    std::vector<Vector3> points = KTool::GetParallelPoints({}, {0, 1, 0}, count, 1);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(count));
+    std::sort(points.begin(), points.end(), [](Vector3 a, Vector3 b) { return a.x < b.x; });
+    for (int k = 0; k < count; ++k) {
+        const float expected = k - (count - 1) / 2.0f;
+        ASSERT_NEAR(points[k].x, expected, 0.05f) << "point " << k;
+        ASSERT_NEAR(points[k].y, 0.0f, 0.05f) << "point " << k;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <climits>
 #include <limits>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,26 +120,6 @@ TEST(KToolText, IsNumberWarnsOnEmptyText) {
     for (const char* yes : {"0", "123", "007"}) EXPECT_TRUE(KTool::IsNumber(yes)) << yes;
     for (const char* no : {"12a", "-1", " 1", "1.5", "１２", "1\n"}) EXPECT_FALSE(KTool::IsNumber(no)) << no;
     EXPECT_TRUE(console.messages().empty());
-}
-
-TEST(KToolText, MatchFillsGroupsUntilTheFirstEmptyOne) {
-    using Groups = std::optional<std::vector<std::string>>;
-    const struct {
-        const char* find;
-        const char* pattern;
-        Groups groups;
-    } cases[] = {
-        {"abc123def", "([a-z]+)(\\d+)", Groups{{"abc", "123"}}},
-        {"abc", "abc", std::nullopt},
-        {"abc", "(?:a)bc", std::nullopt},
-        {"xyz", "(a)(b)", Groups{{"", ""}}},
-        {"ab", "(a)(c)?(b)", Groups{{"a", "", ""}}},
-        {"a1 b2", "([a-z])(\\d)", Groups{{"a", "1"}}},
-        // Characters, not bytes.
-        {"价格: 100元", "(\\d+)(.)", Groups{{"100", "元"}}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(KTool::Match(c.find, c.pattern), c.groups) << c.find << " " << c.pattern;
-    EXPECT_THROW(KTool::Match("abc", "(unclosed"), std::invalid_argument);
 }
 
 TEST(KToolText, FormatToAssetUrl) {

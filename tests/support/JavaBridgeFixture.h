@@ -59,25 +59,10 @@ protected:
     static void resetStatics() {
         using namespace KSFramework;
         XLuaEvent::Clear();
-        InitSdk::Instance = nullptr;
-        InitSdk::playerClass = java::Class();
-        InitSdk::currentActivity = java::Object();
-        InitSdk::elvaObj = java::Object();
-        CustomerSupport::OnInitialized = {};
-        CustomerSupport::OnMessageArrived = {};
-        InitSdk::sdkParamConfig = nullptr;
-        InitSdk::LocalVersion.clear();
-        InitSdk::PkgVersion.clear();
-        SdkModel::Instance = nullptr;
-        SdkModel::_platformBase = nullptr;
-        NotifyMgr::Instance = nullptr;
-        LocalNotification::fullClassName.clear();
-        LocalNotification::actionClassName.clear();
         CustomInput::_instance = nullptr;
         CustomInput::_inputCB = lua::Function();
         CustomInput::_enterCb = lua::Function();
         CustomInput::_keyboardHCB = lua::Function();
-        Velkarion::SDK::BuglyTool::m_Instance = nullptr;
         java::Registry::reset();
         BuildSettings::Reset();
     }

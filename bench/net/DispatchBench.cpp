@@ -69,7 +69,7 @@ void BM_Dispatch(benchmark::State& state) {
 
     gameserver::GameServer server({});
     manager->ConnectServer("127.0.0.1", server.port());
-    spinUntil([&] { return manager->IsConnected() && !NetworkManager::mConnEvents.IsEmpty(); });
+    spinUntil([&] { return manager->IsConnected() && !NetworkManager::queues().mConnEvents.IsEmpty(); });
     engine.step(1.0 / 30.0);
 
     lua_State* L = env.state();
@@ -106,7 +106,7 @@ void BM_Dispatch(benchmark::State& state) {
         ++batches;
     }
     lua_pop(L, 2);
-    if (!NetworkManager::mEvents.IsEmpty()) state.SkipWithError("the dispatch left messages queued");
+    if (!NetworkManager::queues().mEvents.IsEmpty()) state.SkipWithError("the dispatch left messages queued");
     manager->Close();
 
     const double messages = static_cast<double>(batches) * kBatch;

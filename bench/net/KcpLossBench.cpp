@@ -118,7 +118,7 @@ void BM_KcpRequestResponse(benchmark::State& state) {
         for (int i = 0; i < count; ++i) {
             const auto start = Clock::now();
             path.client.WriteMessage(request, "ping", i);
-            path.updateUntil([] { return NetworkManager::mEvents.TryDequeue().has_value(); });
+            path.updateUntil([] { return NetworkManager::queues().mEvents.TryDequeue().has_value(); });
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
     }

@@ -59,11 +59,11 @@ double receive(const Bytes& stream) {
     const auto start = Clock::now();
     for (std::size_t at = 0; at < stream.size(); at += kRead) {
         SocketClient::OnReceive(buffer, stream.data() + at, std::min(kRead, stream.size() - at));
-        NetworkManager::mEvents.TakeAll(taken);
+        NetworkManager::queues().mEvents.TakeAll(taken);
         for (KSFramework::MessageBatch& batch : taken) {
             for (; !batch.Empty(); batch.PopFront()) {
                 const KSFramework::MessageBatch::Record& message = batch.Front();
-                NetworkManager::mEvents.Delivered(batch.Footprint(message));
+                NetworkManager::queues().mEvents.Delivered(batch.Footprint(message));
                 seen += batch.Name(message).size() + batch.Data(message).size();
             }
         }

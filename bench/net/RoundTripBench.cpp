@@ -71,7 +71,7 @@ void BM_RoundTrip(benchmark::State& state) {
     NetworkManager::CleanNetEvents();
     client.ConnectServer("127.0.0.1", server.port());
     std::optional<ConnEvent> event;
-    spinUntil([&] { return (event = NetworkManager::mConnEvents.TryDequeue()).has_value(); });
+    spinUntil([&] { return (event = NetworkManager::queues().mConnEvents.TryDequeue()).has_value(); });
     if (*event != ConnEvent::Connected) {
         state.SkipWithError("could not connect to the game server");
         return;
@@ -82,7 +82,7 @@ void BM_RoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         client.WriteMessage(kPayload, "ping", 1);
-        spinUntil([] { return NetworkManager::mEvents.TryDequeue().has_value(); });
+        spinUntil([] { return NetworkManager::queues().mEvents.TryDequeue().has_value(); });
         const auto t1 = Clock::now();
         plain.roundTrip();
         const auto t2 = Clock::now();

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "base/World.h"
 #include "net/ByteBuffer.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
@@ -60,15 +61,18 @@ bool referenceFrame(std::span<const std::uint8_t> frame, std::vector<ReceivedMes
 
 std::vector<ReceivedMessage> drainQueue() {
     std::vector<ReceivedMessage> messages;
-    while (auto m = NetworkManager::mEvents.TryDequeue())
+    while (auto m = NetworkManager::queues().mEvents.TryDequeue())
         messages.push_back({m->PacketId, std::move(m->MsgName), m->ReqId, base::Bytes(m->Data.begin(), m->Data.end())});
     return messages;
 }
 
-// Feeds the reads in order to a fresh receive buffer, as one connection's
-// receive completions would, stopping at the first failure.
+// Feeds the reads in order to a fresh receive buffer of a fresh client world,
+// as one connection's receive completions would, stopping at the first
+// failure.
 ReceiveOutcome receive(std::span<const std::uint8_t> stream, const std::vector<std::size_t>& reads) {
-    NetworkManager::CleanNetEvents();
+    base::World world;
+    base::WorldScope scope(world);
+    SocketClient::state().bounds.MaxUnzippedFrameBytes = kFuzzUnzipLimit;
     ByteBuffer buffer;
     ReceiveOutcome outcome;
     std::size_t at = 0;
@@ -94,16 +98,6 @@ std::string describe(const std::string& what, const ReceiveOutcome& got, const R
         if (!(got.messages[i] == want.messages[i])) return text + "; first difference at message " + std::to_string(i);
     return text;
 }
-
-// Restores the process-wide unzip limit however the run ends.
-class UnzipLimit {
-public:
-    explicit UnzipLimit(std::size_t limit) : saved_(SocketClient::MaxUnzippedFrameBytes.exchange(limit)) {}
-    ~UnzipLimit() { SocketClient::MaxUnzippedFrameBytes = saved_; }
-
-private:
-    std::size_t saved_;
-};
 
 }  // namespace
 
@@ -143,7 +137,6 @@ std::string fuzzReceive(const std::uint8_t* data, std::size_t size) {
         left -= reads.back();
     }
 
-    const UnzipLimit limit(kFuzzUnzipLimit);
     const ReceiveOutcome want = referenceReceive(stream);
     const ReceiveOutcome whole = receive(stream, {stream.size()});
     if (!(whole == want)) return describe("in one read", whole, want);

@@ -76,7 +76,7 @@ void Main::executeRestart() {
                    [] { Util::CallScriptMethod("Model/LoginModel", "DisposeAll", {}); });
     state()._isRestarted = true;
     isRestart = true;
-    if (NetworkManager::Instance) NetworkManager::DisposeLuaTable();
+    if (NetworkManager::state().Instance) NetworkManager::DisposeLuaTable();
     LuaBehaviour::RemoveBehaviour("prefabs/worldmap");
     destroyHotUpdateBehaviour(engine, luaBehaviour.get());
     ui::ObjectFactory::clear();

@@ -17,22 +17,23 @@ std::string textOf(const base::Bytes& bytes) { return std::string(bytes.begin(),
 }  // namespace
 
 const nlohmann::json& GateConfig::LoadFromJson() {
-    if (ins) return *ins;
+    State& loaded = state();
+    if (loaded.ins) return *loaded.ins;
     if (KResourceModule::IsStreamingAssetsExists(ResMgr::StageFileName))
-        Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::StageFileName)));
+        loaded.Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::StageFileName)));
     const std::string text = textOf(ResMgr::LoadInAppFileBytes(kConfigFile));
     try {
-        ins = nlohmann::json::parse(text);
+        loaded.ins = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw std::runtime_error(std::string("config.json is not valid JSON: ") + error.what());
     }
-    return *ins;
+    return *loaded.ins;
 }
 
 const nlohmann::json* GateConfig::Config() {
     const nlohmann::json& all = LoadFromJson();
     if (!all.is_object()) return nullptr;
-    const auto stage = all.find(Stage);
+    const auto stage = all.find(state().Stage);
     return stage == all.end() ? nullptr : &*stage;
 }
 
@@ -50,7 +51,7 @@ std::optional<std::string> GateConfig::HotUpdateUrl() { return GetValue("Hotupda
 
 std::string GateConfig::GetStage() {
     LoadFromJson();
-    return Stage;
+    return state().Stage;
 }
 
 }  // namespace KSFramework

@@ -19,7 +19,7 @@ std::optional<std::string> config() {
 
 void GateConfig::RegisterGlue(lua::Env& env) {
     lua::Class<GateConfig>(env, "KSFramework.GateConfig")
-        .staticField("Stage", &GateConfig::Stage)
+        .staticField("Stage", &GateConfig::State::Stage)
         .staticMethod("LoadFromJson", &loadFromJson)
         .staticMethod("Config", &config)
         .staticMethod("GetValue", &GateConfig::GetValue)

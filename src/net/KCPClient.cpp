@@ -101,7 +101,7 @@ void KCPClient::WriteMessage(std::span<const std::uint8_t> message, const std::s
         conn_->checkSize(frame.size());
         // Frames held back go first, so that the peer sees them in call order.
         if (pending_.empty() && conn_->send(frame) != 0) return;
-        if (pending_.size() >= MaxPendingFrames.load()) {
+        if (pending_.size() >= state().MaxPendingFrames) {
             base::Console::error("WriteMessage: send window full and " + std::to_string(pending_.size()) +
                                    " frames waiting, message \"" + msgName + "\" dropped");
             return;
@@ -140,9 +140,9 @@ void KCPClient::OnReceivedMessage(std::span<const std::uint8_t> frame) {
     const std::int32_t reqId = reader.ReadInt32();
     std::string name = reader.ReadString();
     const auto rest = static_cast<std::int32_t>(reader.stream->Length() - reader.stream->Position());
-    SocketClient::CheckQueueRoom(NetworkManager::mEvents.Bytes(),
+    SocketClient::CheckQueueRoom(NetworkManager::queues().mEvents.Bytes(),
                                  MessageFootprint::of(name.size(), static_cast<std::size_t>(rest)),
-                                 SocketClient::MaxQueuedMessageBytes.load());
+                                 SocketClient::state().bounds.MaxQueuedMessageBytes);
     NetworkManager::AddEvent(packetId, std::move(name), reqId, reader.ReadBytes(rest));
 }
 

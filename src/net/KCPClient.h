@@ -5,8 +5,9 @@
 // Update once per frame and OnRemove at the end; everything runs on the
 // owner's thread and never blocks, except a ConnectServer with a host name,
 // which resolves it on the spot and takes the resolver's last address.
-// Received messages and connection events go to NetworkManager's queues;
-// a message beyond the TCP client's MaxQueuedMessageBytes fails the read.
+// Received messages and connection events go to the queues of the owner's
+// client world; a message beyond that world's MaxQueuedMessageBytes (the TCP
+// client's bounds) fails the read.
 //
 // Server frame: int32 L (bytes after it) | int32 packet id | int32 request id
 // | uint16 name byte count n | name | data; no compression flag, one message
@@ -15,11 +16,11 @@
 // Scripts see exactly one Connected per ConnectServer (or Reconnect) and one
 // Disconnected per connection closed.  A frame the link refuses because its
 // send window is full waits in order behind the frames refused before it and
-// is handed on as acknowledgements free the window; beyond MaxPendingFrames
-// waiting frames a frame is dropped with an error naming its message.
+// is handed on as acknowledgements free the window; beyond the world's
+// MaxPendingFrames waiting frames a frame is dropped with an error naming
+// its message.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "base/World.h"
 #include "net/ByteBuffer.h"
 #include "platform/kcp/Link.h"
 
@@ -45,9 +47,14 @@ public:
     using HostResolver = std::function<std::vector<std::string>(const std::string& host)>;
 
     static constexpr std::int32_t MAX_READ = 8192;
-    // Frames held back for a full send window, per client; read at every
-    // WriteMessage.
-    static inline std::atomic<std::size_t> MaxPendingFrames{1024};
+
+    // The KCP clients' settings in the client world.
+    struct State {
+        // Frames held back for a full send window, per client; read at
+        // every WriteMessage.
+        std::size_t MaxPendingFrames = 1024;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // The system's resolver, synchronous.
     static std::vector<std::string> SystemResolver(const std::string& host);

@@ -18,6 +18,7 @@
 #include "platform/lua/Callback.h"
 #include "platform/lua/Env.h"
 #include "platform/lua/MethodPass.h"
+#include "platform/lua/ScriptCallback.h"
 #include "platform/lua/StackGuard.h"
 #include "platform/lua/Value.h"
 #include "util/Util.h"
@@ -44,25 +45,6 @@ lua::Function functionOf(const lua::Table& table, const std::string& key) {
 
 }  // namespace
 
-// ---- Queues -------------------------------------------------------------------
-
-void NetworkManager::AddConnEvent(ConnEvent evt) { mConnEvents.Enqueue(evt); }
-
-void NetworkManager::AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data) {
-    MessageBatch message;
-    const std::size_t size = data.size();
-    const std::uint32_t block = message.AddBlock(engine::SharedBytes(std::move(data)));
-    message.Add(packetId, message.AddName(std::move(msgName)), reqId, block, 0, size);
-    mEvents.Enqueue(message);
-}
-
-void NetworkManager::AddEvents(MessageBatch& messages) { mEvents.Enqueue(messages); }
-
-void NetworkManager::CleanNetEvents() {
-    mConnEvents.Clear();
-    mEvents.Clear();
-}
-
 // ---- Statics ------------------------------------------------------------------
 
 bool NetworkManager::HaveNetwork() {
@@ -70,7 +52,7 @@ bool NetworkManager::HaveNetwork() {
 }
 
 void NetworkManager::DisposeLuaTable() {
-    NetworkManager* manager = Instance.get();
+    NetworkManager* manager = state().Instance.get();
     if (!manager) throw std::logic_error("NetworkManager.DisposeLuaTable: no network manager exists");
     lua::Table table = std::move(manager->_luaTable);
     manager->unbind();
@@ -121,7 +103,7 @@ void NetworkManager::unbind() {
 // ---- Engine call-ins ----------------------------------------------------------
 
 void NetworkManager::awake() {
-    Instance = this;
+    state().Instance = this;
     socket = std::make_shared<SocketClient>();
     registerAvatarUpload();
 }
@@ -137,41 +119,47 @@ void NetworkManager::update() {
 // unbind the module (DisposeLuaTable) or bind it anew (ConnectServer), and
 // what is left then waits or goes to the new binding.
 void NetworkManager::dispatchEvents() {
+    ConcurrentQueue<ConnEvent>& events = queues().mConnEvents;
     while (bound()) {
-        const std::optional<ConnEvent> evt = mConnEvents.TryDequeue();
+        const std::optional<ConnEvent> evt = events.TryDequeue();
         if (!evt) return;
-        const lua::Function* callback = *evt == ConnEvent::Connected      ? &_onConnectFunc
-                                        : *evt == ConnEvent::Disconnected ? &_onDisconnectFunc
-                                                                          : nullptr;
-        if (callback && *callback) lua::invoke(*callback, _luaTable);
+        const bool connected = *evt == ConnEvent::Connected;
+        // A copy: the callback may bind the module anew.
+        const lua::Function callback = connected ? _onConnectFunc : _onDisconnectFunc;
+        if (!callback) continue;
+        lua::callGuarded(connected ? "Net/Network.OnConnect" : "Net/Network.OnDisconnect",
+                         [&] { lua::invoke(callback, _luaTable); });
     }
 }
 
 void NetworkManager::dispatchMessages() {
+    MessageQueue& queue = queues().mEvents;
     std::deque<MessageBatch> batches;
     while (bound()) {
-        const std::uint64_t generation = mEvents.TakeAll(batches);
+        const std::uint64_t generation = queue.TakeAll(batches);
         if (batches.empty()) return;
         // No receiver: the messages are consumed and dropped.
         if (!_onSocketFunc) {
             batches.clear();
             continue;
         }
-        deliverMessages(batches, generation);
+        deliverMessages(queue, batches, generation);
     }
 }
 
 // "OnSocket" bound to the module table once for the batch, and one pass
 // of calls, so that a message costs pushing its values and one protected
-// call.  Whatever is left when the batch stops early (a Lua error, a
-// callback that changed the binding) goes back to the front of the queue;
-// a CleanNetEvents from a callback or a socket thread drops it.
-void NetworkManager::deliverMessages(std::deque<MessageBatch>& batches, std::uint64_t generation) {
+// call.  Whatever is left when the batch stops early (a callback that
+// changed the binding) goes back to the front of the queue; a
+// CleanNetEvents from a callback or a socket thread drops it.
+void NetworkManager::deliverMessages(MessageQueue& queue, std::deque<MessageBatch>& batches,
+                                     std::uint64_t generation) {
     struct Rest {
+        MessageQueue& queue;
         std::deque<MessageBatch>& batches;
         std::uint64_t generation;
-        ~Rest() { mEvents.PutBack(batches, generation); }
-    } rest{batches, generation};
+        ~Rest() { queue.PutBack(batches, generation); }
+    } rest{queue, batches, generation};
     const std::uint64_t binding = bindings_;
     const lua::BoundMethod onSocket(_onSocketFunc, _luaTable);
     lua::MethodPass pass(4);
@@ -179,22 +167,24 @@ void NetworkManager::deliverMessages(std::deque<MessageBatch>& batches, std::uin
     for (; !batches.empty(); batches.pop_front()) {
         MessageBatch& batch = batches.front();
         while (!batch.Empty()) {
-            if (mEvents.ClearedSince(generation)) {
+            if (queue.ClearedSince(generation)) {
                 batches.clear();
                 return;
             }
             // The record, its name and payload stay readable once consumed.
             const MessageBatch::Record& message = batch.Front();
             batch.PopFront();
-            mEvents.Delivered(batch.Footprint(message));
-            pass.call(onSocket, message.packetId, batch.Name(message), message.reqId, batch.Data(message));
+            queue.Delivered(batch.Footprint(message));
+            lua::callGuarded("Net/Network.OnSocket", [&] {
+                pass.call(onSocket, message.packetId, batch.Name(message), message.reqId, batch.Data(message));
+            });
             if (bindings_ != binding) return;
         }
     }
 }
 
 void NetworkManager::onDestroy() {
-    if (Instance.get() == this) AvatarUpload::Withdraw();
+    if (state().Instance.get() == this) AvatarUpload::Withdraw();
     SocketClient::CloseSocket(true);
     base::Console::log("~NetworkManager was destroy");
 }

@@ -1,24 +1,25 @@
 // NetworkManager — the component through which scripts use the game
 // connection, and the hand-over point between the socket threads and Lua.
 //
-// The socket layer's completions only ever enqueue into the two process-wide
-// queues; once per frame, on the main thread, the manager drains them into
-// the Lua module "Net/Network": every connection event first ("OnConnect",
-// "OnDisconnect"), then every message ("OnSocket" with the module table,
-// packet id, message name, request id and payload as a Lua string).  Until a
-// ConnectServer binds the module, and again after DisposeLuaTable, nothing is
-// delivered and the queues keep filling.  A Lua error in a callback ends that
-// frame's dispatch: the item being delivered is lost, the rest waits for the
-// next frame.
+// The socket layer's completions only ever enqueue into their client world's
+// two queues (NetQueues); once per frame, on the main thread, the manager
+// drains them into the Lua module "Net/Network": every connection event
+// first ("OnConnect", "OnDisconnect"), then every message ("OnSocket" with
+// the module table, packet id, message name, request id and payload as a Lua
+// string).  Until a ConnectServer binds the module, and again after
+// DisposeLuaTable, nothing is delivered and the queues keep filling.  A Lua
+// error in a callback is reported and ends that one call: the item it was
+// given is spent, and the dispatch goes on with the next.
 //
 // The same component carries the game's HTTP posts (form, JSON and the
 // avatar upload), each a stepped routine on it; their callbacks get (error,
-// text) on the main thread, error "" meaning success.
+// text) on the main thread, error "" meaning success; a failing callback is
+// reported and ends only itself.
 //
-// The component exists once; its creation sets Instance and makes the TCP
-// client.  The Lua handles belong to the current environment and are used
-// on the main thread only; a handle whose environment is gone counts as
-// unbound.
+// The component exists once per client world; its creation sets Instance
+// and makes the TCP client.  The Lua handles belong to the current
+// environment and are used on the main thread only; a handle whose
+// environment is gone counts as unbound.
 #pragma once
 
 #include <cstdint>
@@ -27,14 +28,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Bytes.h"
-#include "net/ConcurrentQueue.h"
+#include "base/World.h"
 #include "net/ConnEvent.h"
-#include "net/Message.h"
 #include "net/MessageBatch.h"
-#include "net/MessageQueue.h"
+#include "net/NetQueues.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -54,22 +55,22 @@ public:
     // The module bound as the receiver of network callbacks.
     static constexpr const char* LuaModulePath = "Net/Network";
 
-    // The one manager, set when it is created.
-    static inline engine::Ref<NetworkManager> Instance;
+    // The network manager's state in the client world.
+    struct State {
+        // The world's manager, set when it is created.
+        engine::Ref<NetworkManager> Instance;
+        // What waits for Lua; shared with the world's connections.
+        std::shared_ptr<NetQueues> queues = std::make_shared<NetQueues>();
+    };
+    static State& state() { return base::World::current().get<State>(); }
+    static NetQueues& queues() { return *state().queues; }
 
-    // Received messages waiting for Lua, oldest first.
-    static inline MessageQueue mEvents;
-    // Connection events waiting for Lua, oldest first.
-    static inline ConcurrentQueue<ConnEvent> mConnEvents;
-
-    // Any thread; never blocks for more than a queue step.
-    static void AddConnEvent(ConnEvent evt);
-    static void AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data);
-    // Queues the messages of one socket read in order, in one step, and
-    // leaves `messages` empty.
-    static void AddEvents(MessageBatch& messages);
-    // Drops every event and message not yet delivered.
-    static void CleanNetEvents();
+    // The current world's queues (NetQueues' operations of the same names).
+    static void AddConnEvent(ConnEvent evt) { queues().AddConnEvent(evt); }
+    static void AddEvent(std::int32_t packetId, std::string msgName, std::int32_t reqId, base::Bytes data) {
+        queues().AddEvent(packetId, std::move(msgName), reqId, std::move(data));
+    }
+    static void CleanNetEvents() { queues().Clean(); }
 
     // True unless the platform reports the internet as not reachable.
     static bool HaveNetwork();
@@ -133,9 +134,9 @@ private:
     bool bound() const { return _luaTable.valid(); }
     void dispatchEvents();
     void dispatchMessages();
-    // Delivers a batch taken from the queue in `generation` to the bound
+    // Delivers a batch taken from `queue` in `generation` to the bound
     // "OnSocket" until it is done or a callback changed the binding.
-    void deliverMessages(std::deque<MessageBatch>& batches, std::uint64_t generation);
+    void deliverMessages(MessageQueue& queue, std::deque<MessageBatch>& batches, std::uint64_t generation);
     void unbind();
 
     // Offers doPostHeadBit, run on this manager, to ResMgr.UploadHead.

@@ -11,6 +11,7 @@
 #include "base/Split.h"
 #include "net/UploadHeadRequestData.h"
 #include "platform/engine/HttpRequest.h"
+#include "platform/lua/ScriptCallback.h"
 #include "resources/AvatarFile.h"
 #include "resources/AvatarUpload.h"
 
@@ -30,11 +31,16 @@ std::vector<engine::FormField> formFields(const std::string& data) {
     return fields;
 }
 
+// Hands a post's answer to its callback, whose failure ends only itself.
+void handOn(const NetworkManager::HttpCallback& callback, const std::string& error, const std::string& text) {
+    if (callback) lua::callGuarded("The HTTP callback", [&] { callback(error, text); });
+}
+
 // A failed post logs the engine's error text and hands it on with the body.
 void reportPost(const engine::HttpRequest& request, const NetworkManager::HttpCallback& callback) {
     const bool failed = request.isNetworkError() || request.isHttpError();
     if (failed) base::Console::error(request.error());
-    if (callback) callback(failed ? request.error() : std::string(), request.text());
+    handOn(callback, failed ? request.error() : std::string(), request.text());
 }
 
 // Puts the uploaded source in the avatar's place in one rename, so the old
@@ -110,14 +116,14 @@ engine::Routine NetworkManager::postHeadBit(std::string url, base::Bytes data, s
     request->setTimeout(timeout);
     co_await engine::HttpRequest::send(request);
     if (request->isNetworkError() || request->responseCode() != 200) {
-        if (callback) callback("httpError", request->text());
+        handOn(callback, "httpError", request->text());
         co_return;
     }
     const UploadHeadRequestData result = UploadHeadRequestData::FromJson(request->text());
     const fs::path source = AvatarFile::DataDirectory() + "/" + fileName;
     if (result.code == UploadHeadRequestData::Accepted && fs::is_regular_file(source))
         moveIntoPlace(source, AvatarFile::PathOf("userId", userId));
-    if (callback) callback("", request->text());
+    handOn(callback, "", request->text());
 }
 
 }  // namespace KSFramework

@@ -7,7 +7,7 @@ namespace KSFramework {
 
 void NetworkManager::RegisterGlue(lua::Env& env) {
     lua::Class<NetworkManager>(env, "KSFramework.NetworkManager")
-        .staticField("Instance", &NetworkManager::Instance)
+        .staticField("Instance", &NetworkManager::State::Instance)
         .staticMethod("HaveNetwork", &NetworkManager::HaveNetwork)
         .staticMethod("CleanNetEvents", &NetworkManager::CleanNetEvents)
         .staticMethod("DisposeLuaTable", &NetworkManager::DisposeLuaTable)

@@ -27,19 +27,9 @@ namespace KSFramework {
 
 namespace {
 
-// `current` is replaced on the worker thread and read everywhere; the lock
-// makes each read and store of the reference one step.
-std::mutex currentLock;
-std::shared_ptr<StateObject> currentState;
-std::atomic<bool> connecting{false};
-
-void setCurrent(std::shared_ptr<StateObject> state) {
-    std::lock_guard lock(currentLock);
-    currentState = std::move(state);
-}
-
-// The one worker thread on which every completion of the game connection
-// runs.  Started on first use, stopped and joined when the process ends.
+// The one worker thread on which every completion of every world's game
+// connection runs.  Started on first use, stopped and joined when the
+// process ends; the handlers still queued then go with their connections.
 class Worker {
 public:
     Worker() : guard_(asio::make_work_guard(io_)), thread_([this] { io_.run(); }) {}
@@ -47,8 +37,6 @@ public:
         guard_.reset();
         io_.stop();
         thread_.join();
-        // The last connection's socket belongs to this context: it goes first.
-        setCurrent(nullptr);
     }
     asio::io_context& io() { return io_; }
 
@@ -79,58 +67,82 @@ void setTimeout(asio::ip::tcp::socket& socket, int option, int milliseconds) {
 
 }  // namespace
 
-std::shared_ptr<StateObject> SocketClient::current() {
-    std::lock_guard lock(currentLock);
-    return currentState;
+// ---- The world's link --------------------------------------------------------
+
+std::shared_ptr<StateObject> SocketClient::Link::current() const {
+    std::lock_guard lock(lock_);
+    return current_;
 }
 
-bool SocketClient::tryConnecting() { return connecting.load(); }
+bool SocketClient::Link::publish(std::shared_ptr<StateObject> state) {
+    std::lock_guard lock(lock_);
+    if (ended_) return false;
+    current_ = std::move(state);
+    return true;
+}
+
+std::shared_ptr<StateObject> SocketClient::Link::end() {
+    std::lock_guard lock(lock_);
+    ended_ = true;
+    return std::move(current_);
+}
+
+SocketClient::State::State()
+    : link(std::make_shared<Link>(NetworkManager::state().queues)), batch(link->queues, bounds) {}
+
+SocketClient::State::~State() { close(link, link->end(), false); }
+
+// ---- Connect ------------------------------------------------------------------
 
 void SocketClient::ConnectServer(const std::string& host, std::int32_t port) {
-    if (connecting.exchange(true)) return;
+    if (state().link->connecting.exchange(true)) return;
     serverHost = host;
     serverPort = port;
     GetHostAddressesAsync(host);
 }
 
 void SocketClient::GetHostAddressesAsync(const std::string& host) {
+    const LinkRef link = state().link;
     try {
         if (host.empty()) throw std::invalid_argument("ConnectServer: no host given");
-        auto state = std::make_shared<ResolveState>(host);
+        auto resolved = std::make_shared<ResolveState>(host);
         auto resolver = std::make_shared<asio::ip::tcp::resolver>(worker());
         const std::int32_t port = serverPort;
+        const ReceiveBounds bounds = state().bounds;
         // No flags: every address the name has, in the resolver's order,
         // whatever addresses this machine has configured.
         resolver->async_resolve(host, "", asio::ip::resolver_base::flags(),
-                                [state, resolver, port](const asio::error_code& error,
-                                                        const asio::ip::tcp::resolver::results_type& results) {
+                                [link, resolved, resolver, port, bounds](
+                                    const asio::error_code& error, const asio::ip::tcp::resolver::results_type& results) {
                                     std::vector<asio::ip::address> addresses;
                                     for (const auto& entry : results) addresses.push_back(entry.endpoint().address());
-                                    state->IPs(std::move(addresses));
-                                    GetHostAddressesCallback(state, error, port);
+                                    resolved->IPs(std::move(addresses));
+                                    GetHostAddressesCallback(link, resolved, error, port, bounds);
                                 });
     } catch (...) {
-        connecting = false;
+        link->connecting = false;
         throw;
     }
 }
 
-void SocketClient::GetHostAddressesCallback(const std::shared_ptr<ResolveState>& state, const asio::error_code& error,
-                                            std::int32_t port) {
+void SocketClient::GetHostAddressesCallback(const LinkRef& link, const std::shared_ptr<ResolveState>& state,
+                                            const asio::error_code& error, std::int32_t port,
+                                            const ReceiveBounds& bounds) {
     if (error || state->IPs().empty()) {
         const std::string message =
             error ? error.message() : "no address found for host \"" + state->host() + "\"";
         Log::Error("GetHostAddresses Err: {0}, StackTrace: {1}", message, trace());
-        connecting = false;
+        link->connecting = false;
         return;
     }
-    doConnectServer(state->IPs().front(), port);
+    doConnectServer(link, state->IPs().front(), port, bounds);
 }
 
-void SocketClient::doConnectServer(const asio::ip::address& ipAddress, std::int32_t port) {
+void SocketClient::doConnectServer(const LinkRef& link, const asio::ip::address& ipAddress, std::int32_t port,
+                                   const ReceiveBounds& bounds) {
     try {
-        NetworkManager::CleanNetEvents();
-        if (current()) CloseSocket(false);
+        link->queues->Clean();
+        closeCurrent(link, false);
 
         asio::ip::tcp::socket socket(worker());
         socket.open(ipAddress.is_v6() ? asio::ip::tcp::v6() : asio::ip::tcp::v4());
@@ -138,30 +150,35 @@ void SocketClient::doConnectServer(const asio::ip::address& ipAddress, std::int3
         setTimeout(socket, SO_RCVTIMEO, 1000);
         socket.set_option(asio::ip::tcp::no_delay(true));
 
-        auto state = std::make_shared<StateObject>(std::move(socket));
+        auto state = std::make_shared<StateObject>(std::move(socket), link->queues, bounds);
         // Locked before it is published: a send or close from the main thread
         // waits until the connect has started, and then gives it up cleanly.
         std::lock_guard lock(state->socketLock);
-        setCurrent(state);
+        if (!link->publish(state)) {
+            // Its world has ended: nobody waits for this connect.
+            link->connecting = false;
+            return;
+        }
         state->workSocket.set_option(asio::socket_base::linger(true, 1));
         if (port < 0 || port > 65535)
             throw std::out_of_range("port " + std::to_string(port) + " is outside 0 to 65535");
         state->workSocket.async_connect(
             asio::ip::tcp::endpoint(ipAddress, static_cast<unsigned short>(port)),
-            [state](const asio::error_code& error) { ConnectCallback(state, error); });
+            [link, state](const asio::error_code& error) { ConnectCallback(link, state, error); });
     } catch (const std::exception& e) {
         Log::Warning("ConnectServer Err: {0}, StackTrace: {1}", e.what(), trace());
-        connecting = false;
-        CloseSocket(false);
+        link->connecting = false;
+        closeCurrent(link, false);
     }
 }
 
-void SocketClient::ConnectCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error) {
-    connecting = false;
+void SocketClient::ConnectCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
+                                   const asio::error_code& error) {
+    link->connecting = false;
     if (state->closed) return;
     if (error) {
         Log::Warning("ConnectCallback Err: {0}, StackTrace: {1}", error.message(), trace());
-        CloseSocket(true);
+        closeCurrent(link, true);
         return;
     }
     // Under the socket lock, so that a close racing with this completion
@@ -170,43 +187,47 @@ void SocketClient::ConnectCallback(const std::shared_ptr<StateObject>& state, co
     std::lock_guard lock(state->socketLock);
     if (state->closed) return;
     state->connected = true;
-    startReceive(state);
-    NetworkManager::AddConnEvent(ConnEvent::Connected);
+    startReceive(link, state);
+    link->queues->AddConnEvent(ConnEvent::Connected);
 }
 
-void SocketClient::startReceive(const std::shared_ptr<StateObject>& state) {
+// ---- Receive ------------------------------------------------------------------
+
+void SocketClient::startReceive(const LinkRef& link, const std::shared_ptr<StateObject>& state) {
     state->workSocket.async_receive(asio::buffer(state->byteBuffer),
-                                    [state](const asio::error_code& error, std::size_t bytesRead) {
-                                        ReceiveCallback(state, error, bytesRead);
+                                    [link, state](const asio::error_code& error, std::size_t bytesRead) {
+                                        ReceiveCallback(link, state, error, bytesRead);
                                     });
 }
 
-void SocketClient::ReceiveCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
-                                   std::size_t bytesRead) {
+void SocketClient::ReceiveCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
+                                   const asio::error_code& error, std::size_t bytesRead) {
     // A connect under way does not stop this loop: the connection stays the
     // live one until the new socket replaces (and closes) it, and must keep
     // being read should the new connect never get that far.
     if (state->closed) return;
     if (error == asio::error::eof || (!error && bytesRead == 0)) {
         Log::Warning("ReceiveCallback failed, bytesRead = 0");
-        CloseSocket(true);
+        closeCurrent(link, true);
         return;
     }
     if (error) {
         state->connected = false;
         Log::Warning("ReceiveCallback Err: {0}, StackTrace: {1}", error.message(), trace());
-        CloseSocket(true);
+        closeCurrent(link, true);
         return;
     }
     try {
-        OnReceive(state->receiveBuffer, state->byteBuffer.data(), bytesRead);
+        receive(state->batch, state->receiveBuffer, state->byteBuffer.data(), bytesRead);
         std::lock_guard lock(state->socketLock);
-        if (!state->closed) startReceive(state);
+        if (!state->closed) startReceive(link, state);
     } catch (const std::exception& e) {
         Log::Warning("ReceiveCallback Err: {0}, StackTrace: {1}", e.what(), trace());
-        CloseSocket(true);
+        closeCurrent(link, true);
     }
 }
+
+// ---- Send ---------------------------------------------------------------------
 
 bool SocketClient::IsConnected() const {
     const auto state = current();
@@ -230,38 +251,41 @@ void SocketClient::WriteMessage(std::span<const std::uint8_t> message, const std
                                 std::int32_t reqId) {
     try {
         base::Bytes frame = BuildFrame(message, msgName, reqId);
-        const auto state = current();
-        if (!state || !state->connected) {
+        const LinkRef& link = state().link;
+        const auto live = link->current();
+        if (!live || !live->connected) {
             Log::Warning("WriteMessage failed, workSocket is disconnected!");
-            CloseSocket(true);
+            closeCurrent(link, true);
             return;
         }
         Log::Debug("WriteMessage reqId: {0}, msgName: {1}, len: {2}", reqId, msgName, frame.size());
-        std::lock_guard lock(state->socketLock);
-        if (state->closed) return;
-        state->sendQueue.push_back(std::move(frame));
-        if (!state->sending) startSend(state);
+        std::lock_guard lock(live->socketLock);
+        if (live->closed) return;
+        live->sendQueue.push_back(std::move(frame));
+        if (!live->sending) startSend(link, live);
     } catch (const std::exception& e) {
         Log::Warning("WriteMessage Err: {0}, StackTrace: {1}", e.what(), trace());
         CloseSocket(true);
     }
 }
 
-void SocketClient::startSend(const std::shared_ptr<StateObject>& state) {
+void SocketClient::startSend(const LinkRef& link, const std::shared_ptr<StateObject>& state) {
     state->sending = true;
     const base::Bytes& frame = state->sendQueue.front();
     state->workSocket.async_write_some(
         asio::buffer(frame.data() + state->sendOffset, frame.size() - state->sendOffset),
-        [state](const asio::error_code& error, std::size_t bytesSent) { SendCallback(state, error, bytesSent); });
+        [link, state](const asio::error_code& error, std::size_t bytesSent) {
+            SendCallback(link, state, error, bytesSent);
+        });
 }
 
-void SocketClient::SendCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
-                                std::size_t bytesSent) {
+void SocketClient::SendCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
+                                const asio::error_code& error, std::size_t bytesSent) {
     if (state->closed) return;
     if (error) {
         state->connected = false;
         Log::Warning("SendCallback Err: {0}, StackTrace: {1}", error.message(), trace());
-        CloseSocket(true);
+        closeCurrent(link, true);
         return;
     }
     std::lock_guard lock(state->socketLock);
@@ -272,18 +296,23 @@ void SocketClient::SendCallback(const std::shared_ptr<StateObject>& state, const
         state->sendOffset = 0;
     }
     if (state->sendQueue.empty()) state->sending = false;
-    else startSend(state);
+    else startSend(link, state);
 }
+
+// ---- Close --------------------------------------------------------------------
 
 void SocketClient::Close(bool dispatchEvent) { CloseSocket(dispatchEvent); }
 
-void SocketClient::CloseSocket(bool dispatchEvent) {
-    const auto state = current();
+void SocketClient::CloseSocket(bool dispatchEvent) { closeCurrent(state().link, dispatchEvent); }
+
+void SocketClient::closeCurrent(const LinkRef& link, bool dispatchEvent) { close(link, link->current(), dispatchEvent); }
+
+void SocketClient::close(const LinkRef& link, const std::shared_ptr<StateObject>& state, bool dispatchEvent) {
     if (!state || state->closed.exchange(true)) return;
     // Whether a connect is under way is decided here, as the connection is
     // closed: the completion of a connect given up by this very close clears
     // the flag, and must not turn this close into a Disconnected.
-    const bool underWay = connecting;
+    const bool underWay = link->connecting;
     {
         std::lock_guard lock(state->socketLock);
         asio::error_code ignored;
@@ -302,11 +331,11 @@ void SocketClient::CloseSocket(bool dispatchEvent) {
             state->workSocket.close(ignored);
         }
     }
-    if (dispatchEvent && !underWay) NetworkManager::AddConnEvent(ConnEvent::Disconnected);
+    if (dispatchEvent && !underWay) link->queues->AddConnEvent(ConnEvent::Disconnected);
 }
 
 void SocketClient::Reconnect() {
-    if (connecting) return;
+    if (state().link->connecting) return;
     if (IsConnected()) CloseSocket(false);
     ConnectServer(serverHost, serverPort);
 }

@@ -1,12 +1,15 @@
 // SocketClient — the client's one TCP connection to the game server, and the
 // game protocol's frame format in both directions.
 //
-// Resolution, connect, send and receive complete on one worker thread; they
-// never touch Lua or the engine, only NetworkManager's queues, through which
-// every received message and every connection event reaches the main thread.
-// The connection is process-wide (`current`), whatever the number of clients.
-// Failures never escape as errors: they are logged and end the connection
-// with a Disconnected event where the event table says so.
+// Resolution, connect, send and receive complete on one worker thread that
+// serves every client world.  They never touch Lua, the engine or a world:
+// only what a connection captured as it started, its world's Link (the
+// queues through which every received message and connection event reaches
+// that world's main thread) and the world's receive bounds.  A world has
+// one connection (`current`), shared by all its SocketClients and closed,
+// without an event, when the world ends.  Failures never escape as errors:
+// they are logged and end the connection with a Disconnected event where
+// the event table says so.
 //
 // Client frame: int32 L (bytes after it) | int32 request id | uint16 name
 // byte count n | name | payload.  Server frame: int32 L | flag byte (1 =
@@ -18,13 +21,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Bytes.h"
+#include "base/World.h"
 #include "net/ByteBuffer.h"
 #include "net/Message.h"
+#include "net/NetQueues.h"
+#include "net/ReadBatch.h"
+#include "net/ReceiveBounds.h"
 #include "net/ResolveState.h"
 #include "net/StateObject.h"
 
@@ -36,27 +45,59 @@ namespace KSFramework {
 
 class SocketClient {
 public:
-    // A gzip frame whose body would inflate beyond this many bytes is an
-    // unpacking failure.  Read by the worker thread at every frame.
-    static inline std::atomic<std::size_t> MaxUnzippedFrameBytes{std::size_t{64} << 20};
-    // A frame of more records than this is an unpacking failure, however
-    // small it is: a gzip frame of tiny records would otherwise become
-    // millions of messages.  Read by the worker thread at every frame.
-    static inline std::atomic<std::size_t> MaxFrameRecords{65536};
-    // Received messages waiting for Lua (NetworkManager::mEvents.Bytes() at
-    // the read's first record, with those of the read being unpacked) never exceed
-    // this many bytes: a record beyond it is an unpacking failure.  Read by
-    // the worker thread at every frame.
-    static inline std::atomic<std::size_t> MaxQueuedMessageBytes{std::size_t{256} << 20};
-    // The one check of that bound, for every receive path: throws
+    // A world's game connection as the worker's completions see it: they
+    // hold it, so that what they queue reaches the world that opened the
+    // connection, and a connect that completes after the world ended is
+    // given up.
+    class Link {
+    public:
+        explicit Link(std::shared_ptr<NetQueues> queues) : queues(std::move(queues)) {}
+
+        const std::shared_ptr<NetQueues> queues;
+        // Whether a connect is under way.
+        std::atomic<bool> connecting{false};
+
+        // The live connection (null before the first connect).  Replaced on
+        // the worker thread and read everywhere, each read one step.
+        std::shared_ptr<StateObject> current() const;
+        // Makes `state` the live connection; false, leaving it out, once the
+        // link has ended.
+        bool publish(std::shared_ptr<StateObject> state);
+        // Ends the link and hands back its last live connection.
+        std::shared_ptr<StateObject> end();
+
+    private:
+        mutable std::mutex lock_;
+        std::shared_ptr<StateObject> current_;
+        bool ended_ = false;
+    };
+
+    // The TCP client's state in the client world.
+    struct State {
+        State();
+        // Closes the world's connection without an event.
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+
+        // Taken by each connection as it starts, and by each direct OnReceive.
+        ReceiveBounds bounds;
+        const std::shared_ptr<Link> link;
+        // What bytes fed to OnReceive keep from read to read.
+        ReadBatch batch;
+    };
+    static State& state() { return base::World::current().get<State>(); }
+
+    // The one check of the queue bound, for every receive path: throws
     // std::length_error when a message of `footprint` bytes would take the
     // `waiting` bytes of undelivered messages beyond `maxBytes`.
     static void CheckQueueRoom(std::size_t waiting, std::size_t footprint, std::size_t maxBytes) {
         if (footprint > maxBytes || waiting > maxBytes - footprint) queueFull(maxBytes);
     }
-    // Sets the two bounds above from the build settings "MaxFrameRecords"
-    // and "MaxQueuedMessageBytes"; a value that is not a whole number above
-    // 0 throws std::invalid_argument naming the setting.
+    // Sets the world's MaxFrameRecords and MaxQueuedMessageBytes from the
+    // build settings of those names; a value that is not a whole number
+    // above 0 throws std::invalid_argument naming the setting and sets
+    // neither.
     static void LoadBounds();
 
     SocketClient() = default;
@@ -76,8 +117,8 @@ public:
     // frame's length fields throws std::length_error.
     static base::Bytes BuildFrame(std::span<const std::uint8_t> message, const std::string& msgName,
                                     std::int32_t reqId);
-    // Closes `current` once; queues Disconnected when asked and no connect is
-    // under way.
+    // Closes the world's `current` once; queues Disconnected when asked and
+    // no connect is under way.
     static void CloseSocket(bool dispatchEvent);
     void OnRegister();
     void OnRemove();
@@ -85,39 +126,50 @@ public:
     // Publishes the class as KSFramework.SocketClient.
     static void RegisterGlue(lua::Env& env);
 
-    // The live connection (null before the first connect) and whether a
-    // connect is under way.
-    static std::shared_ptr<StateObject> current();
-    static bool tryConnecting();
+    // The world's live connection (null before the first connect) and
+    // whether a connect is under way.
+    static std::shared_ptr<StateObject> current() { return state().link->current(); }
+    static bool tryConnecting() { return state().link->connecting; }
 
     // The receive path, free of sockets: appends `length` bytes to
     // `receiveBuffer`, unpacks every complete frame in order, queues their
-    // messages and keeps the incomplete tail.  Malformed input throws; the
-    // messages of earlier frames and records are queued by then.
+    // messages in the world's queue and keeps the incomplete tail, within
+    // the world's bounds.  Malformed input throws; the messages of earlier
+    // frames and records are queued by then.
     static void OnReceive(ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length);
 
     std::string serverHost;
     std::int32_t serverPort = 0;
 
 private:
-    struct ReadBatch;
+    using LinkRef = std::shared_ptr<Link>;
+
     [[noreturn, gnu::cold]] static void queueFull(std::size_t maxBytes);
+    // OnReceive on the stream whose batch is `batch`.
+    static void receive(ReadBatch& batch, ByteBuffer& receiveBuffer, const std::uint8_t* bytes, std::size_t length);
     // Adds the messages of one frame (everything after its length field) to
-    // the read's batch; a malformed frame, or one beyond the bounds above,
+    // the read's batch; a malformed frame, or one beyond the batch's bounds,
     // throws after its earlier records.  A `waited` frame lies in the
     // batch's waited storage.
     static void OnReceivedMessage(std::span<const std::uint8_t> frame, bool waited, ReadBatch& batch);
     void GetHostAddressesAsync(const std::string& host);
-    static void GetHostAddressesCallback(const std::shared_ptr<ResolveState>& state, const asio::error_code& error,
-                                         std::int32_t port);
-    static void doConnectServer(const asio::ip::address& ipAddress, std::int32_t port);
-    static void ConnectCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error);
-    static void startReceive(const std::shared_ptr<StateObject>& state);
-    static void ReceiveCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
-                                std::size_t bytesRead);
-    static void startSend(const std::shared_ptr<StateObject>& state);
-    static void SendCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
-                             std::size_t bytesSent);
+    static void GetHostAddressesCallback(const LinkRef& link, const std::shared_ptr<ResolveState>& state,
+                                         const asio::error_code& error, std::int32_t port,
+                                         const ReceiveBounds& bounds);
+    static void doConnectServer(const LinkRef& link, const asio::ip::address& ipAddress, std::int32_t port,
+                                const ReceiveBounds& bounds);
+    static void ConnectCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
+                                const asio::error_code& error);
+    static void startReceive(const LinkRef& link, const std::shared_ptr<StateObject>& state);
+    static void ReceiveCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
+                                const asio::error_code& error, std::size_t bytesRead);
+    static void startSend(const LinkRef& link, const std::shared_ptr<StateObject>& state);
+    static void SendCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
+                             const asio::error_code& error, std::size_t bytesSent);
+    // CloseSocket on `link`'s live connection.
+    static void closeCurrent(const LinkRef& link, bool dispatchEvent);
+    // Closes `state`, a connection of `link`, once; CloseSocket's rules.
+    static void close(const LinkRef& link, const std::shared_ptr<StateObject>& state, bool dispatchEvent);
 };
 
 }  // namespace KSFramework

@@ -1,7 +1,9 @@
 // StateObject — one connection attempt or connection of the game socket.
 //
 // A state is made for every new socket and never reused once closed.  Its
-// receive arrays belong to its receive completions, which never overlap.
+// receive arrays and batch belong to its receive completions, which never
+// overlap; the batch feeds the queues of the world that opened it, within
+// the bounds that world had then.
 // Every call on `workSocket` and the send queue is made under `socketLock`:
 // the main thread sends and closes while the worker thread receives, and the
 // socket object itself is not safe for concurrent calls.
@@ -11,12 +13,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 #include <asio/ip/tcp.hpp>
 
 #include "base/Bytes.h"
 #include "net/ByteBuffer.h"
+#include "net/NetQueues.h"
+#include "net/ReadBatch.h"
+#include "net/ReceiveBounds.h"
 
 namespace KSFramework {
 
@@ -24,12 +31,15 @@ class StateObject {
 public:
     static constexpr std::int32_t MAX_READ = 8192;
 
-    explicit StateObject(asio::ip::tcp::socket socket) : workSocket(std::move(socket)) {}
+    StateObject(asio::ip::tcp::socket socket, std::shared_ptr<NetQueues> queues, ReceiveBounds bounds)
+        : batch(std::move(queues), bounds), workSocket(std::move(socket)) {}
 
     // Target of every socket read.
     base::Bytes byteBuffer = base::Bytes(MAX_READ);
     // Received bytes not yet cut into frames.
     ByteBuffer receiveBuffer;
+    // The messages of a read on their way to the queue.
+    ReadBatch batch;
     // Set once, by whoever closes the connection first; completions that find
     // it set do nothing.
     std::atomic<bool> closed{false};

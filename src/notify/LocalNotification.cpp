@@ -21,10 +21,17 @@ std::string className(const std::string& field, const char* setting) {
     return field.empty() ? BuildSettings::Get(setting) : field;
 }
 
-java::Class manager() { return java::Class(className(LocalNotification::fullClassName, "NotificationManagerClass")); }
+java::Class manager() {
+    return java::Class(className(LocalNotification::state().fullClassName, "NotificationManagerClass"));
+}
+
+// The ids the seconds forms pick, a sequence of the client world's own.
+struct Ids {
+    std::mt19937 generator{std::random_device{}()};
+};
 
 std::int32_t randomId() {
-    static std::mt19937 generator{std::random_device{}()};
+    std::mt19937& generator = base::World::current().get<Ids>().generator;
     return std::uniform_int_distribution<std::int32_t>(0, std::numeric_limits<std::int32_t>::max())(generator);
 }
 
@@ -44,7 +51,7 @@ constexpr std::int64_t kExactMs = std::int64_t{1} << 53;
 
 // The plugin's action object, or a Java null when there is no action.
 java::Value actionObject(const LocalNotification::Action* action) {
-    const std::string actionClass = className(LocalNotification::actionClassName, "NotificationActionClass");
+    const std::string actionClass = className(LocalNotification::state().actionClassName, "NotificationActionClass");
     if (!action) return java::Value::null(java::JavaType::object(actionClass));
     const java::Object object = java::Class(actionClass).construct();
     object.call("setIdentifier", action->Identifier);

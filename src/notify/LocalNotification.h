@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/World.h"
 #include "platform/engine/Color.h"
 
 namespace engine {
@@ -48,11 +49,15 @@ public:
 
     LocalNotification() = delete;
 
-    // The plugin's manager and action classes; empty (the initial value)
-    // stands for the build settings NotificationManagerClass and
-    // NotificationActionClass.
-    static inline std::string fullClassName;
-    static inline std::string actionClassName;
+    // The bridge's settings in the client world.
+    struct State {
+        // The plugin's manager and action classes; empty (the initial
+        // value) stands for the build settings NotificationManagerClass and
+        // NotificationActionClass.
+        std::string fullClassName;
+        std::string actionClassName;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // Red x 65536 + green x 256 + blue; alpha is not encoded.
     static std::int32_t ToInt(engine::Color32 color);

@@ -3,6 +3,7 @@
 
 #include "base/Console.h"
 #include "notify/LocalNotification.h"
+#include "platform/lua/ScriptCallback.h"
 #include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
 
@@ -13,7 +14,7 @@ NotifyMgr::NotifyMgr() {
     answer("SetToken", &NotifyMgr::SetToken);
 }
 
-void NotifyMgr::start() { Instance = this; }
+void NotifyMgr::start() { state().Instance = this; }
 
 void NotifyMgr::SendNotify(std::int32_t id, std::int64_t delay, const std::string& title, const std::string& content,
                            const std::string& subMsg, engine::Color bgColor, const std::string& bigIcon,
@@ -44,12 +45,13 @@ void NotifyMgr::StartCall() {
 
 void NotifyMgr::OnAction(const std::string& info) {
     base::Console::log("==============================OnAction  " + info);
-    XLuaEvent::CallEvent("ClickNotify", {lua::Value(info)});
+    lua::callGuarded("The notification event ClickNotify",
+                     [&] { XLuaEvent::CallEvent("ClickNotify", {lua::Value(info)}); });
 }
 
 void NotifyMgr::SetToken(const std::string& token) {
     base::Console::log("==============================SetToken  ");
-    XLuaEvent::CallEvent("SetToken", {lua::Value(token)});
+    lua::callGuarded("The notification event SetToken", [&] { XLuaEvent::CallEvent("SetToken", {lua::Value(token)}); });
 }
 
 }  // namespace KSFramework

@@ -1,14 +1,16 @@
 // NotifyMgr — the scripts' local notifications: schedules and cancels them
 // through LocalNotification and turns the plugin's callbacks into script
 // events ("ClickNotify" when the user acts on a notification, "SetToken"
-// for a push token).  The component sits on the boot scene's notification
-// object (build setting NotifyObjectName); every notification's action
-// carries that object's name back.  Main thread only.
+// for a push token); a failing event handler ends only itself.  The
+// component sits on the boot scene's notification object (build setting
+// NotifyObjectName); every notification's action carries that object's name
+// back.  Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "base/World.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -21,7 +23,11 @@ namespace KSFramework {
 
 class NotifyMgr : public engine::Component {
 public:
-    static inline engine::Ref<NotifyMgr> Instance;
+    // The notification manager's state in the client world.
+    struct State {
+        engine::Ref<NotifyMgr> Instance;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     NotifyMgr();
 

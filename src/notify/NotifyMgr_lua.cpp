@@ -13,7 +13,7 @@ void NotifyMgr::RegisterGlue(lua::Env& env) {
         .method("SendNotify", &NotifyMgr::SendNotify)
         .method("StopNotify", &NotifyMgr::StopNotify)
         .method("GetImgId", &NotifyMgr::GetImgId)
-        .staticField("Instance", &NotifyMgr::Instance);
+        .staticField("Instance", &NotifyMgr::State::Instance);
 }
 
 }  // namespace KSFramework

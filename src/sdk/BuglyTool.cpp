@@ -19,16 +19,18 @@ std::string text(const base::Bytes& bytes) { return std::string(bytes.begin(), b
 }  // namespace
 
 BuglyTool& BuglyTool::Instance() {
-    if (!m_Instance) m_Instance = std::make_shared<BuglyTool>();
-    return *m_Instance;
+    std::shared_ptr<BuglyTool>& instance = state().m_Instance;
+    if (!instance) instance = std::make_shared<BuglyTool>();
+    return *instance;
 }
 
 void BuglyTool::InitBuglySDK() {
     using KSFramework::ResMgr;
     const java::Class crash = agent();
     crash.callStatic("setDebugMode", false);
+    const std::string& versionFile = state().VersionFileName;
     const std::string version =
-        text(ResMgr::LoadInAppFileBytes(VersionFileName)) + "-" + text(ResMgr::LoadFileBytes(VersionFileName, true));
+        text(ResMgr::LoadInAppFileBytes(versionFile)) + "-" + text(ResMgr::LoadFileBytes(versionFile, true));
     const std::optional<std::string> none;
     crash.callStatic("setDefaults", none, version, none, std::int64_t{0});
     crash.callStatic("init", KSFramework::BuildSettings::Get("CrashReportAppId"));

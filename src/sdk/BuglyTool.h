@@ -7,15 +7,21 @@
 #include <memory>
 #include <string>
 
+#include "base/World.h"
+
 namespace Velkarion::SDK {
 
 class BuglyTool {
 public:
-    // The game-files version file.
-    static inline std::string VersionFileName = "version.txt";
-    static inline std::shared_ptr<BuglyTool> m_Instance;
+    // The crash-report start's state in the client world.
+    struct State {
+        // The game-files version file.
+        std::string VersionFileName = "version.txt";
+        std::shared_ptr<BuglyTool> m_Instance;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
-    // The singleton, made on first use.
+    // The world's one tool, made on first use.
     static BuglyTool& Instance();
 
     // Debug mode off; defaults: no channel, the version text (in-app

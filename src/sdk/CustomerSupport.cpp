@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/java/Class.h"
+#include "platform/lua/ScriptCallback.h"
 #include "sdk/InitSdk.h"
 
 namespace KSFramework {
@@ -19,9 +20,9 @@ java::Object hashMap(const CustomerSupport::Options& options) {
 }  // namespace
 
 const java::Object& CustomerSupport::facade() {
-    if (!InitSdk::elvaObj.valid())
-        throw std::logic_error("InitSdk has not been created: no customer-support facade");
-    return InitSdk::elvaObj;
+    const java::Object& elva = InitSdk::state().elvaObj;
+    if (!elva.valid()) throw std::logic_error("InitSdk has not been created: no customer-support facade");
+    return elva;
 }
 
 void CustomerSupport::Init(const std::string& appKey, const std::string& domain, const std::string& appId) {
@@ -62,11 +63,14 @@ void CustomerSupport::QueryUnreadMessages(const std::string& playerUid) {
 }
 
 void CustomerSupport::initialized() {
-    if (OnInitialized) OnInitialized();
+    // A copy: the callback may replace itself.
+    const auto callback = scriptState().OnInitialized;
+    if (callback) lua::callGuarded("CustomerSupport.OnInitialized", callback);
 }
 
 void CustomerSupport::messageArrived(const std::string& message) {
-    if (OnMessageArrived) OnMessageArrived(message);
+    const auto callback = scriptState().OnMessageArrived;
+    if (callback) lua::callGuarded("CustomerSupport.OnMessageArrived", [&] { callback(message); });
 }
 
 }  // namespace KSFramework

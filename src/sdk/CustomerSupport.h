@@ -8,8 +8,9 @@
 //
 // The facade's answers arrive by name on the SDK object (InitSdk's
 // OnAIHelpInitialized and OnAIHelpMessageArrived), which hand them on to
-// OnInitialized and OnMessageArrived here when a script has set them.
-// Main thread only.
+// OnInitialized and OnMessageArrived here when a script has set them.  The
+// two belong to the running scripts: a restart drops them, and each call is
+// a guarded script callback.  Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <map>
 #include <string>
 
+#include "base/World.h"
 #include "platform/java/Object.h"
 
 namespace lua {
@@ -31,10 +33,15 @@ public:
 
     CustomerSupport() = delete;
 
-    // Called once the service has initialised; with no arguments.
-    static inline std::function<void()> OnInitialized;
-    // Called with the service's message text (a JSON object) for each new message.
-    static inline std::function<void(const std::string&)> OnMessageArrived;
+    // The scripts' callbacks, in their script generation.
+    struct ScriptState {
+        static constexpr bool perGeneration = true;
+        // Called once the service has initialised; with no arguments.
+        std::function<void()> OnInitialized;
+        // Called with the service's message text (a JSON object) for each new message.
+        std::function<void(const std::string&)> OnMessageArrived;
+    };
+    static ScriptState& scriptState() { return base::World::current().get<ScriptState>(); }
 
     // Initialises the service again with these credentials (never logged);
     // its initialisation callback follows.

@@ -7,8 +7,8 @@ namespace KSFramework {
 
 void CustomerSupport::RegisterGlue(lua::Env& env) {
     lua::Class<CustomerSupport>(env, "Support.CustomerSupport")
-        .staticField("OnInitialized", &CustomerSupport::OnInitialized)
-        .staticField("OnMessageArrived", &CustomerSupport::OnMessageArrived)
+        .staticField("OnInitialized", &CustomerSupport::ScriptState::OnInitialized)
+        .staticField("OnMessageArrived", &CustomerSupport::ScriptState::OnMessageArrived)
         .staticMethod("Init", &CustomerSupport::Init)
         .staticMethod("ShowElva", &CustomerSupport::ShowElva)
         .staticMethod("ShowConversation", &CustomerSupport::ShowConversation)

@@ -7,6 +7,7 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/lua/ScriptCallback.h"
 #include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
 #include "sdk/CustomerSupport.h"
@@ -20,21 +21,23 @@ InitSdk::InitSdk() {
 }
 
 void InitSdk::awake() {
-    Instance = this;
-    sdkParamConfig = std::make_shared<ParamConfig>(ParamConfig{{"directConversation", "1"}});
-    playerClass = Velkarion::SDK::PlayerClass();
-    currentActivity = playerClass.getStatic<java::Object>("currentActivity");
-    elvaObj = java::Class(BuildSettings::Get("SupportClass")).construct();
+    State& sdk = state();
+    sdk.Instance = this;
+    sdk.sdkParamConfig = std::make_shared<ParamConfig>(ParamConfig{{"directConversation", "1"}});
+    sdk.playerClass = Velkarion::SDK::PlayerClass();
+    sdk.currentActivity = sdk.playerClass.getStatic<java::Object>("currentActivity");
+    sdk.elvaObj = java::Class(BuildSettings::Get("SupportClass")).construct();
     const std::string& receiver = sceneObject()->name();
-    elvaObj.call("registerInitializationCallback", receiver);
-    elvaObj.call("registerMessageArrivedCallback", receiver);
-    elvaObj.call("init", BuildSettings::Get("SupportAppKey"), BuildSettings::Get("SupportDomain"),
-                 BuildSettings::Get("SupportAppId"));
+    sdk.elvaObj.call("registerInitializationCallback", receiver);
+    sdk.elvaObj.call("registerMessageArrivedCallback", receiver);
+    sdk.elvaObj.call("init", BuildSettings::Get("SupportAppKey"), BuildSettings::Get("SupportDomain"),
+                     BuildSettings::Get("SupportAppId"));
 }
 
 const java::Object& InitSdk::activity() {
-    if (!currentActivity.valid()) throw std::logic_error("InitSdk has not been created: no activity handle");
-    return currentActivity;
+    const java::Object& current = state().currentActivity;
+    if (!current.valid()) throw std::logic_error("InitSdk has not been created: no activity handle");
+    return current;
 }
 
 void InitSdk::banner(std::string_view operation, std::string_view details) {
@@ -111,8 +114,9 @@ void InitSdk::CustomCatchedException(const std::string& thr) {
 
 const InitSdk::ParamConfig& InitSdk::faqOptions() {
     CustomerSupport::facade();
-    if (!sdkParamConfig) throw std::logic_error("InitSdk.sdkParamConfig is nil; assign a table to it");
-    return *sdkParamConfig;
+    const std::shared_ptr<ParamConfig>& options = state().sdkParamConfig;
+    if (!options) throw std::logic_error("InitSdk.sdkParamConfig is nil; assign a table to it");
+    return *options;
 }
 
 void InitSdk::AiHelpSetName(const std::string& gameName) {
@@ -171,13 +175,13 @@ void InitSdk::GetUnreadMessageFetchUid(const std::string& playerUid) {
 
 void InitSdk::OnAIHelpInitialized(const std::string& str) {
     base::Console::log("=======OnAIHelpInitialized=================  " + str);
-    XLuaEvent::CallEvent("AIhelpInited", {lua::Value(str)});
+    lua::callGuarded("The SDK event AIhelpInited", [&] { XLuaEvent::CallEvent("AIhelpInited", {lua::Value(str)}); });
     CustomerSupport::initialized();
 }
 
 void InitSdk::OnAIHelpMessageArrived(const std::string& str) {
     base::Console::log("=======OnAIHelpMessageArrived=================  " + str);
-    XLuaEvent::CallEvent("GMOnMessage", {lua::Value(str)});
+    lua::callGuarded("The SDK event GMOnMessage", [&] { XLuaEvent::CallEvent("GMOnMessage", {lua::Value(str)}); });
     CustomerSupport::messageArrived(str);
 }
 

@@ -14,7 +14,9 @@
 // write a banner of equals signs naming themselves straight to the engine
 // console; Java failures reach the caller.  The Java side's answers arrive
 // later, by name: here OnAIHelpInitialized and OnAIHelpMessageArrived, which
-// fire the script events "AIhelpInited" and "GMOnMessage".  Main thread only.
+// fire the script events "AIhelpInited" and "GMOnMessage" and then call the
+// customer-support callbacks, each a guarded script callback: a failing one
+// ends only itself.  Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/java/Class.h"
@@ -39,15 +42,20 @@ class InitSdk : public engine::Component {
 public:
     using ParamConfig = std::map<std::string, std::string>;
 
-    static inline engine::Ref<InitSdk> Instance;
-    static inline java::Class playerClass;
-    static inline java::Object currentActivity;
-    static inline java::Object elvaObj;
-    // Options passed with the FAQ screens: "directConversation" = "1".
-    static inline std::shared_ptr<ParamConfig> sdkParamConfig;
-    // Versions for event reports; set by scripts.
-    static inline std::string LocalVersion;
-    static inline std::string PkgVersion;
+    // The SDK bridge's state in the client world; the handles are set by
+    // the creation step.
+    struct State {
+        engine::Ref<InitSdk> Instance;
+        java::Class playerClass;
+        java::Object currentActivity;
+        java::Object elvaObj;
+        // Options passed with the FAQ screens: "directConversation" = "1".
+        std::shared_ptr<ParamConfig> sdkParamConfig;
+        // Versions for event reports; set by scripts.
+        std::string LocalVersion;
+        std::string PkgVersion;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     InitSdk();
 
@@ -127,7 +135,7 @@ private:
     template <class... A>
     static void callActivity(std::string_view operation, std::string_view method, const A&... args);
     // sdkParamConfig, for the FAQ screens; std::logic_error before the
-    // creation step or when a script set it to nil.
+    // creation step or when it was set to null.
     static const ParamConfig& faqOptions();
 };
 

@@ -52,9 +52,9 @@ void InitSdk::RegisterGlue(lua::Env& env) {
         .staticMethod("InitBuglyInfo", &InitSdk::InitBuglyInfo)
         .staticMethod("CustomCatchedException", &InitSdk::CustomCatchedException)
         .staticMethod("GetKeyboardHeight", &InitSdk::GetKeyboardHeight)
-        .staticField("Instance", &InitSdk::Instance)
-        .staticField("LocalVersion", &InitSdk::LocalVersion)
-        .staticField("PkgVersion", &InitSdk::PkgVersion);
+        .staticField("Instance", &InitSdk::State::Instance)
+        .staticField("LocalVersion", &InitSdk::State::LocalVersion)
+        .staticField("PkgVersion", &InitSdk::State::PkgVersion);
 }
 
 }  // namespace KSFramework

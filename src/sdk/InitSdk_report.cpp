@@ -24,12 +24,14 @@ void InitSdk::TrackGameEvent(const std::optional<std::string>& eventName, const 
                              const std::optional<std::string>& value, const std::optional<std::string>& player_id,
                              const std::optional<std::string>& server_id) {
     const java::Object& javaActivity = activity();
-    if (!NetworkManager::Instance) throw std::logic_error("InitSdk.TrackGameEvent: no NetworkManager to post with");
+    NetworkManager* manager = NetworkManager::state().Instance.get();
+    if (!manager) throw std::logic_error("InitSdk.TrackGameEvent: no NetworkManager to post with");
+    const State& sdk = state();
 
     nlohmann::ordered_json report;
     report["device_id"] = Util::GetUdid();
-    report["app_version"] = LocalVersion;
-    report["pkg_version"] = PkgVersion;
+    report["app_version"] = sdk.LocalVersion;
+    report["pkg_version"] = sdk.PkgVersion;
     report["player_id"] = textOrNull(player_id);
     report["server_id"] = textOrNull(server_id);
     report["event"] = textOrNull(eventName);
@@ -37,8 +39,7 @@ void InitSdk::TrackGameEvent(const std::optional<std::string>& eventName, const 
     report["value"] = textOrNull(value);
     const std::string url = GateConfig::GateUrl().value_or("") + "/auth/reportevent";
     // The outcome is only logged: a failed report never reaches the scripts.
-    NetworkManager::Instance->PostJson(url, report.dump(), [name = key.value_or("")](const std::string&,
-                                                                                       const std::string&) {
+    manager->PostJson(url, report.dump(), [name = key.value_or("")](const std::string&, const std::string&) {
         base::Console::log("Report Event: " + name);
     });
     javaActivity.call("trackGameEvent", eventName, key, value);

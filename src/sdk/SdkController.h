@@ -1,5 +1,5 @@
 // SdkController — the SDK layer's start-up: initialises the crash-report
-// service once per process, from the boot component's start step.
+// service once per client, from the boot component's start step.
 #pragma once
 
 namespace lua {

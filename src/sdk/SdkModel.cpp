@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Console.h"
+#include "platform/lua/ScriptCallback.h"
 #include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
 #include "sdk/AndroidSdkPlatform.h"
@@ -13,8 +14,9 @@ namespace KSFramework {
 SdkModel::SdkModel() { answer("JavaCallLua", &SdkModel::JavaCallLua); }
 
 void SdkModel::awake() {
-    Instance = this;
-    _platformBase = std::make_shared<Velkarion::SDK::AndroidSdkPlatform>();
+    State& sdk = state();
+    sdk.Instance = this;
+    sdk._platformBase = std::make_shared<Velkarion::SDK::AndroidSdkPlatform>();
 }
 
 void SdkModel::JavaCallLua(const std::string& jsonStr) {
@@ -32,7 +34,7 @@ void SdkModel::JavaCallLua(const std::string& jsonStr) {
         return;
     }
     const std::string event = luaFun->is_string() ? luaFun->get<std::string>() : luaFun->dump();
-    XLuaEvent::CallEvent(event, {lua::Value(jsonStr)});
+    lua::callGuarded("The SDK event " + event, [&] { XLuaEvent::CallEvent(event, {lua::Value(jsonStr)}); });
 }
 
 void SdkModel::CallSDK(const std::string& funcName, const std::string& jsonData) {
@@ -40,7 +42,9 @@ void SdkModel::CallSDK(const std::string& funcName, const std::string& jsonData)
         base::Console::error("输入的参数是空");
         return;
     }
-    if (_platformBase) _platformBase->CallSDK(funcName, jsonData);
+    // A copy: the request may replace the variant.
+    const std::shared_ptr<Velkarion::SDK::PlatformBase> platform = state()._platformBase;
+    if (platform) platform->CallSDK(funcName, jsonData);
 }
 
 }  // namespace KSFramework

@@ -3,15 +3,17 @@
 //
 // The Java side calls JavaCallLua by name on this component's scene object
 // (build setting SdkObjectName) with a JSON object whose member "luaFun"
-// names the script event to fire; the event gets the whole text.  CallSDK
-// forwards a named request with JSON data to the platform variant made by
-// the creation step (always AndroidSdkPlatform).  Main thread only.
+// names the script event to fire; the event gets the whole text, and a
+// failing event handler ends only itself.  CallSDK forwards a named request
+// with JSON data to the platform variant made by the creation step (always
+// AndroidSdkPlatform).  Main thread only.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "base/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "sdk/PlatformBase.h"
@@ -24,11 +26,15 @@ namespace KSFramework {
 
 class SdkModel : public engine::Component {
 public:
-    static inline std::shared_ptr<Velkarion::SDK::PlatformBase> _platformBase;
-    static inline engine::Ref<SdkModel> Instance;
-    // Plain stores for scripts (IsReLogin, LoginInfo).
-    static inline bool _isRelogin = false;
-    static inline std::optional<std::string> _loginInfo;
+    // The SDK channel's state in the client world.
+    struct State {
+        std::shared_ptr<Velkarion::SDK::PlatformBase> _platformBase;
+        engine::Ref<SdkModel> Instance;
+        // Plain stores for scripts (IsReLogin, LoginInfo).
+        bool _isRelogin = false;
+        std::optional<std::string> _loginInfo;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     SdkModel();
 

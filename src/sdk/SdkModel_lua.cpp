@@ -6,10 +6,10 @@
 namespace KSFramework {
 namespace {
 
-bool isReLogin() { return SdkModel::_isRelogin; }
-void setIsReLogin(bool value) { SdkModel::_isRelogin = value; }
-std::optional<std::string> loginInfo() { return SdkModel::_loginInfo; }
-void setLoginInfo(std::optional<std::string> value) { SdkModel::_loginInfo = std::move(value); }
+bool isReLogin() { return SdkModel::state()._isRelogin; }
+void setIsReLogin(bool value) { SdkModel::state()._isRelogin = value; }
+std::optional<std::string> loginInfo() { return SdkModel::state()._loginInfo; }
+void setLoginInfo(std::optional<std::string> value) { SdkModel::state()._loginInfo = std::move(value); }
 
 }  // namespace
 
@@ -17,7 +17,7 @@ void SdkModel::RegisterGlue(lua::Env& env) {
     lua::Class<SdkModel>(env, "KSFramework.SdkModel")
         .method("JavaCallLua", &SdkModel::JavaCallLua)
         .staticMethod("CallSDK", &SdkModel::CallSDK)
-        .staticField("Instance", &SdkModel::Instance)
+        .staticField("Instance", &SdkModel::State::Instance)
         .staticProperty("IsReLogin", &isReLogin, &setIsReLogin)
         .staticProperty("LoginInfo", &loginInfo, &setLoginInfo);
 }

@@ -159,7 +159,7 @@ TEST_F(RestartLeakTest, AHundredRestartsLeaveNothingBehind) {
         resident.push_back(residentBytes());
         audioObjects.push_back(audioObject->childCount());
     }
-    EXPECT_TRUE(NetworkManager::Instance->IsConnected());
+    EXPECT_TRUE(NetworkManager::state().Instance->IsConnected());
 
     const auto [fewestSources, mostSources] = std::minmax_element(audioObjects.begin() + kSettled - 1, audioObjects.end());
     EXPECT_EQ(*fewestSources, *mostSources) << "the audio manager's source objects after restart " << kSettled;

@@ -136,9 +136,9 @@ protected:
         env.globals().set("probeBundle", lua::Value(probeBundle));
         // Singletons to replace.
         engine::SceneObject* holder = engine.createObject(KSFramework::BuildSettings::Get("SdkObjectName"));
-        KSFramework::InitSdk::Instance = holder->addComponent<KSFramework::InitSdk>();
-        KSFramework::SdkModel::Instance = holder->addComponent<KSFramework::SdkModel>();
-        KSFramework::NotifyMgr::Instance = holder->addComponent<KSFramework::NotifyMgr>();
+        KSFramework::InitSdk::state().Instance = holder->addComponent<KSFramework::InitSdk>();
+        KSFramework::SdkModel::state().Instance = holder->addComponent<KSFramework::SdkModel>();
+        KSFramework::NotifyMgr::state().Instance = holder->addComponent<KSFramework::NotifyMgr>();
     }
     void TearDown() override {
         if (probeBundle) probeBundle->unload(true);

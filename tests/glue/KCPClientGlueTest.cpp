@@ -18,11 +18,7 @@ namespace {
 
 class KCPClientGlue : public GlueFixture {
 protected:
-    void SetUp() override {
-        KSFramework::KCPClient::RegisterGlue(env);
-        NetworkManager::CleanNetEvents();
-    }
-    void TearDown() override { NetworkManager::CleanNetEvents(); }
+    void SetUp() override { KSFramework::KCPClient::RegisterGlue(env); }
 };
 
 TEST_F(KCPClientGlue, AScriptOwnsAndDrivesAClient) {
@@ -30,13 +26,13 @@ TEST_F(KCPClientGlue, AScriptOwnsAndDrivesAClient) {
     setGlobal("port", static_cast<lua_Integer>(server.port()));
     runFixture("kcpclient.lua");
     EXPECT_EQ(console.count("client.connected----->>false"), 1u);
-    EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Connected);
+    EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), ConnEvent::Connected);
 
     std::optional<KSFramework::Message> echo;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!echo && std::chrono::steady_clock::now() < deadline) {
         env.run("update()", "update");
-        echo = NetworkManager::mEvents.TryDequeue();
+        echo = NetworkManager::queues().mEvents.TryDequeue();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(echo);
@@ -46,8 +42,8 @@ TEST_F(KCPClientGlue, AScriptOwnsAndDrivesAClient) {
     EXPECT_EQ(std::string(echo->Data.begin(), echo->Data.end()), std::string("ping\0bytes", 10));
 
     env.run("finish()", "finish");
-    EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Disconnected);
-    EXPECT_FALSE(NetworkManager::mConnEvents.TryDequeue());
+    EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), ConnEvent::Disconnected);
+    EXPECT_FALSE(NetworkManager::queues().mConnEvents.TryDequeue());
     EXPECT_EQ(server.WaitForMessages(1, std::chrono::milliseconds(100)).size(), 1u);
 }
 

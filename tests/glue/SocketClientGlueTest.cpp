@@ -21,11 +21,6 @@ protected:
     void SetUp() override {
         SocketClient::RegisterGlue(env);
         KSFramework::RegisterMessageGlue(env);
-        NetworkManager::CleanNetEvents();
-    }
-    void TearDown() override {
-        SocketClient::CloseSocket(false);
-        NetworkManager::CleanNetEvents();
     }
 };
 
@@ -39,7 +34,7 @@ TEST_F(SocketClientGlue, AScriptMadeClientWithoutAConnectionRefusesToSend) {
     )",
             "socket");
     EXPECT_EQ(console.count("WriteMessage failed, workSocket is disconnected!"), 1u);
-    EXPECT_FALSE(NetworkManager::mConnEvents.TryDequeue()) << "no connection, nothing to close";
+    EXPECT_FALSE(NetworkManager::queues().mConnEvents.TryDequeue()) << "no connection, nothing to close";
 }
 
 TEST_F(SocketClientGlue, AMessagesFieldsAreReadableAndWritable) {

@@ -31,7 +31,6 @@ TEST(GameServerProgram, ReportsItsPortAndEchoes) {
     const int port = std::stoi(line.substr(prefix.size()));
     ASSERT_GT(port, 0);
 
-    NetworkManager::CleanNetEvents();
     SocketClient client;
     client.ConnectServer("127.0.0.1", port);
     ASSERT_EQ(nettest::nextEvent(), ConnEvent::Connected);
@@ -44,7 +43,6 @@ TEST(GameServerProgram, ReportsItsPortAndEchoes) {
     EXPECT_EQ(messages[0].Data, (base::Bytes{4, 5}));
     client.Close(false);
     EXPECT_EQ(server.Stop(), 0);
-    NetworkManager::CleanNetEvents();
 }
 
 TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
@@ -53,7 +51,6 @@ TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
     const std::string prefix = "listening on 127.0.0.1 ";
     ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
 
-    NetworkManager::CleanNetEvents();
     KCPClient client;
     client.OnRegister();
     client.ConnectServer("127.0.0.1", std::stoi(line.substr(prefix.size())));
@@ -62,7 +59,7 @@ TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
     std::vector<Message> messages;
     ASSERT_TRUE(nettest::waitUntil([&] {
         client.Update();
-        while (auto m = NetworkManager::mEvents.TryDequeue()) messages.push_back(std::move(*m));
+        while (auto m = NetworkManager::queues().mEvents.TryDequeue()) messages.push_back(std::move(*m));
         return !messages.empty();
     }));
     EXPECT_EQ(messages[0].PacketId, 45);
@@ -70,7 +67,6 @@ TEST(GameServerProgram, EchoesOverKcpWithTheKcpFlag) {
     EXPECT_EQ(messages[0].Data, base::Bytes{6});
     client.OnRemove();
     EXPECT_EQ(server.Stop(), 0);
-    NetworkManager::CleanNetEvents();
 }
 
 TEST(GameServerProgram, HelpListsTheKcpFlag) {

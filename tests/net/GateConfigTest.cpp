@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/World.h"
 #include "boot/ScriptApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
@@ -22,13 +23,10 @@ protected:
     void SetUp() override {
         engine.settings().platform = engine::Platform::WindowsPlayer;
         engine.settings().inAppDataDirectory = (game.path() / "app").string();
-        reset();
     }
-    void TearDown() override { reset(); }
-    static void reset() {
-        GateConfig::ins.reset();
-        GateConfig::Stage = "Develop";
-    }
+    // Drops what was loaded, so that the next lookup reads the files again,
+    // as in a client world of its own.
+    static void forget() { base::World::current().drop<GateConfig::State>(); }
 
     testing_support::TempDir game;
     engine::Engine engine;
@@ -44,7 +42,7 @@ TEST_F(GateConfigTest, WithoutAStageFileTheStageIsDevelop) {
 TEST_F(GateConfigTest, StageFileTextIsTrimmedAndSelectsTheStage) {
     for (const char* stage : {"Release\n", "  Release\r\n", "\tRelease \n\n"}) {
         SCOPED_TRACE(stage);
-        reset();
+        forget();
         game.write("app/config.json", kConfig);
         game.write("app/stage", stage);
         EXPECT_EQ(GateConfig::GetStage(), "Release");
@@ -60,7 +58,7 @@ TEST_F(GateConfigTest, MissingKeysAndMissingStagesReadAsNull) {
     // A non-string value comes back in its JSON text form.
     EXPECT_EQ(GateConfig::GetValue("Port"), "9000");
 
-    reset();
+    forget();
     game.write("app/stage", "Staging");
     EXPECT_EQ(GateConfig::GetStage(), "Staging");
     EXPECT_EQ(GateConfig::Config(), nullptr);
@@ -68,7 +66,7 @@ TEST_F(GateConfigTest, MissingKeysAndMissingStagesReadAsNull) {
     EXPECT_EQ(GateConfig::GetValue("Gate"), std::nullopt);
 }
 
-TEST_F(GateConfigTest, FilesAreReadOncePerProcess) {
+TEST_F(GateConfigTest, FilesAreReadOncePerClient) {
     game.write("app/config.json", kConfig);
     EXPECT_EQ(GateConfig::GateUrl(), "http://dev-gate");
     game.write("app/config.json", R"({"Develop": {"Gate": "http://changed"}})");
@@ -79,10 +77,10 @@ TEST_F(GateConfigTest, FilesAreReadOncePerProcess) {
 
 TEST_F(GateConfigTest, AMalformedOrMissingConfigFailsAndLoadsNothing) {
     EXPECT_ANY_THROW(GateConfig::LoadFromJson());
-    EXPECT_FALSE(GateConfig::ins);
+    EXPECT_FALSE(GateConfig::state().ins);
     game.write("app/config.json", "{\"Develop\": ");
     EXPECT_THROW(GateConfig::LoadFromJson(), std::runtime_error);
-    EXPECT_FALSE(GateConfig::ins);
+    EXPECT_FALSE(GateConfig::state().ins);
     game.write("app/config.json", kConfig);
     EXPECT_EQ(GateConfig::GateUrl(), "http://dev-gate");
 }

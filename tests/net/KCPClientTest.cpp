@@ -4,12 +4,12 @@
 // resolution and the receive path on its own.
 #include "net/KCPClient.h"
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@
 #include "base/Console.h"
 #include "net/NetworkManager.h"
 #include "net/SocketClient.h"
-#include "support/ScopedValue.h"
 
 namespace KSFramework {
 namespace {
@@ -38,13 +37,13 @@ using gameserver::WireFormat;
 
 std::vector<ConnEvent> drainEvents() {
     std::vector<ConnEvent> events;
-    while (auto e = NetworkManager::mConnEvents.TryDequeue()) events.push_back(*e);
+    while (auto e = NetworkManager::queues().mConnEvents.TryDequeue()) events.push_back(*e);
     return events;
 }
 
 std::vector<Message> drainMessages() {
     std::vector<Message> messages;
-    while (auto m = NetworkManager::mEvents.TryDequeue()) messages.push_back(std::move(*m));
+    while (auto m = NetworkManager::queues().mEvents.TryDequeue()) messages.push_back(std::move(*m));
     return messages;
 }
 
@@ -56,14 +55,8 @@ Bytes pattern(std::size_t size, std::uint32_t seed) {
 
 class KCPClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        NetworkManager::CleanNetEvents();
-        client.OnRegister();
-    }
-    void TearDown() override {
-        client.OnRemove();
-        NetworkManager::CleanNetEvents();
-    }
+    void SetUp() override { client.OnRegister(); }
+    void TearDown() override { client.OnRemove(); }
 
     // Updates once a millisecond, collecting messages, until `count` have
     // arrived or `timeout` passes; returns them and the number of updates.
@@ -180,7 +173,7 @@ TEST_F(KCPClientTest, AMalformedFrameFailsTheUpdateAndLosesNothingBeforeIt) {
 TEST_F(KCPClientTest, MessagesBeyondTheQueueBoundFailTheReadAndTheQueueKeepsItsMessages) {
     const Record chat{3, "chat", Bytes(100, 0x5A)};
     const std::size_t one = MessageFootprint::of(chat.name.size(), chat.data.size());
-    const testing_support::ScopedValue<std::atomic<std::size_t>> bound(SocketClient::MaxQueuedMessageBytes, 2 * one);
+    SocketClient::state().bounds.MaxQueuedMessageBytes = 2 * one;
     Bytes frames = WireFormat::KcpServerFrame(1, chat);
     const Bytes second = WireFormat::KcpServerFrame(2, chat);
     frames.insert(frames.end(), second.begin(), second.end());
@@ -229,7 +222,8 @@ TEST_F(KCPClientTest, FramesRefusedByAFullSendWindowFollowInOrder) {
 }
 
 TEST_F(KCPClientTest, BeyondTheBoundAFrameIsDroppedWithAnErrorNamingIt) {
-    const std::size_t saved = KCPClient::MaxPendingFrames.exchange(3);
+    std::size_t& bound = KCPClient::state().MaxPendingFrames;
+    const std::size_t saved = std::exchange(bound, 3);
     asio::io_context io;
     asio::ip::udp::socket silent(io, asio::ip::udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     base::ConsoleCapture console;
@@ -242,7 +236,7 @@ TEST_F(KCPClientTest, BeyondTheBoundAFrameIsDroppedWithAnErrorNamingIt) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].severity, base::Severity::Error);
     EXPECT_EQ(client.pendingFrames(), 3u);
-    KCPClient::MaxPendingFrames = saved;
+    bound = saved;
 
     // Too large for the receive window: refused at once, even behind a queue.
     client.WriteMessage(Bytes(50000, 1), "huge", 100);

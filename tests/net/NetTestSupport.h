@@ -39,7 +39,7 @@ bool waitUntil(Predicate done, std::chrono::milliseconds timeout = kWait) {
 // The oldest connection event, waiting for one at most `timeout`.
 inline std::optional<KSFramework::ConnEvent> nextEvent(std::chrono::milliseconds timeout = kWait) {
     std::optional<KSFramework::ConnEvent> event;
-    waitUntil([&] { return (event = KSFramework::NetworkManager::mConnEvents.TryDequeue()).has_value(); }, timeout);
+    waitUntil([&] { return (event = KSFramework::NetworkManager::queues().mConnEvents.TryDequeue()).has_value(); }, timeout);
     return event;
 }
 
@@ -50,7 +50,7 @@ inline std::vector<KSFramework::Message> nextMessages(std::size_t count,
     waitUntil(
         [&] {
             while (messages.size() < count) {
-                auto message = KSFramework::NetworkManager::mEvents.TryDequeue();
+                auto message = KSFramework::NetworkManager::queues().mEvents.TryDequeue();
                 if (!message) break;
                 messages.push_back(std::move(*message));
             }

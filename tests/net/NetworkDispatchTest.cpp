@@ -1,6 +1,6 @@
 // NetworkDispatchTest — the network manager against the game server on
 // loopback: the per-frame dispatch into "Net/Network" (events before
-// messages, a missing "OnSocket", an unbound module, a failing callback),
+// messages, a missing "OnSocket", an unbound module, failing callbacks),
 // Close, the component's life, and the script-facing members driven from
 // Lua through the glue.
 #include "net/NetworkManager.h"
@@ -52,19 +52,11 @@ protected:
         KResourceModule::ResetForTests();
         LuaModule::state().ScriptClasses = &ScriptApi::RegisterAll;
         LuaModule::Instance();
-        NetworkManager::CleanNetEvents();
         manager = engine.createObject("Network")->addComponent<NetworkManager>();
         console.clear();
     }
 
-    void TearDown() override {
-        SocketClient::CloseSocket(false);
-        // A connect still under way would act on the next test.
-        EXPECT_TRUE(waitUntil([] { return !SocketClient::tryConnecting(); }));
-        SocketClient::CloseSocket(false);
-        NetworkManager::CleanNetEvents();
-        std::filesystem::current_path(previousDirectory);
-    }
+    void TearDown() override { std::filesystem::current_path(previousDirectory); }
 
     static lua::Env& env() { return *LuaModule::Instance().luaEnv(); }
     void frame() { engine.step(1.0 / 30.0); }
@@ -90,7 +82,7 @@ protected:
     // messages are queued.
     static bool queued(std::size_t events, std::size_t messages) {
         return waitUntil([&] {
-            return NetworkManager::mConnEvents.Count() >= events && NetworkManager::mEvents.Count() >= messages;
+            return NetworkManager::queues().mConnEvents.Count() >= events && NetworkManager::queues().mEvents.Count() >= messages;
         });
     }
 
@@ -139,8 +131,8 @@ TEST_F(NetworkDispatchTest, AFrameDeliversAllItsEventsBeforeItsMessagesInArrival
 
     frame();
     EXPECT_EQ(received(), (Texts{"connect", "disconnect", "socket 5 a 1 [0102]", "socket 5 b 2 []"}));
-    EXPECT_TRUE(NetworkManager::mConnEvents.IsEmpty());
-    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mConnEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty());
     frame();
     EXPECT_EQ(received().size(), 4u) << "each item is delivered once";
 }
@@ -153,7 +145,7 @@ TEST_F(NetworkDispatchTest, ATableWithoutOnSocketDropsMessagesAndStillGetsEvents
 
     frame();
     EXPECT_EQ(received(), Texts{"connect"});
-    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty()) << "messages are taken from the queue even without a receiver";
+    EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty()) << "messages are taken from the queue even without a receiver";
 
     server.CloseConnection();
     EXPECT_TRUE(framesUntil([] { return received().size() == 2; }));
@@ -165,15 +157,15 @@ TEST_F(NetworkDispatchTest, NothingIsDeliveredBeforeTheFirstConnectServerWhichDr
     NetworkManager::AddEvent(1, "early", 1, {});
     frame();
     frame();
-    EXPECT_EQ(NetworkManager::mConnEvents.Count(), 1u);
-    EXPECT_EQ(NetworkManager::mEvents.Count(), 1u);
+    EXPECT_EQ(NetworkManager::queues().mConnEvents.Count(), 1u);
+    EXPECT_EQ(NetworkManager::queues().mEvents.Count(), 1u);
 
     useModule("network_recorder.lua");
     manager->ConnectServer("127.0.0.1", server.port());
     // The early items go when the socket is set up, before the connect.
     ASSERT_TRUE(waitUntil([this] {
-        return manager->IsConnected() && NetworkManager::mConnEvents.Count() == 1 &&
-               NetworkManager::mEvents.IsEmpty();
+        return manager->IsConnected() && NetworkManager::queues().mConnEvents.Count() == 1 &&
+               NetworkManager::queues().mEvents.IsEmpty();
     }));
     frame();
     EXPECT_EQ(received(), Texts{"connect"});
@@ -192,7 +184,7 @@ TEST_F(NetworkDispatchTest, DisposeLuaTableWhileConnectedHoldsEverythingUntilThe
     frame();
     frame();
     EXPECT_EQ(received(), Texts{"connect"});
-    EXPECT_EQ(NetworkManager::mEvents.Count(), 1u) << "messages keep queueing while unbound";
+    EXPECT_EQ(NetworkManager::queues().mEvents.Count(), 1u) << "messages keep queueing while unbound";
 
     // The module itself is untouched: the next ConnectServer binds it again
     // (the recorder checks that its callbacks get that very table).
@@ -204,24 +196,31 @@ TEST_F(NetworkDispatchTest, DisposeLuaTableWhileConnectedHoldsEverythingUntilThe
     ASSERT_TRUE(server.WaitForConnections(2, kWait));
     ASSERT_TRUE(framesUntil([] { return received().size() == 2; }));
     EXPECT_EQ(received(), (Texts{"connect", "connect"})) << "the old message went with the new socket's set-up";
-    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty());
 }
 
-TEST_F(NetworkDispatchTest, ALuaErrorInOnSocketEndsTheFrameAndLeavesTheRestForTheNext) {
+TEST_F(NetworkDispatchTest, ALuaErrorInACallbackIsReportedAndTheFrameGoesOnWithTheNext) {
     useModule("network_recorder.lua");
+    env().run("failConnect = true", "arm");
     connect();
-    server.Send(WireFormat::ServerFrame(2, {{1, "a", {}}, {2, "fail", {}}, {3, "b", {}}, {4, "c", {}}}));
-    ASSERT_TRUE(queued(1, 4));
+    server.Send(WireFormat::ServerFrame(2, {{1, "a", {}}, {2, "fail", {}}, {3, "b", {}}, {4, "fail", {}}}));
+    server.Send(WireFormat::ServerFrame(3, {{5, "c", {}}}));
+    server.CloseConnection();
+    ASSERT_TRUE(queued(2, 5));
 
     frame();
-    EXPECT_EQ(received(), (Texts{"connect", "socket 2 a 1 []"}));
-    const auto reports = console.matching("OnSocket refuses the message");
-    ASSERT_EQ(reports.size(), 1u) << "the engine reports the error";
-    EXPECT_EQ(reports[0].severity, base::Severity::Error);
-    EXPECT_EQ(NetworkManager::mEvents.Count(), 2u) << "the failing message is lost, the rest waits";
-
-    frame();
-    EXPECT_EQ(received(), (Texts{"connect", "socket 2 a 1 []", "socket 2 b 3 []", "socket 2 c 4 []"}));
+    EXPECT_EQ(received(), (Texts{"disconnect", "socket 2 a 1 []", "socket 2 b 3 []", "socket 3 c 5 []"}));
+    EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty()) << "each failing message is spent, no more";
+    EXPECT_TRUE(NetworkManager::queues().mConnEvents.IsEmpty());
+    // Each failure is one report naming its callback, with the script's traceback.
+    const auto refused = console.matching("Net/Network.OnSocket failed: ");
+    ASSERT_EQ(refused.size(), 2u);
+    for (const auto& report : refused) {
+        EXPECT_EQ(report.severity, base::Severity::Error);
+        EXPECT_NE(report.text.find("OnSocket refuses the message \"fail\""), std::string::npos) << report.text;
+        EXPECT_NE(report.text.find("stack traceback"), std::string::npos) << report.text;
+    }
+    EXPECT_EQ(console.count("Net/Network.OnConnect failed: "), 1u);
 }
 
 TEST_F(NetworkDispatchTest, ACallbackThatUnbindsTheModuleStopsTheDispatchThere) {
@@ -233,7 +232,7 @@ TEST_F(NetworkDispatchTest, ACallbackThatUnbindsTheModuleStopsTheDispatchThere) 
     frame();
     frame();
     EXPECT_EQ(received(), (Texts{"connect", "socket 1 dispose 1 []"}));
-    EXPECT_EQ(NetworkManager::mEvents.Count(), 1u);
+    EXPECT_EQ(NetworkManager::queues().mEvents.Count(), 1u);
 }
 
 TEST_F(NetworkDispatchTest, ACallbackThatCleansTheQueuesDropsTheRestOfTheFrame) {
@@ -245,7 +244,7 @@ TEST_F(NetworkDispatchTest, ACallbackThatCleansTheQueuesDropsTheRestOfTheFrame) 
     frame();
     frame();
     EXPECT_EQ(received(), (Texts{"connect", "socket 1 a 1 []", "socket 1 clean 2 []"}));
-    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty());
 }
 
 TEST_F(NetworkDispatchTest, ConnectServerWithAModuleThatGivesNoTableFailsAndConnectsNothing) {
@@ -268,8 +267,7 @@ TEST_F(NetworkDispatchTest, ConnectServerWithAModuleThatGivesNoTableFailsAndConn
         // Unbound: a queued event stays queued.
         NetworkManager::AddConnEvent(ConnEvent::Connected);
         frame();
-        EXPECT_EQ(NetworkManager::mConnEvents.Count(), 1u);
-        NetworkManager::CleanNetEvents();
+        EXPECT_EQ(NetworkManager::queues().mConnEvents.Count(), 1u);
     }
     EXPECT_EQ(server.connectionCount(), 0u);
 }
@@ -291,12 +289,12 @@ TEST_F(NetworkDispatchTest, CloseGivesOneDisconnectAndASecondCloseNone) {
     frame();
     frame();
     EXPECT_EQ(received(), (Texts{"connect", "disconnect"}));
-    EXPECT_TRUE(NetworkManager::mConnEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mConnEvents.IsEmpty());
     EXPECT_EQ(console.count(kCloseLine), 2u) << "each Close logs";
 }
 
 TEST_F(NetworkDispatchTest, InstanceLivesFromCreationUntilDestructionWhichClosesTheConnection) {
-    EXPECT_EQ(NetworkManager::Instance.get(), manager);
+    EXPECT_EQ(NetworkManager::state().Instance.get(), manager);
     useModule("network_recorder.lua");
     connect();
     frame();
@@ -304,8 +302,8 @@ TEST_F(NetworkDispatchTest, InstanceLivesFromCreationUntilDestructionWhichCloses
     engine.destroyImmediate(manager);
     EXPECT_TRUE(server.WaitForClientClose(kWait));
     EXPECT_EQ(console.count("~NetworkManager was destroy"), 1u);
-    EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Disconnected);
-    EXPECT_EQ(NetworkManager::Instance.get(), nullptr);
+    EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), ConnEvent::Disconnected);
+    EXPECT_EQ(NetworkManager::state().Instance.get(), nullptr);
     EXPECT_THROW(NetworkManager::DisposeLuaTable(), std::logic_error);
 }
 
@@ -363,7 +361,7 @@ TEST_F(NetworkDispatchTest, ScriptsReachTheManagerAndTheCallbackNames) {
     EXPECT_EQ(results[4].asString(), "OnException");
     EXPECT_EQ(results[5].asString(), "OnDisconnect");
     EXPECT_FALSE(results[6].asBoolean()) << "the callback names are constants";
-    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty());
 }
 
 TEST_F(NetworkDispatchTest, AFailedConnectServerReachesTheScriptAsALuaError) {

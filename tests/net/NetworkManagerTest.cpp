@@ -1,8 +1,10 @@
 // NetworkManagerTest — the two queues between the socket threads and the
-// main thread: order per producer under concurrency, and CleanNetEvents.
+// main thread: order per producer under concurrency (the producers holding
+// the world's queues, as connections do), and CleanNetEvents.
 #include "net/NetworkManager.h"
 
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -11,21 +13,16 @@
 namespace KSFramework {
 namespace {
 
-class NetworkManagerQueues : public ::testing::Test {
-protected:
-    void SetUp() override { NetworkManager::CleanNetEvents(); }
-    void TearDown() override { NetworkManager::CleanNetEvents(); }
-};
-
-TEST_F(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
+TEST(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
     constexpr int kProducers = 4;
     constexpr int kEach = 5000;
+    const std::shared_ptr<NetQueues> queues = NetworkManager::state().queues;
     std::vector<std::thread> producers;
     for (int p = 0; p < kProducers; ++p)
-        producers.emplace_back([p] {
+        producers.emplace_back([p, queues] {
             for (int i = 0; i < kEach; ++i) {
-                NetworkManager::AddEvent(p, "m", i, base::Bytes{static_cast<std::uint8_t>(i)});
-                if (i % 1000 == 0) NetworkManager::AddConnEvent(ConnEvent::Connected);
+                queues->AddEvent(p, "m", i, base::Bytes{static_cast<std::uint8_t>(i)});
+                if (i % 1000 == 0) queues->AddConnEvent(ConnEvent::Connected);
             }
         });
     // The consumer drains while the producers run, as the frame loop does.
@@ -35,7 +32,7 @@ TEST_F(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
     int outOfOrder = 0;
     int wrongData = 0;
     while (taken < kProducers * kEach) {
-        auto m = NetworkManager::mEvents.TryDequeue();
+        auto m = queues->mEvents.TryDequeue();
         if (!m) continue;
         outOfOrder += m->ReqId != next[m->PacketId];
         wrongData += m->Data != base::Bytes{static_cast<std::uint8_t>(m->ReqId)};
@@ -45,26 +42,26 @@ TEST_F(NetworkManagerQueues, ConcurrentProducersKeepTheirOwnOrder) {
     for (auto& t : producers) t.join();
     EXPECT_EQ(outOfOrder, 0);
     EXPECT_EQ(wrongData, 0);
-    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
-    EXPECT_EQ(NetworkManager::mConnEvents.Count(), std::size_t{kProducers * kEach / 1000});
+    EXPECT_TRUE(queues->mEvents.IsEmpty());
+    EXPECT_EQ(queues->mConnEvents.Count(), std::size_t{kProducers * kEach / 1000});
 }
 
-TEST_F(NetworkManagerQueues, CleanNetEventsDropsBothQueuesAndKeepsLaterItems) {
+TEST(NetworkManagerQueues, CleanNetEventsDropsBothQueuesAndKeepsLaterItems) {
     NetworkManager::AddConnEvent(ConnEvent::Disconnected);
     NetworkManager::AddEvent(1, "old", 1, {});
     NetworkManager::CleanNetEvents();
-    EXPECT_TRUE(NetworkManager::mConnEvents.IsEmpty());
-    EXPECT_TRUE(NetworkManager::mEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mConnEvents.IsEmpty());
+    EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty());
     NetworkManager::AddConnEvent(ConnEvent::Connected);
     NetworkManager::AddEvent(2, "new", 2, {3});
-    EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Connected);
-    const auto m = NetworkManager::mEvents.TryDequeue();
+    EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), ConnEvent::Connected);
+    const auto m = NetworkManager::queues().mEvents.TryDequeue();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->MsgName, "new");
     EXPECT_EQ(m->PacketId, 2);
     EXPECT_EQ(m->ReqId, 2);
     EXPECT_EQ(m->Data, base::Bytes{3});
-    EXPECT_FALSE(NetworkManager::mEvents.TryDequeue());
+    EXPECT_FALSE(NetworkManager::queues().mEvents.TryDequeue());
 }
 
 }  // namespace

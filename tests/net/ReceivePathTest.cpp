@@ -41,14 +41,11 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to) {
 
 class ReceivePath : public ::testing::Test {
 protected:
-    void SetUp() override { NetworkManager::CleanNetEvents(); }
-    void TearDown() override { NetworkManager::CleanNetEvents(); }
-
     void feed(const Bytes& bytes) { SocketClient::OnReceive(buffer_, bytes.data(), bytes.size()); }
 
     static std::vector<Message> drain() {
         std::vector<Message> messages;
-        while (auto m = NetworkManager::mEvents.TryDequeue()) messages.push_back(std::move(*m));
+        while (auto m = NetworkManager::queues().mEvents.TryDequeue()) messages.push_back(std::move(*m));
         return messages;
     }
 
@@ -238,7 +235,7 @@ TEST_F(ReceivePath, MalformedFramesFailAndKeepWhatWasQueuedBefore) {
 }
 
 TEST_F(ReceivePath, GzipBodiesBeyondTheLimitFail) {
-    const testing_support::ScopedValue limit(SocketClient::MaxUnzippedFrameBytes, 4096);
+    SocketClient::state().bounds.MaxUnzippedFrameBytes = 4096;
     const Bytes body = WireFormat::Body(3, {{1, "big", Bytes(4096 - 4 - 4 - 6 - 3, 0x5A)}});
     ASSERT_EQ(body.size(), 4096u);
     feed(WireFormat::RawFrame(1, WireFormat::Gzip(body)));
@@ -253,21 +250,8 @@ TEST_F(ReceivePath, GzipBodiesBeyondTheLimitFail) {
     expectMessage(messages[0], 4, kChat);
 }
 
-// Sets one bound of the receive path for the life of the object.
-class BoundSetting {
-public:
-    BoundSetting(std::atomic<std::size_t>& bound, std::size_t value) : bound_(bound), saved_(bound.exchange(value)) {}
-    ~BoundSetting() { bound_ = saved_; }
-    BoundSetting(const BoundSetting&) = delete;
-    BoundSetting& operator=(const BoundSetting&) = delete;
-
-private:
-    std::atomic<std::size_t>& bound_;
-    std::size_t saved_;
-};
-
 TEST_F(ReceivePath, AFrameOfMoreRecordsThanTheBoundFailsKeepingWhatWasQueued) {
-    const BoundSetting records(SocketClient::MaxFrameRecords, 3);
+    SocketClient::state().bounds.MaxFrameRecords = 3;
     for (const bool gzip : {false, true}) {
         SCOPED_TRACE(gzip ? "gzip" : "plain");
         ByteBuffer connection;
@@ -291,18 +275,18 @@ TEST_F(ReceivePath, AFrameOfMoreRecordsThanTheBoundFailsKeepingWhatWasQueued) {
 
 TEST_F(ReceivePath, RecordsBeyondTheQueueBoundFailAndTheQueueKeepsItsMessages) {
     const std::size_t one = MessageFootprint::of(kChat.name.size(), kChat.data.size());
-    const BoundSetting bytes(SocketClient::MaxQueuedMessageBytes, 3 * one);
+    SocketClient::state().bounds.MaxQueuedMessageBytes = 3 * one;
     feed(WireFormat::ServerFrame(1, {kChat, kChat}));
-    EXPECT_EQ(NetworkManager::mEvents.Bytes(), 2 * one);
+    EXPECT_EQ(NetworkManager::queues().mEvents.Bytes(), 2 * one);
     feed(WireFormat::ServerFrame(2, {kChat}));  // exactly full
     EXPECT_THROW(feed(WireFormat::ServerFrame(3, {kChat})), std::length_error);
-    EXPECT_EQ(NetworkManager::mEvents.Count(), 3u);
+    EXPECT_EQ(NetworkManager::queues().mEvents.Count(), 3u);
 
     // Delivered messages make room again.
     const auto messages = drain();
     ASSERT_EQ(messages.size(), 3u);
     expectMessage(messages[2], 2, kChat);
-    EXPECT_EQ(NetworkManager::mEvents.Bytes(), 0u);
+    EXPECT_EQ(NetworkManager::queues().mEvents.Bytes(), 0u);
     ByteBuffer next;  // the failed connection's bytes went with it
     const Bytes frame = WireFormat::ServerFrame(4, {kChat, kChat, kChat});
     SocketClient::OnReceive(next, frame.data(), frame.size());
@@ -310,15 +294,17 @@ TEST_F(ReceivePath, RecordsBeyondTheQueueBoundFailAndTheQueueKeepsItsMessages) {
 }
 
 TEST_F(ReceivePath, TheBoundsComeFromTheBuildSettings) {
-    const BoundSetting records(SocketClient::MaxFrameRecords, 0);
-    const BoundSetting bytes(SocketClient::MaxQueuedMessageBytes, 0);
+    ReceiveBounds& bounds = SocketClient::state().bounds;
+    bounds.MaxFrameRecords = 1;
+    bounds.MaxQueuedMessageBytes = 1;
     SocketClient::LoadBounds();
-    EXPECT_EQ(SocketClient::MaxFrameRecords, 65536u);
-    EXPECT_EQ(SocketClient::MaxQueuedMessageBytes, std::size_t{256} << 20);
+    EXPECT_EQ(bounds.MaxFrameRecords, 65536u);
+    EXPECT_EQ(bounds.MaxQueuedMessageBytes, std::size_t{256} << 20);
 
     BuildSettings::Set("MaxFrameRecords", "3");
     SocketClient::LoadBounds();
-    EXPECT_EQ(SocketClient::MaxFrameRecords, 3u);
+    EXPECT_EQ(bounds.MaxFrameRecords, 3u);
+    BuildSettings::Set("MaxFrameRecords", "4");
     for (const char* bad : {"", "0", "-1", " 5", "5k", "99999999999999999999999"}) {
         SCOPED_TRACE(bad);
         BuildSettings::Set("MaxQueuedMessageBytes", bad);
@@ -330,6 +316,8 @@ TEST_F(ReceivePath, TheBoundsComeFromTheBuildSettings) {
                       std::string::npos)
                 << e.what();
         }
+        EXPECT_EQ(bounds.MaxFrameRecords, 3u) << "a bad setting sets neither bound";
+        EXPECT_EQ(bounds.MaxQueuedMessageBytes, std::size_t{256} << 20);
     }
     BuildSettings::Reset();
 }

@@ -35,16 +35,6 @@ using nettest::waitUntil;
 
 class SocketClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { NetworkManager::CleanNetEvents(); }
-
-    void TearDown() override {
-        SocketClient::CloseSocket(false);
-        // A connect or resolution still under way would act on the next test.
-        EXPECT_TRUE(waitUntil([] { return !SocketClient::tryConnecting(); }));
-        SocketClient::CloseSocket(false);
-        NetworkManager::CleanNetEvents();
-    }
-
     void startServer(GameServer::Options options = {}) { server_ = std::make_unique<GameServer>(std::move(options)); }
 
     // Connects to the running server and consumes the Connected event.
@@ -62,7 +52,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return state.use_count() <= 2; }));
     }
 
-    static void expectNoEvent() { EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), std::nullopt); }
+    static void expectNoEvent() { EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), std::nullopt); }
 
     // The frame-out tests count Debug lines.
     testing_support::ScopedValue<std::atomic<LogLevel>> debugLines_{Log::LogLevel, LogLevel::Debug};
@@ -192,7 +182,7 @@ TEST_F(SocketClientTest, ShortFrameLengthsCloseTheConnectionAndKeepEarlierMessag
 }
 
 TEST_F(SocketClientTest, AGzipBodyBeyondTheLimitClosesTheConnection) {
-    const testing_support::ScopedValue limit(SocketClient::MaxUnzippedFrameBytes, 64 * 1024);
+    SocketClient::state().bounds.MaxUnzippedFrameBytes = 64 * 1024;
     startServer();
     connect();
     base::ConsoleCapture console;
@@ -226,7 +216,7 @@ TEST_F(SocketClientTest, CloseTwiceQueuesOneDisconnected) {
     startServer();
     connect();
     client_.Close(true);
-    EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Disconnected);
+    EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), ConnEvent::Disconnected);
     client_.Close(true);
     SocketClient::CloseSocket(true);
     expectNoEvent();
@@ -344,7 +334,7 @@ TEST_F(SocketClientTest, AFrameThatCannotBeBuiltClosesTheConnection) {
     base::ConsoleCapture console;
     client_.WriteMessage(Bytes{}, std::string(70000, 'n'), 1);
     EXPECT_EQ(console.count("WriteMessage Err: message \"nnnn"), 1u);
-    EXPECT_EQ(NetworkManager::mConnEvents.TryDequeue(), ConnEvent::Disconnected);
+    EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), ConnEvent::Disconnected);
     EXPECT_TRUE(server_->WaitForClientClose(kWait));
     EXPECT_TRUE(server_->WaitForBytes(1, 100ms).empty());
 }
@@ -375,13 +365,13 @@ TEST_F(SocketClientTest, ReconnectWhileConnectedReplacesTheConnectionQuietly) {
     startServer();
     connect();
     server_->Send(WireFormat::ServerFrame(1, {{1, "old", {}}}));
-    ASSERT_TRUE(waitUntil([] { return NetworkManager::mEvents.Count() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return NetworkManager::queues().mEvents.Count() == 1; }));
     const auto old = SocketClient::current();
 
     client_.Reconnect();
     EXPECT_EQ(nextEvent(), ConnEvent::Connected);
     expectNoEvent();
-    EXPECT_EQ(NetworkManager::mEvents.Count(), 0u);
+    EXPECT_EQ(NetworkManager::queues().mEvents.Count(), 0u);
     EXPECT_TRUE(old->closed);
     EXPECT_NE(SocketClient::current(), old);
     EXPECT_TRUE(server_->WaitForConnections(2, kWait));

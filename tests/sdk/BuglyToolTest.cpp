@@ -78,7 +78,7 @@ TEST_F(BuglyToolTest, SetUserIdReachesOnlyAnInitialisedAgent) {
     java::Registry::setAnswer("isInitialized", Value::ofBoolean(true));
     BuglyTool::Instance().SetUserId("u1");
     EXPECT_EQ(calls("setUserId").size(), 1u);
-    EXPECT_EQ(&BuglyTool::Instance(), BuglyTool::m_Instance.get());
+    EXPECT_EQ(&BuglyTool::Instance(), BuglyTool::state().m_Instance.get());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(CustomerSupportTest, EachOperationIsOneCallOnTheFacade) {
         run(std::string("Support.CustomerSupport.") + c.script);
         const auto made = calls(c.method);
         ASSERT_EQ(made.size(), 1u) << c.script;
-        EXPECT_EQ(made[0].objectId, InitSdk::elvaObj.id()) << c.script;
+        EXPECT_EQ(made[0].objectId, InitSdk::state().elvaObj.id()) << c.script;
         EXPECT_EQ(made[0].args, c.args) << c.script;
     }
     // The FAQ screens take their options from a script table.

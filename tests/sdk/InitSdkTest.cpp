@@ -143,8 +143,8 @@ TEST_F(InitSdkTest, TheCreationStepInitialisesCustomerSupportInOrderAndMasksTheC
         EXPECT_EQ(console.count(secret), 0u);
     }
     EXPECT_NE(printed.find("(java.lang.String) ***"), std::string::npos) << printed;
-    EXPECT_EQ(InitSdk::Instance.get(), sdkObject->getComponent<InitSdk>());
-    EXPECT_EQ(*InitSdk::sdkParamConfig, (InitSdk::ParamConfig{{"directConversation", "1"}}));
+    EXPECT_EQ(InitSdk::state().Instance.get(), sdkObject->getComponent<InitSdk>());
+    EXPECT_EQ(*InitSdk::state().sdkParamConfig, (InitSdk::ParamConfig{{"directConversation", "1"}}));
 }
 
 struct SupportCall {
@@ -165,7 +165,7 @@ TEST_P(InitSdkSupportTest, CallsTheFacade) {
     const auto made = calls(GetParam().method);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].className, KSFramework::BuildSettings::Get("SupportClass"));
-    EXPECT_EQ(made[0].objectId, InitSdk::elvaObj.id());
+    EXPECT_EQ(made[0].objectId, InitSdk::state().elvaObj.id());
     std::vector<Value> args = made[0].args;
     if (GetParam().options) {
         ASSERT_FALSE(args.empty());

@@ -87,9 +87,9 @@ TEST_F(SdkModelTest, AnUnknownNameOrEmptyDataLogsOneErrorAndCallsNothing) {
 }
 
 TEST_F(SdkModelTest, WithoutAPlatformVariantOrOnIosRequestsEndQuietly) {
-    SdkModel::_platformBase = nullptr;
+    SdkModel::state()._platformBase = nullptr;
     SdkModel::CallSDK("DoLogin", "{}");
-    SdkModel::_platformBase = std::make_shared<Velkarion::SDK::IosSdkPlatform>();
+    SdkModel::state()._platformBase = std::make_shared<Velkarion::SDK::IosSdkPlatform>();
     SdkModel::CallSDK("BuglyId", "{}");
     EXPECT_TRUE(java::Registry::calls().empty());
     EXPECT_EQ(errors(), 0u);
@@ -97,8 +97,8 @@ TEST_F(SdkModelTest, WithoutAPlatformVariantOrOnIosRequestsEndQuietly) {
 
 TEST_F(SdkModelTest, IsReLoginAndLoginInfoAreStoresForScripts) {
     run("KSFramework.SdkModel.IsReLogin = true; KSFramework.SdkModel.LoginInfo = 'token-info'");
-    EXPECT_TRUE(SdkModel::_isRelogin);
-    EXPECT_EQ(SdkModel::_loginInfo, "token-info");
+    EXPECT_TRUE(SdkModel::state()._isRelogin);
+    EXPECT_EQ(SdkModel::state()._loginInfo, "token-info");
     EXPECT_EQ(run("return KSFramework.SdkModel.Instance == nil").asBoolean(), false);
 }
 

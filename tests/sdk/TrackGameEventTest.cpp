@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "net/GateConfig.h"
+#include <nlohmann/json.hpp>
+
 #include "net/NetworkManager.h"
 #include "platform/engine/SceneObject.h"
 #include "resources/KResourceModule.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using java::Value;
-using KSFramework::GateConfig;
 using KSFramework::InitSdk;
 
 class TrackGameEventTest : public JavaBridgeFixture {
@@ -30,7 +30,6 @@ protected:
         engine.settings().persistentDataDirectory = documents.path().string();
         KSFramework::KResourceModule::ResetForTests();
         KSFramework::KResourceModule::Instance(false);
-        GateConfig::ins.reset();
         gate.server().Post("/auth/reportevent", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex);
             bodies.push_back(request.body);
@@ -40,13 +39,11 @@ protected:
         gate.start();
         engine.createObject("Boot")->addComponent<KSFramework::NetworkManager>();
         engine.createObject(KSFramework::BuildSettings::Get("SdkObjectName"))->addComponent<InitSdk>();
-        InitSdk::LocalVersion = "3.1";
-        InitSdk::PkgVersion = "1.0.2";
+        InitSdk::state().LocalVersion = "3.1";
+        InitSdk::state().PkgVersion = "1.0.2";
         java::Registry::clearCalls();
     }
     void TearDown() override {
-        GateConfig::ins.reset();
-        KSFramework::NetworkManager::Instance = nullptr;
         KSFramework::KResourceModule::ResetForTests();
         JavaBridgeFixture::TearDown();
     }

@@ -56,21 +56,6 @@ protected:
 
     static void resetStatics() {
         using namespace KSFramework;
-        InitSdk::Instance = nullptr;
-        InitSdk::playerClass = java::Class();
-        InitSdk::currentActivity = java::Object();
-        InitSdk::elvaObj = java::Object();
-        CustomerSupport::OnInitialized = {};
-        CustomerSupport::OnMessageArrived = {};
-        InitSdk::sdkParamConfig = nullptr;
-        InitSdk::LocalVersion.clear();
-        InitSdk::PkgVersion.clear();
-        SdkModel::Instance = nullptr;
-        SdkModel::_platformBase = nullptr;
-        NotifyMgr::Instance = nullptr;
-        LocalNotification::fullClassName.clear();
-        LocalNotification::actionClassName.clear();
-        Velkarion::SDK::BuglyTool::m_Instance = nullptr;
         java::Registry::reset();
         BuildSettings::Reset();
     }

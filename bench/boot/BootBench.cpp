@@ -8,10 +8,10 @@
 //                    the next generation's first "Update"  (>= 1)
 //   RestartVsBoot/1  the same for the restart after FinishHotUpdate
 //
-// Each iteration boots a fresh engine from process-wide state reset to
-// what a new process has, and with the memory the last iteration freed
-// handed back to the system (malloc_trim), as a new process has none to
-// reuse; the restart runs on in the process the boot left.  The reads of
+// Each iteration boots a fresh client (a world and engine of its own) from
+// process-wide state reset to what a new process has, and with the memory
+// the last iteration freed handed back to the system (malloc_trim), as a new
+// process has none to reuse; the restart runs on in the process the boot left.  The reads of
 // the baseline, timed in the same iteration from the same trimmed start,
 // are read(2) of each file into an uninitialised buffer, freed at once.
 #include <benchmark/benchmark.h>
@@ -30,6 +30,7 @@
 #include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "base/Log.h"
+#include "base/World.h"
 #include "boot/BootScene.h"
 #include "boot/KSGame.h"
 #include "boot/Main.h"
@@ -42,7 +43,6 @@
 #include "platform/ui/Root.h"
 #include "platform/ui/Stage.h"
 #include "resources/KResourceModule.h"
-#include "resources/ResMgr.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "script/XLuaEvent.h"
@@ -145,8 +145,6 @@ void plainRead(const std::string& path) {
 // Process-wide state back to what a new process has.
 void resetProcessState() {
     using namespace KSFramework;
-    KResourceModule::ResetForTests();
-    ResMgr::ResetForTests();
     ui::Stage::dispose();
     ui::Stage::setRestarting(false);
     ui::ObjectFactory::clear();
@@ -165,8 +163,8 @@ void resetProcessState() {
     LuaModule::ResetForTests();
 }
 
-// One engine with the generated game's boot scene; counts the first
-// "Update" of each generation of the hot-update script.
+// One client, in a world of its own, with the generated game's boot scene;
+// counts the first "Update" of each generation of the hot-update script.
 class Client {
 public:
     Client()
@@ -200,6 +198,8 @@ public:
     }
 
 private:
+    base::World world_;
+    base::WorldScope scope_{world_};
     engine::Engine engine_;
     std::size_t token_;
     int firstUpdates_ = 0;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "resources/KResourceModule.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "support/TempDir.h"
@@ -85,7 +84,6 @@ void FrameVsRawPcall(benchmark::State& state) {
     ScriptDirectory directory;
     engine::Engine engine;
     engine.settings().platform = engine::Platform::MacEditor;
-    KSFramework::KResourceModule::ResetForTests();
     KSFramework::LuaModule::ReCreate();
     for (int i = 0; i < kBehaviours; ++i)
         KSFramework::LuaBehaviour::AddLuaComponent(engine.createObject("behaviour"), "emptyupdate");

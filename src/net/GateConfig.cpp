@@ -18,8 +18,8 @@ std::string textOf(const base::Bytes& bytes) { return std::string(bytes.begin(),
 
 const nlohmann::json& GateConfig::LoadFromJson() {
     if (ins) return *ins;
-    if (KResourceModule::IsStreamingAssetsExists(ResMgr::StageFileName))
-        Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::StageFileName)));
+    if (KResourceModule::IsStreamingAssetsExists(ResMgr::state().StageFileName))
+        Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::state().StageFileName)));
     const std::string text = textOf(ResMgr::LoadInAppFileBytes(kConfigFile));
     try {
         ins = nlohmann::json::parse(text);

@@ -15,8 +15,8 @@ namespace KSFramework {
 LuaModule::LuaModule() : _luaEnv(createEnvironment()) {
     // Util's diagnostics and the advertising-identifier answer reach the
     // scripts through the script host.
-    Util::ScriptEnvironment = [] { return Instance().luaEnv(); };
-    Util::AdIdReceived = [](const std::string& advertisingId) {
+    Util::state().ScriptEnvironment = [] { return Instance().luaEnv(); };
+    Util::state().AdIdReceived = [](const std::string& advertisingId) {
         XLuaEvent::CallEvent("SetAdVertisingID", {lua::Value(advertisingId)});
     };
 }

@@ -52,8 +52,6 @@ protected:
 
     static void resetAll() {
         using KSFramework::AudioManager;
-        KSFramework::ResMgr::ResetForTests();
-        KSFramework::KResourceModule::ResetForTests();
         AudioManager::SetRoutineRunner(nullptr);
         AudioManager::audioManager = nullptr;
         AudioManager::audios->clear();

@@ -49,7 +49,6 @@ protected:
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
-        KResourceModule::ResetForTests();
         LuaModule::ScriptClasses = &ScriptApi::RegisterAll;
         LuaModule::ReCreate();
         NetworkManager::CleanNetEvents();

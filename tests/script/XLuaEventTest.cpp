@@ -72,8 +72,8 @@ TEST_F(XLuaEventTest, AnErrorInTheCallbackReachesTheFiringCode) {
 
 TEST_F(XLuaEventTest, TheAdvertisingIdentifierAnswerFiresItsEvent) {
     XLuaEvent::AddEvent("SetAdVertisingID", recorder("ad"));
-    ASSERT_TRUE(KSFramework::Util::AdIdReceived);
-    KSFramework::Util::AdIdReceived("6a1f");
+    ASSERT_TRUE(KSFramework::Util::state().AdIdReceived);
+    KSFramework::Util::state().AdIdReceived("6a1f");
     EXPECT_THAT(calls(), ElementsAre("ad 6a1f"));
 }
 

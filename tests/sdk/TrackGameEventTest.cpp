@@ -28,7 +28,6 @@ protected:
         engine.settings().platform = engine::Platform::WindowsPlayer;
         engine.settings().inAppDataDirectory = inApp.path().string();
         engine.settings().persistentDataDirectory = documents.path().string();
-        KSFramework::KResourceModule::ResetForTests();
         KSFramework::KResourceModule::Instance(false);
         GateConfig::ins.reset();
         gate.server().Post("/auth/reportevent", [this](const httplib::Request& request, httplib::Response& response) {
@@ -47,7 +46,6 @@ protected:
     void TearDown() override {
         GateConfig::ins.reset();
         KSFramework::NetworkManager::Instance = nullptr;
-        KSFramework::KResourceModule::ResetForTests();
         JavaBridgeFixture::TearDown();
     }
     void gateAt(const std::string& address) {

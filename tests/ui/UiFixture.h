@@ -28,7 +28,6 @@ protected:
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
-        KSFramework::KResourceModule::ResetForTests();
         resetToolkit();
         KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::ReCreate();

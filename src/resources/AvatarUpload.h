@@ -23,7 +23,8 @@ public:
     AvatarUpload() = delete;
 
     static void Register(Post post);
-    // Also from a manager destroyed as its world ends, when the post is gone already.
+    // Does nothing when no world is current or none has a post: a manager
+    // may be destroyed while its world ends.
     static void Withdraw() noexcept;
     static bool Available();
     // Throws std::logic_error while no network manager exists.

@@ -71,7 +71,8 @@ engine::Material* ResMgr::loadMaterial(const std::string& materialName, BundleLo
         return material;
     engine::AssetBundle* bundle = bundleFor(GetBundleName(materialName), load, false);
     const auto material = bundle->loadAsset<engine::Material>(GetAssetName(materialName));
-    entries(state().LoadedMaterials, "LoadedMaterials").insert_or_assign(materialName, engine::Ref<engine::Material>(material));
+    entries(state().LoadedMaterials, "LoadedMaterials")
+        .insert_or_assign(materialName, engine::Ref<engine::Material>(material));
     return material.get();
 }
 
@@ -98,7 +99,8 @@ engine::Routine ResMgr::LoadMaterial(std::string materialName) {
 engine::SpriteAtlas* ResMgr::loadSpriteAtlas(const std::string& atlasName, BundleLoad load) {
     engine::AssetBundle* bundle = bundleFor(lowerCase(atlasName), load, true);
     const auto atlas = bundle->loadAsset<engine::SpriteAtlas>(GetAssetName(atlasName));
-    entries(state().LoadedSprites, "LoadedSprites").insert_or_assign(atlasName, engine::Ref<engine::SpriteAtlas>(atlas));
+    entries(state().LoadedSprites, "LoadedSprites")
+        .insert_or_assign(atlasName, engine::Ref<engine::SpriteAtlas>(atlas));
     Log::Info("LoadedSpriteAtlas: {0}", atlasName);
     return atlas.get();
 }
@@ -124,10 +126,12 @@ engine::Sprite* ResMgr::GetSprite(const std::string& atlasName, const std::strin
 // ---- Textures ---------------------------------------------------------------
 
 engine::Texture2D* ResMgr::LoadTextureSync(const std::string& relPath) {
-    if (engine::Texture2D* texture = cached(entries(state().LoadedTexture2D, "LoadedTexture2D"), relPath)) return texture;
+    if (engine::Texture2D* texture = cached(entries(state().LoadedTexture2D, "LoadedTexture2D"), relPath))
+        return texture;
     engine::AssetBundle* bundle = bundleFor(GetBundleName(relPath), &ResMgr::LoadBundleSync, true);
     const auto texture = bundle->loadAsset<engine::Texture2D>(GetAssetName(relPath));
-    entries(state().LoadedTexture2D, "LoadedTexture2D").insert_or_assign(relPath, engine::Ref<engine::Texture2D>(texture));
+    entries(state().LoadedTexture2D, "LoadedTexture2D")
+        .insert_or_assign(relPath, engine::Ref<engine::Texture2D>(texture));
     return texture.get();
 }
 

@@ -132,8 +132,9 @@ TEST_F(KResourceModuleTest, DebugBuildsLogTheRoots) {
         const std::size_t expected = c.logs ? 1u : 0u;
         const base::ConsoleCapture& logged = client.console;
         EXPECT_EQ(logged.count("ResourceManager ApplicationPath: " + KResourceModule::ApplicationPath()), expected);
-        EXPECT_EQ(logged.count("ResourceManager ProductPathWithProtocol: " + KResourceModule::ProductPathWithProtocol()),
-                  expected);
+        EXPECT_EQ(
+            logged.count("ResourceManager ProductPathWithProtocol: " + KResourceModule::ProductPathWithProtocol()),
+            expected);
         EXPECT_EQ(logged.count("ResourceManager ProductPathWithoutProtocol: " + KResourceModule::ProductPath()),
                   expected);
         EXPECT_EQ(logged.count("ResourceManager DocumentResourcesPath: " + KResourceModule::DocumentPathWithProtocol()),

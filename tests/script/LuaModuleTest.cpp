@@ -114,7 +114,8 @@ TEST_F(LuaModuleTest, ReCreateEmptiesTheCacheAndTheNextImportRunsTheModuleAgain)
     ASSERT_EQ(after.type(), lua::Value::Type::Table);
     EXPECT_EQ(eval("return loads").asInteger(), 1);
     ASSERT_TRUE(KSFramework::Util::state().ScriptEnvironment);
-    EXPECT_EQ(KSFramework::Util::state().ScriptEnvironment(), module().luaEnv()) << "Util's diagnostics see the new one";
+    EXPECT_EQ(KSFramework::Util::state().ScriptEnvironment(), module().luaEnv())
+        << "Util's diagnostics see the new one";
 }
 
 TEST_F(LuaModuleTest, PackagePathsAreEmpty) {

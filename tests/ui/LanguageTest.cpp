@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(LanguageTest, SetLanguageLoadsTheTableFromTheI18nBundleEveryTime) {
-    (*ResMgr::state().I18nList)["i18n/i18n_en"] = "<resources><string name=\"ab-cd-ef\">from the list</string></resources>";
+    (*ResMgr::state().I18nList)["i18n/i18n_en"] =
+        "<resources><string name=\"ab-cd-ef\">from the list</string></resources>";
     ResMgr::Current().SetLanguage("en");
     ASSERT_NE(ui::Translations::lookup("ab", "cd-ef"), nullptr);
     EXPECT_EQ(*ui::Translations::lookup("ab", "cd-ef"), "Hello") << "the list is replaced first";

@@ -42,19 +42,20 @@ protected:
 };
 
 TEST_F(UtilDiagnostics, SnapshotsAreKeptAndLogged) {
+    const Util::State& snapshots = Util::state();
     env.run("keep = { 1, 2, 3 }", "=setup");
     Util::GetStartMemoryLeakCheck();
-    ASSERT_TRUE(Util::state().lastData.has_value());
+    ASSERT_TRUE(snapshots.lastData.has_value());
     env.run("keep.more = {} again = {}", "=later");
     Util::GetCurrentMemoryLeakCheck();
-    ASSERT_TRUE(Util::state().CurrentData.has_value());
-    EXPECT_EQ(Util::state().CurrentData->potentialLeakCount(), Util::state().lastData->potentialLeakCount() + 2);
+    ASSERT_TRUE(snapshots.CurrentData.has_value());
+    EXPECT_EQ(snapshots.CurrentData->potentialLeakCount(), snapshots.lastData->potentialLeakCount() + 2);
 
-    const std::string start = "lastData.Memroy = " + std::to_string(Util::state().lastData->memory) +
-                              "lastData.PotentialLeakCount = " + std::to_string(Util::state().lastData->potentialLeakCount());
-    const std::string current = "CurrentData.Memroy = " + std::to_string(Util::state().CurrentData->memory) +
+    const std::string start = "lastData.Memroy = " + std::to_string(snapshots.lastData->memory) +
+                              "lastData.PotentialLeakCount = " + std::to_string(snapshots.lastData->potentialLeakCount());
+    const std::string current = "CurrentData.Memroy = " + std::to_string(snapshots.CurrentData->memory) +
                                 "CurrentData.PotentialLeakCount = " +
-                                std::to_string(Util::state().CurrentData->potentialLeakCount());
+                                std::to_string(snapshots.CurrentData->potentialLeakCount());
     const auto messages = console.messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text, start);

@@ -8,10 +8,10 @@
 //                    the next generation's first "Update"  (>= 1)
 //   RestartVsBoot/1  the same for the restart after FinishHotUpdate
 //
-// Each iteration boots a fresh engine from process-wide state reset to
-// what a new process has, and with the memory the last iteration freed
-// handed back to the system (malloc_trim), as a new process has none to
-// reuse; the restart runs on in the process the boot left.  The reads of
+// Each iteration boots a fresh client (a world and engine of its own) from
+// process-wide state reset to what a new process has, and with the memory
+// the last iteration freed handed back to the system (malloc_trim), as a new
+// process has none to reuse; the restart runs on in the process the boot left.  The reads of
 // the baseline, timed in the same iteration from the same trimmed start,
 // are read(2) of each file into an uninitialised buffer, freed at once.
 #include <benchmark/benchmark.h>

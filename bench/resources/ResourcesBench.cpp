@@ -18,6 +18,7 @@
 #include <string>
 
 #include "base/BuildSettings.h"
+#include "base/World.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
@@ -69,6 +70,9 @@ base::Bytes plainRead(const std::string& path) {
 void LoadBundleSyncVsRead(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     const auto count = static_cast<std::size_t>(state.range(1));
+    // A client of its own: the booted module and the caches end with it.
+    base::World world;
+    base::WorldScope scope(world);
     engine::Engine engine;
     testing_support::TempDir doc, inApp;
     engine.settings().persistentDataDirectory = doc.path().string();
@@ -105,8 +109,6 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     }
     state.counters["ratio"] = seconds(raw) / seconds(ours);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bundle.size()));
-    ResMgr::ResetForTests();
-    KResourceModule::ResetForTests();
     java::Registry::reset();
 }
 BENCHMARK(LoadBundleSyncVsRead)->Args({64 << 20, 4096})->Unit(benchmark::kMillisecond);

@@ -15,7 +15,6 @@
 
 #include "base/World.h"
 #include "platform/engine/Engine.h"
-#include "resources/KResourceModule.h"
 #include "script/LuaBehaviour.h"
 #include "script/LuaModule.h"
 #include "support/TempDir.h"
@@ -89,7 +88,6 @@ void FrameVsRawPcall(benchmark::State& state) {
     ScriptDirectory directory;
     engine::Engine engine;
     engine.settings().platform = engine::Platform::MacEditor;
-    KSFramework::KResourceModule::ResetForTests();
     for (int i = 0; i < kBehaviours; ++i)
         KSFramework::LuaBehaviour::AddLuaComponent(engine.createObject("behaviour"), "emptyupdate");
     engine.setFixedDeltaTime(1.0);  // no fixed steps: the frame is the update and late-update passes

@@ -47,7 +47,7 @@ void Main::boot() {
     // resource paths and the search strategy, so it follows them.
     Velkarion::SDK::SdkController::InitSdk();
     ResMgr::PreloadManifest();
-    ResMgr::LanguageToSdk = &InitSdk::SetLocalLanguage;
+    ResMgr::state().LanguageToSdk = &InitSdk::SetLocalLanguage;
     ui::ObjectFactory::setLoaderExtension<CustomGLoader>();
     InstallButtonSounds();
     setScreenMatch();

@@ -19,8 +19,8 @@ std::string textOf(const base::Bytes& bytes) { return std::string(bytes.begin(),
 const nlohmann::json& GateConfig::LoadFromJson() {
     State& loaded = state();
     if (loaded.ins) return *loaded.ins;
-    if (KResourceModule::IsStreamingAssetsExists(ResMgr::StageFileName))
-        loaded.Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::StageFileName)));
+    if (KResourceModule::IsStreamingAssetsExists(ResMgr::state().StageFileName))
+        loaded.Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::state().StageFileName)));
     const std::string text = textOf(ResMgr::LoadInAppFileBytes(kConfigFile));
     try {
         loaded.ins = nlohmann::json::parse(text);

@@ -11,7 +11,7 @@
 
 namespace KSFramework {
 
-void ObjectPoolManager::awake() { Instance = this; }
+void ObjectPoolManager::awake() { state().Instance = this; }
 
 engine::Transform& ObjectPoolManager::PoolRootObject() {
     if (engine::Transform* root = m_PoolRootObject.get()) return *root;

@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/World.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -30,8 +31,12 @@ namespace KSFramework {
 
 class ObjectPoolManager : public engine::Component {
 public:
-    // The newest manager, set by its creation step.
-    static inline engine::Ref<ObjectPoolManager> Instance;
+    // The pool manager's state in the client world.
+    struct State {
+        // The newest manager, set by its creation step.
+        engine::Ref<ObjectPoolManager> Instance;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // The transform of the child object "ObjectPool", made again whenever
     // it is missing or destroyed.

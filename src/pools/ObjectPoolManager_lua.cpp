@@ -13,8 +13,8 @@ namespace {
 
 using EnginePool = ObjectPool<engine::Object>;
 
-engine::Ref<ObjectPoolManager> instance() { return ObjectPoolManager::Instance; }
-void setInstance(engine::Ref<ObjectPoolManager> manager) { ObjectPoolManager::Instance = std::move(manager); }
+engine::Ref<ObjectPoolManager> instance() { return ObjectPoolManager::state().Instance; }
+void setInstance(engine::Ref<ObjectPoolManager> manager) { ObjectPoolManager::state().Instance = std::move(manager); }
 
 }  // namespace
 

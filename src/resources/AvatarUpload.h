@@ -1,7 +1,7 @@
 // AvatarUpload — how ResMgr.UploadHead reaches the network manager's upload
 // post (NetworkManager.doPostHeadBit), which lives in a folder above this
-// one: the manager registers its post on creation and withdraws it on
-// destruction.  Main thread only.
+// one: the manager registers its post in its client world on creation and
+// withdraws it on destruction.  Main thread only.
 #pragma once
 
 #include <functional>
@@ -22,15 +22,14 @@ public:
 
     AvatarUpload() = delete;
 
-    static void Register(Post post) { post_ = std::move(post); }
-    static void Withdraw() { post_ = nullptr; }
-    static bool Available() { return static_cast<bool>(post_); }
+    static void Register(Post post);
+    // Does nothing when no world is current or none has a post: a manager
+    // may be destroyed while its world ends.
+    static void Withdraw() noexcept;
+    static bool Available();
     // Throws std::logic_error while no network manager exists.
     static engine::RoutineHandle Start(const std::string& url, const base::Bytes& data, const std::string& userId,
                                        const std::string& fileName, Callback callback);
-
-private:
-    static inline Post post_;
 };
 
 }  // namespace KSFramework

@@ -16,6 +16,7 @@
 #include "base/Debuger.h"
 #include "base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/java/Class.h"
 #include "platform/java/JavaError.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,16 @@ namespace KSFramework {
 namespace {
 
 const engine::Settings& settings() { return engine::Engine::current().settings(); }
+
+// What the client world's module keeps besides its public switches: the
+// module itself, the editor's build target once read and the Java helper.
+struct Module {
+    std::unique_ptr<KResourceModule> instance;
+    std::optional<std::string> editorBuildPlatformName;
+    std::optional<java::Class> assetHelper;
+};
+
+Module& module() { return base::World::current().get<Module>(); }
 
 bool isWindows(engine::Platform platform) {
     return platform == engine::Platform::WindowsEditor || platform == engine::Platform::WindowsPlayer;
@@ -85,30 +96,24 @@ std::filesystem::filesystem_error fileNotFound(const std::string& what, const st
 
 }  // namespace
 
-// ---- Singleton --------------------------------------------------------------
+// ---- The world's module -----------------------------------------------------
 
 KResourceModule::KResourceModule() { InitResourcePath(); }
 
 KResourceModule& KResourceModule::Instance(bool isSimulateGameUpdate) {
-    if (!_Instance) {
-        simulateGameUpdate = isSimulateGameUpdate;
-        _Instance.reset(new KResourceModule());
+    std::unique_ptr<KResourceModule>& instance = module().instance;
+    if (!instance) {
+        state().simulateGameUpdate = isSimulateGameUpdate;
+        instance.reset(new KResourceModule());
     }
-    return *_Instance;
-}
-
-void KResourceModule::ResetForTests() {
-    _Instance.reset();
-    editorBuildPlatformName_.reset();
-    assetHelper_.reset();
-    UseDocFiles = true;
-    simulateGameUpdate = false;
+    return *instance;
 }
 
 const KResourceModule& KResourceModule::current() {
-    if (!_Instance)
+    const std::unique_ptr<KResourceModule>& instance = module().instance;
+    if (!instance)
         throw std::logic_error("KResourceModule: the resource paths are not set up yet; call KResourceModule::Instance first");
-    return *_Instance;
+    return *instance;
 }
 
 void KResourceModule::InitResourcePath() {
@@ -155,8 +160,9 @@ void KResourceModule::InitResourcePath() {
 std::string KResourceModule::GetBuildPlatformName() {
     const engine::Settings& s = settings();
     if (engine::isEditor(s.platform)) {
-        if (!editorBuildPlatformName_) editorBuildPlatformName_ = editorBuildTargetName(s.editorBuildTarget);
-        return *editorBuildPlatformName_;
+        std::optional<std::string>& name = module().editorBuildPlatformName;
+        if (!name) name = editorBuildTargetName(s.editorBuildTarget);
+        return *name;
     }
     switch (s.platform) {
         case engine::Platform::Android: return std::string(PlatformName_Android);
@@ -198,7 +204,7 @@ GetResourceFullPathType KResourceModule::GetResourceFullPath(const std::string& 
 
     std::string docCandidate;
     bool docFound = false;
-    if (UseDocFiles || containDocFiles) {
+    if (state().UseDocFiles || containDocFiles) {
         docCandidate = (withFileProtocol ? DocumentPathWithProtocol() : DocumentPath()) + url;
         docFound = isPlainFile(DocumentPath() + url);
     }
@@ -257,17 +263,18 @@ void KResourceModule::FileExistsWithDifferentCase(const std::string& url, const 
 // ---- Reads ------------------------------------------------------------------
 
 java::Class& KResourceModule::assetHelper() {
-    if (!assetHelper_) {
+    std::optional<java::Class>& helper = module().assetHelper;
+    if (!helper) {
         const std::string& className = BuildSettings::Get("AndroidAssetHelperClass");
         try {
-            assetHelper_.emplace(className);
+            helper.emplace(className);
         } catch (const java::JavaError& e) {
             if (e.kind() != java::JavaError::Kind::NoClass) throw;
             throw std::runtime_error("Java class " + className +
                                      " not found: the Android plug-in library is missing from the application");
         }
     }
-    return *assetHelper_;
+    return *helper;
 }
 
 bool KResourceModule::IsStreamingAssetsExists(const std::string& path) {

@@ -3,9 +3,10 @@
 // application), resolution of a relative path against them, and whole-file
 // reads from either.
 //
-// The singleton is made once at boot by Instance(); its constructor computes
-// the roots from the engine's platform and directories, and they never change
-// afterwards (DocumentPath alone is re-read from the engine on every use).
+// The module is one per client world, made once at boot by Instance(); its
+// constructor computes the roots from the engine's platform and directories,
+// and they never change afterwards (DocumentPath alone is re-read from the
+// engine on every use).
 // Resolution consults the document directory first, and only while
 // UseDocFiles holds or the caller asks for it (ResMgr decides UseDocFiles at
 // start and after each hot update).  On Android the in-app directory lies
@@ -24,7 +25,11 @@
 #include <string_view>
 
 #include "base/Bytes.h"
-#include "platform/java/Class.h"
+#include "base/World.h"
+
+namespace java {
+class Class;
+}
 
 namespace lua {
 class Env;
@@ -50,26 +55,28 @@ public:
     static constexpr std::string_view ProductRelPath = "Product";
     static constexpr std::string_view BundlesBuildRelPath = "Product/Bundles";
 
-    // Whether resolution consults the document directory; written only by
-    // ResMgr::SetFileSearchStrategy.
-    static inline bool UseDocFiles = true;
-    // The editor's simulate-hot-update switch, taken from the first Instance() call.
-    static inline bool simulateGameUpdate = false;
+    // The module's switches in the client world, scripts' static fields of
+    // the class.
+    struct State {
+        // Whether resolution consults the document directory; written only
+        // by ResMgr::SetFileSearchStrategy.
+        bool UseDocFiles = true;
+        // The editor's simulate-hot-update switch, taken from the first
+        // Instance() call.
+        bool simulateGameUpdate = false;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     KResourceModule(const KResourceModule&) = delete;
     KResourceModule& operator=(const KResourceModule&) = delete;
 
-    // ---- Singleton ----------------------------------------------------------
+    // ---- The world's module -------------------------------------------------
 
-    // The singleton; the first call stores the switch and computes the
-    // roots, later calls ignore the argument.  Needs a current engine.
+    // The module of the client world; the first call stores the switch and
+    // computes the roots, later calls ignore the argument.  Needs a current
+    // engine.
     static KResourceModule& Instance(bool isSimulateGameUpdate);
-    static bool GetIsSimulateHotUpdate() { return simulateGameUpdate; }
-    // Test support only: forgets the singleton, the cached editor build
-    // target and the Java helper handle, and puts UseDocFiles and
-    // simulateGameUpdate back to their initial values, so each test boots
-    // the module afresh.
-    static void ResetForTests();
+    static bool GetIsSimulateHotUpdate() { return state().simulateGameUpdate; }
 
     // ---- Roots ----------------------------------------------------------------
 
@@ -127,16 +134,13 @@ private:
     KResourceModule();
 
     static const KResourceModule& current();
+    // The Java asset helper of the client world, looked up on first use.
     static java::Class& assetHelper();
     // Diagnostic for the editor: logs when the file's name on disk differs
     // in letter case from the name asked for.
     static void FileExistsWithDifferentCase(const std::string& url, const std::string& filePath);
 
     void InitResourcePath();
-
-    static inline std::unique_ptr<KResourceModule> _Instance;
-    static inline std::optional<std::string> editorBuildPlatformName_;
-    static inline std::optional<java::Class> assetHelper_;
 
     std::string bundlesPathRelative_;
     std::string documentPathWithProtocol_;

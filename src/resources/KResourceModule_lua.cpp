@@ -19,7 +19,7 @@ lua::Results fullPathOf(const std::string& url, bool withFileProtocol, bool cont
     return {lua::Value(static_cast<lua_Integer>(type)), fullPath ? lua::Value(*fullPath) : lua::Value()};
 }
 
-// The singleton lives as long as the program, so its handle owns nothing.
+// The module lives as long as its client world, so its handle owns nothing.
 std::shared_ptr<KResourceModule> instance(bool isSimulateGameUpdate) {
     return std::shared_ptr<KResourceModule>(std::shared_ptr<KResourceModule>(),
                                             &KResourceModule::Instance(isSimulateGameUpdate));
@@ -46,8 +46,8 @@ void KResourceModule::RegisterGlue(lua::Env& env) {
         .staticMethod("IsStreamingAssetsExists", &KResourceModule::IsStreamingAssetsExists)
         .staticMethod("LoadSyncFromStreamingAssets", &KResourceModule::LoadSyncFromStreamingAssets)
         .staticMethod("ReadAllBytes", &KResourceModule::ReadAllBytes)
-        .staticField("UseDocFiles", &KResourceModule::UseDocFiles)
-        .staticField("simulateGameUpdate", &KResourceModule::simulateGameUpdate)
+        .staticField("UseDocFiles", &KResourceModule::State::UseDocFiles)
+        .staticField("simulateGameUpdate", &KResourceModule::State::simulateGameUpdate)
         .staticProperty("BuildPlatformName", &KResourceModule::BuildPlatformName)
         .staticProperty("BundlesPathRelative", &KResourceModule::BundlesPathRelative)
         .staticProperty("DocumentPath", &KResourceModule::DocumentPath)

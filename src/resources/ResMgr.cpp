@@ -116,27 +116,30 @@ std::string documentFile(std::string_view operation, const std::string& relPath)
 // ---- File search strategy --------------------------------------------------
 
 void ResMgr::SetFileSearchStrategy() {
+    const State& files = state();
+    bool& useDocFiles = KResourceModule::state().UseDocFiles;
     std::optional<std::string> fullPath;
-    if (KResourceModule::GetResourceFullPath(VersionFileName, false, fullPath, true) == GetResourceFullPathType::InApp) {
+    if (KResourceModule::GetResourceFullPath(files.VersionFileName, false, fullPath, true) ==
+        GetResourceFullPathType::InApp) {
         Log::Info("只有内部文件, UseDocFiles: false");
-        KResourceModule::UseDocFiles = false;
+        useDocFiles = false;
         return;
     }
-    const base::Bytes stage = LoadFileBytes(StageFileName, true);
-    const base::Bytes inAppStage = LoadInAppFileBytes(StageFileName);
-    const base::Bytes version = LoadFileBytes(VersionFileName, true);
-    const base::Bytes inAppVersion = LoadInAppFileBytes(VersionFileName);
+    const base::Bytes stage = LoadFileBytes(files.StageFileName, true);
+    const base::Bytes inAppStage = LoadInAppFileBytes(files.StageFileName);
+    const base::Bytes version = LoadFileBytes(files.VersionFileName, true);
+    const base::Bytes inAppVersion = LoadInAppFileBytes(files.VersionFileName);
 
     if (stage == inAppStage && IsBiggerThan(text(version), text(inAppVersion))) {
         if (!downloadedBootFilesOpen()) {
-            KResourceModule::UseDocFiles = false;
+            useDocFiles = false;
             return;
         }
         Log::Info("外部版本大, UseDocFiles: true");
-        KResourceModule::UseDocFiles = true;
+        useDocFiles = true;
     } else {
         Log::Info("外部版本小, UseDocFiles: false");
-        KResourceModule::UseDocFiles = false;
+        useDocFiles = false;
     }
 }
 

@@ -4,8 +4,11 @@
 // asset bundle cache and the asset loaders with their caches.
 //
 // Members are reached by scripts under the same names: statics on the
-// class, instance members on ResMgr::Instance (which keeps no state of its
-// own); public statics are plain members that scripts may replace.  Paths go
+// class, instance members on ResMgr.Instance (which keeps no state of its
+// own).  The script-visible statics are members of the client world's State
+// (ResMgr::state()), which scripts may replace.  They live as long as the
+// world: the bundle and asset caches survive script restarts and are dropped
+// only by DisposeAll (the restart after a hot update).  Paths go
 // through KResourceModule (document directory first while it takes part,
 // then the in-app directory).  Writes stay inside the document directory:
 // a relative path that is absolute or climbs out with ".." is refused with
@@ -22,8 +25,8 @@
 #include <unordered_map>
 
 #include "base/Bytes.h"
+#include "base/World.h"
 #include "platform/engine/AssetBundle.h"
-#include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -40,10 +43,52 @@ namespace KSFramework {
 
 class ResMgr {
 public:
-    // The object host code calls instance members on; they keep no state of
-    // their own.  Scripts may replace it (nil included): the host uses what
-    // is there at its next access, through Current().
-    static std::shared_ptr<ResMgr> Instance;
+    template <class T>
+    using RefMap = std::unordered_map<std::string, engine::Ref<T>>;
+    using BundleMap = RefMap<engine::AssetBundle>;
+    using I18nMap = std::unordered_map<std::string, std::string>;
+    using TextureMap = std::unordered_map<std::string, std::shared_ptr<engine::Texture2D>>;
+
+    // The resource manager's state in the client world; scripts read and
+    // replace each member as a static of the class.
+    struct State {
+        // The object host code calls instance members on; they keep no
+        // state of their own.  Scripts may replace it (nil included): the
+        // host uses what is there at its next access, through Current().
+        std::shared_ptr<ResMgr> Instance{new ResMgr()};
+
+        // The stage file: its text names the server stage a build belongs to.
+        std::string StageFileName = "stage";
+        // The version file: "major.minor.patch".
+        std::string VersionFileName = "version.txt";
+
+        // Bundle key (as the caller passed it) -> bundle, with every dependency.
+        std::shared_ptr<BundleMap> LoadedBundles = std::make_shared<BundleMap>();
+        // URL or path -> bundle, filled only by scripts through SetCacheBundles.
+        std::shared_ptr<BundleMap> dynaLoadedBundles = std::make_shared<BundleMap>();
+        // The script bundle, kept apart from LoadedBundles so that every
+        // restart can reload it.
+        engine::Ref<engine::AssetBundle> lgame;
+
+        // Table texts by table path that scripts supply instead of a bundle;
+        // the host only reads it.
+        std::shared_ptr<I18nMap> I18nList = std::make_shared<I18nMap>();
+        // How the platform SDK learns the language: the SDK bridge sits
+        // above the resources, so the boot installs it (InitSdk.SetLocalLanguage).
+        std::function<void(const std::string& language)> LanguageToSdk;
+
+        // Template path -> the asset found under it (any kind).
+        std::shared_ptr<RefMap<engine::Object>> LoadedPrefabs = std::make_shared<RefMap<engine::Object>>();
+        std::shared_ptr<RefMap<engine::Material>> LoadedMaterials = std::make_shared<RefMap<engine::Material>>();
+        // Atlas name -> atlas.
+        std::shared_ptr<RefMap<engine::SpriteAtlas>> LoadedSprites = std::make_shared<RefMap<engine::SpriteAtlas>>();
+        std::shared_ptr<RefMap<engine::Texture2D>> LoadedTexture2D = std::make_shared<RefMap<engine::Texture2D>>();
+
+        // Avatar key -> picture; made by the first DownloadImage, never cleared.
+        std::shared_ptr<TextureMap> urlTextureList;
+    };
+    static State& state() { return base::World::current().get<State>(); }
+
     // *Instance; std::logic_error while a script has set it to nil.
     static ResMgr& Current();
 
@@ -55,12 +100,7 @@ public:
 
     // ---- File search strategy ----------------------------------------------
 
-    // The stage file: its text names the server stage a build belongs to.
-    static inline std::string StageFileName = "stage";
-    // The version file: "major.minor.patch".
-    static inline std::string VersionFileName = "version.txt";
-
-    // Decides KResourceModule::UseDocFiles: the downloaded files take part
+    // Decides KResourceModule's UseDocFiles: the downloaded files take part
     // only when a downloaded version file exists, both stage texts are
     // equal byte for byte, the downloaded version is the bigger one, and
     // the downloaded boot files (the manifest and the script bundle) that
@@ -120,18 +160,6 @@ public:
     // cannot be opened, an asset that is not there and a manifest that was
     // never loaded throw std::runtime_error where a caller needs them.
 
-    template <class T>
-    using RefMap = std::unordered_map<std::string, engine::Ref<T>>;
-    using BundleMap = RefMap<engine::AssetBundle>;
-
-    // Bundle key (as the caller passed it) -> bundle, with every dependency.
-    static inline std::shared_ptr<BundleMap> LoadedBundles = std::make_shared<BundleMap>();
-    // URL or path -> bundle, filled only by scripts through SetCacheBundles.
-    static inline std::shared_ptr<BundleMap> dynaLoadedBundles = std::make_shared<BundleMap>();
-    // The script bundle, kept apart from LoadedBundles so that every restart
-    // can reload it.
-    static inline engine::Ref<engine::AssetBundle> lgame;
-
     // Opens the manifest bundle (key BuildPlatformName, for example
     // "Bundles/Android/Android") and takes its "AssetBundleManifest"; a no-op
     // while the manifest bundle is loaded.  Data that cannot be opened
@@ -181,19 +209,8 @@ public:
     // script.
     static std::optional<base::Bytes> LoadLGameScript(const std::string& relPath);
 
-    // Test support only: unloads every bundle with its objects, runs
-    // DisposeAll and forgets the manifest, so each test starts from nothing.
-    static void ResetForTests();
-
     // ---- Localisation -------------------------------------------------------
 
-    // Table texts by table path that scripts supply instead of a bundle;
-    // the host only reads it.
-    using I18nMap = std::unordered_map<std::string, std::string>;
-    static inline std::shared_ptr<I18nMap> I18nList = std::make_shared<I18nMap>();
-    // How the platform SDK learns the language: the SDK bridge sits above
-    // the resources, so the boot installs it (InitSdk.SetLocalLanguage).
-    static inline std::function<void(const std::string& language)> LanguageToSdk;
     // A new empty I18nList, the language to the SDK, then the table
     // "i18n/i18n_" + language.
     void SetLanguage(const std::string& language);
@@ -212,16 +229,6 @@ public:
     // work in their first step; an error there ends the routine and goes to
     // the console.
 
-    // Template path -> the asset found under it (any kind).
-    static inline std::shared_ptr<RefMap<engine::Object>> LoadedPrefabs =
-        std::make_shared<RefMap<engine::Object>>();
-    static inline std::shared_ptr<RefMap<engine::Material>> LoadedMaterials =
-        std::make_shared<RefMap<engine::Material>>();
-    // Atlas name -> atlas.
-    static inline std::shared_ptr<RefMap<engine::SpriteAtlas>> LoadedSprites =
-        std::make_shared<RefMap<engine::SpriteAtlas>>();
-    static inline std::shared_ptr<RefMap<engine::Texture2D>> LoadedTexture2D =
-        std::make_shared<RefMap<engine::Texture2D>>();
 
     // A template is handed out as its root: a scene object outside every
     // scene, with its children and components, that instantiation copies
@@ -264,14 +271,11 @@ public:
     // Head/<id>.jpg in the data directory (JPEG, quality 75, written whole
     // through a temporary file).  Ids must be plain file names: an empty id
     // or one with "/", "\", ".." or NUL throws std::invalid_argument from
-    // the call itself, before any request.
+    // the call itself, before any request.  A callback that fails is logged
+    // with its traceback and ends only itself.
 
     using AvatarCallback = std::function<void(const std::string&, const std::string&, engine::Texture2D*)>;
     using HttpCallback = std::function<void(const std::string&, const std::string&)>;
-    using TextureMap = std::unordered_map<std::string, std::shared_ptr<engine::Texture2D>>;
-
-    // Avatar key -> picture; made by the first DownloadImage, never cleared.
-    static inline std::shared_ptr<TextureMap> urlTextureList;
 
     // The download routine, not started: a key in memory answers at once;
     // otherwise the local file serves unless `needRefresh` (or it is
@@ -295,11 +299,6 @@ private:
 
     ResMgr() = default;
 
-    // The manifest bundle and the manifest; the manifest is kept by its
-    // shared_ptr so that it outlives DisposeAll's unloading.
-    static inline engine::Ref<engine::AssetBundle> _mainAssetBundle;
-    static inline std::shared_ptr<engine::AssetBundleManifest> _assetBundleManifest;
-
     engine::AssetBundle* loadBundle(const char* logLine, const std::string& relPath);
     void loadDepsSync(const std::string& relativeUrl);
     // The live bundle under `key` when `reuseCached` and there is one, else
@@ -322,11 +321,10 @@ private:
     }
 };
 
-inline std::shared_ptr<ResMgr> ResMgr::Instance{new ResMgr()};
-
 inline ResMgr& ResMgr::Current() {
-    if (!Instance) throw std::logic_error("ResMgr.Instance is nil; assign a ResMgr to it");
-    return *Instance;
+    const std::shared_ptr<ResMgr>& instance = state().Instance;
+    if (!instance) throw std::logic_error("ResMgr.Instance is nil; assign a ResMgr to it");
+    return *instance;
 }
 
 }  // namespace KSFramework

@@ -8,6 +8,7 @@
 
 #include "base/Split.h"
 #include "platform/engine/HttpRequest.h"
+#include "platform/lua/ScriptCallback.h"
 #include "resources/AvatarFile.h"
 #include "resources/AvatarUpload.h"
 #include "resources/GetHeadData.h"
@@ -25,8 +26,9 @@ constexpr int kAvatarJpegQuality = 75;
 engine::Routine nothing() { co_return; }
 
 ResMgr::TextureMap& textures() {
-    if (!ResMgr::urlTextureList) ResMgr::urlTextureList = std::make_shared<ResMgr::TextureMap>();
-    return *ResMgr::urlTextureList;
+    std::shared_ptr<ResMgr::TextureMap>& list = ResMgr::state().urlTextureList;
+    if (!list) list = std::make_shared<ResMgr::TextureMap>();
+    return *list;
 }
 
 // Stores the picture under the key unless one is there already.
@@ -73,7 +75,10 @@ engine::Routine ResMgr::downloadImage(std::string avatar, std::string fileId, st
         }
     }
     const auto found = textures().find(avatar);
-    if (found != textures().end() && callback) callback(avatar, time, found->second.get());
+    if (found == textures().end() || !callback) co_return;
+    // Held for the call: the callback may replace the list.
+    const std::shared_ptr<engine::Texture2D> picture = found->second;
+    lua::callGuarded("The avatar download callback", [&] { callback(avatar, time, picture.get()); });
 }
 
 engine::Routine ResMgr::UploadHead(const std::string& fileName, const std::string& url, const std::string& userId,
@@ -88,9 +93,14 @@ engine::Routine ResMgr::uploadHead(std::string fileName, std::string url, std::s
     const auto source = engine::HttpRequest::getTexture(KResourceModule::DocumentPathWithProtocol() + fileName);
     co_await engine::HttpRequest::send(source);
     if (!source->texture()) co_return;
+    HttpCallback guarded;
+    if (callback)
+        guarded = [callback = std::move(callback)](const std::string& error, const std::string& answer) {
+            lua::callGuarded("The avatar upload callback", [&] { callback(error, answer); });
+        };
     // Run on the manager, so that the post ends with it rather than outliving it.
     co_await AvatarUpload::Start(url, source->texture()->encodeToJpeg(kAvatarJpegQuality), userId, fileName,
-                                 std::move(callback));
+                                 std::move(guarded));
 }
 
 }  // namespace KSFramework

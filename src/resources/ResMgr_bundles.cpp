@@ -8,6 +8,8 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/World.h"
+#include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/TextAsset.h"
 #include "resources/KResourceModule.h"
@@ -15,6 +17,15 @@
 
 namespace KSFramework {
 namespace {
+
+// The manifest bundle and the manifest of the client world; the manifest is
+// kept by its shared_ptr so that it outlives DisposeAll's unloading.
+struct Manifest {
+    engine::Ref<engine::AssetBundle> bundle;
+    std::shared_ptr<engine::AssetBundleManifest> manifest;
+};
+
+Manifest& manifest() { return base::World::current().get<Manifest>(); }
 
 // The bytes of a bundle file, ready to open: read whole, then stripped.
 engine::AssetBundle* openBundleFile(const std::string& relPath) {
@@ -26,17 +37,18 @@ engine::AssetBundle* openBundleFile(const std::string& relPath) {
 // ---- Manifest ---------------------------------------------------------------
 
 void ResMgr::PreloadManifest() {
-    if (_mainAssetBundle) return;
+    Manifest& loaded = manifest();
+    if (loaded.bundle) return;
     const std::string path = KResourceModule::BundlesPathRelative() + KResourceModule::BuildPlatformName();
     std::optional<std::string> fullPath;
     KResourceModule::GetResourceFullPath(path, false, fullPath, false);
     Log::Debug("preloadManifest: {0}", fullPath.value_or(""));
 
     engine::AssetBundle* bundle = openBundleFile(path);
-    _mainAssetBundle = bundle;
+    loaded.bundle = bundle;
     if (!bundle)
         throw std::runtime_error("PreloadManifest: the manifest bundle \"" + path + "\" could not be opened");
-    _assetBundleManifest = bundle->loadAsset<engine::AssetBundleManifest>(engine::AssetBundleManifest::AssetName);
+    loaded.manifest = bundle->loadAsset<engine::AssetBundleManifest>(engine::AssetBundleManifest::AssetName);
 }
 
 // ---- Bundle cache -----------------------------------------------------------
@@ -49,7 +61,7 @@ engine::AssetBundle* ResMgr::LoadBundle(const std::string& relPath) { return loa
 
 engine::AssetBundle* ResMgr::loadBundle(const char* logLine, const std::string& relPath) {
     Log::Debug(logLine, relPath);
-    BundleMap& loaded = entries(LoadedBundles, "LoadedBundles");
+    BundleMap& loaded = entries(state().LoadedBundles, "LoadedBundles");
     if (const auto found = loaded.find(relPath); found != loaded.end()) {
         if (engine::AssetBundle* bundle = found->second.get()) return bundle;
         loaded.erase(found);
@@ -63,10 +75,11 @@ engine::AssetBundle* ResMgr::loadBundle(const char* logLine, const std::string& 
 }
 
 void ResMgr::loadDepsSync(const std::string& relativeUrl) {
-    if (!_assetBundleManifest)
+    const engine::AssetBundleManifest* dependencies = manifest().manifest.get();
+    if (!dependencies)
         throw std::runtime_error("loadDepsSync(\"" + relativeUrl +
                                  "\"): no bundle manifest is loaded; PreloadManifest must succeed first");
-    for (const std::string& dependency : _assetBundleManifest->getAllDependencies(lowerCase(relativeUrl)))
+    for (const std::string& dependency : dependencies->getAllDependencies(lowerCase(relativeUrl)))
         LoadBundleSync(dependency);
 }
 
@@ -87,11 +100,13 @@ base::Bytes ResMgr::LoadBytesFromBundle(const std::string& relPath) {
 // ---- Script bundle ----------------------------------------------------------
 
 engine::AssetBundle* ResMgr::LoadLGame(const std::string& relPath) {
+    engine::Ref<engine::AssetBundle>& lgame = state().lgame;
     if (!lgame) lgame = openBundleFile(KResourceModule::BundlesPathRelative() + Util::MD5Path(relPath));
     return lgame.get();
 }
 
 engine::AssetBundle* ResMgr::ReLoadLGame(const std::string& relPath) {
+    engine::Ref<engine::AssetBundle>& lgame = state().lgame;
     if (engine::AssetBundle* bundle = lgame.get()) {
         bundle->unload(true);
         lgame = nullptr;
@@ -111,7 +126,7 @@ std::optional<base::Bytes> ResMgr::LoadLGameScript(const std::string& relPath) {
 // ---- Script-managed cache ---------------------------------------------------
 
 void ResMgr::SetCacheBundles(const std::string& url, engine::AssetBundle* bundle) {
-    BundleMap& cache = entries(dynaLoadedBundles, "dynaLoadedBundles");
+    BundleMap& cache = entries(state().dynaLoadedBundles, "dynaLoadedBundles");
     const auto found = cache.find(url);
     if (found == cache.end())
         cache.emplace(url, bundle);
@@ -120,13 +135,13 @@ void ResMgr::SetCacheBundles(const std::string& url, engine::AssetBundle* bundle
 }
 
 engine::AssetBundle* ResMgr::GetCacheBundle(const std::string& url) {
-    BundleMap& cache = entries(dynaLoadedBundles, "dynaLoadedBundles");
+    const BundleMap& cache = entries(state().dynaLoadedBundles, "dynaLoadedBundles");
     const auto found = cache.find(url);
     return found == cache.end() ? nullptr : found->second.get();
 }
 
 void ResMgr::UnLoadCacheBundles(const std::string& relPath) {
-    BundleMap& cache = entries(dynaLoadedBundles, "dynaLoadedBundles");
+    BundleMap& cache = entries(state().dynaLoadedBundles, "dynaLoadedBundles");
     const auto found = cache.find(relPath);
     if (found == cache.end()) return;
     if (engine::AssetBundle* bundle = found->second.get()) {
@@ -158,22 +173,15 @@ std::string ResMgr::GetAssetName(const std::string& path) {
 // ---- Disposal ---------------------------------------------------------------
 
 void ResMgr::DisposeAll() {
-    LoadedTexture2D = std::make_shared<RefMap<engine::Texture2D>>();
-    LoadedMaterials = std::make_shared<RefMap<engine::Material>>();
-    LoadedSprites = std::make_shared<RefMap<engine::SpriteAtlas>>();
-    LoadedPrefabs = std::make_shared<RefMap<engine::Object>>();
-    dynaLoadedBundles = std::make_shared<BundleMap>();
-    LoadedBundles = std::make_shared<BundleMap>();
-    _mainAssetBundle = nullptr;
+    State& caches = state();
+    caches.LoadedTexture2D = std::make_shared<RefMap<engine::Texture2D>>();
+    caches.LoadedMaterials = std::make_shared<RefMap<engine::Material>>();
+    caches.LoadedSprites = std::make_shared<RefMap<engine::SpriteAtlas>>();
+    caches.LoadedPrefabs = std::make_shared<RefMap<engine::Object>>();
+    caches.dynaLoadedBundles = std::make_shared<BundleMap>();
+    caches.LoadedBundles = std::make_shared<BundleMap>();
+    manifest().bundle = nullptr;
     engine::BundleRegistry::unloadAll(false);
-}
-
-void ResMgr::ResetForTests() {
-    engine::BundleRegistry::unloadAll(true);
-    DisposeAll();
-    _assetBundleManifest = nullptr;
-    lgame = nullptr;
-    engine::BundleRegistry::unloadUnusedAssets();
 }
 
 }  // namespace KSFramework

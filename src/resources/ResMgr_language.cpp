@@ -10,15 +10,17 @@
 namespace KSFramework {
 
 void ResMgr::SetLanguage(const std::string& language) {
-    I18nList = std::make_shared<I18nMap>();
-    if (LanguageToSdk) LanguageToSdk(language);
+    State& languages = state();
+    languages.I18nList = std::make_shared<I18nMap>();
+    if (languages.LanguageToSdk) languages.LanguageToSdk(language);
     ChangeLanguage("i18n/i18n_" + language);
 }
 
 void ResMgr::ChangeLanguage(const std::string& path) {
-    if (!I18nList) I18nList = std::make_shared<I18nMap>();
+    std::shared_ptr<I18nMap>& texts = state().I18nList;
+    if (!texts) texts = std::make_shared<I18nMap>();
     std::string text;
-    if (const auto found = I18nList->find(path); found != I18nList->end()) {
+    if (const auto found = texts->find(path); found != texts->end()) {
         text = found->second;
     } else {
         const std::string bundleName = GetBundleName(path);

@@ -30,7 +30,7 @@ engine::Object* handedOut(engine::Object* asset) {
 
 engine::AssetBundle* ResMgr::bundleFor(const std::string& key, BundleLoad load, bool reuseCached) {
     engine::AssetBundle* bundle = nullptr;
-    if (reuseCached) bundle = cached(entries(LoadedBundles, "LoadedBundles"), key);
+    if (reuseCached) bundle = cached(entries(state().LoadedBundles, "LoadedBundles"), key);
     if (!bundle) bundle = (this->*load)(key);
     if (!bundle) throw std::runtime_error("bundle \"" + key + "\" is null: its data could not be opened as a bundle");
     return bundle;
@@ -39,15 +39,15 @@ engine::AssetBundle* ResMgr::bundleFor(const std::string& key, BundleLoad load, 
 // ---- Templates --------------------------------------------------------------
 
 engine::Object* ResMgr::loadPrefab(const std::string& prefabName, BundleLoad load, bool reuseCached) {
-    if (engine::Object* asset = cached(entries(LoadedPrefabs, "LoadedPrefabs"), prefabName)) return asset;
+    if (engine::Object* asset = cached(entries(state().LoadedPrefabs, "LoadedPrefabs"), prefabName)) return asset;
     engine::AssetBundle* bundle = bundleFor(GetBundleName(prefabName), load, reuseCached);
     const std::shared_ptr<engine::Object> asset = bundle->loadAsset(GetAssetName(prefabName));
-    entries(LoadedPrefabs, "LoadedPrefabs").insert_or_assign(prefabName, engine::Ref<engine::Object>(asset));
+    entries(state().LoadedPrefabs, "LoadedPrefabs").insert_or_assign(prefabName, engine::Ref<engine::Object>(asset));
     return asset.get();
 }
 
 engine::Object* ResMgr::GetPrefab(const std::string& prefabName) {
-    return handedOut(cached(entries(LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName)));
+    return handedOut(cached(entries(state().LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName)));
 }
 
 engine::SceneObject* ResMgr::LoadPrefabSync(const std::string& prefabName) {
@@ -55,7 +55,7 @@ engine::SceneObject* ResMgr::LoadPrefabSync(const std::string& prefabName) {
 }
 
 std::shared_ptr<engine::SceneTemplate> ResMgr::GetPrefabTemplate(const std::string& prefabName) {
-    engine::Object* asset = cached(entries(LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName));
+    engine::Object* asset = cached(entries(state().LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName));
     return asset ? std::dynamic_pointer_cast<engine::SceneTemplate>(asset->shared_from_this()) : nullptr;
 }
 
@@ -67,16 +67,17 @@ engine::Routine ResMgr::LoadPrefab(std::string prefabName) {
 // ---- Materials --------------------------------------------------------------
 
 engine::Material* ResMgr::loadMaterial(const std::string& materialName, BundleLoad load) {
-    if (engine::Material* material = cached(entries(LoadedMaterials, "LoadedMaterials"), materialName))
+    if (engine::Material* material = cached(entries(state().LoadedMaterials, "LoadedMaterials"), materialName))
         return material;
     engine::AssetBundle* bundle = bundleFor(GetBundleName(materialName), load, false);
     const auto material = bundle->loadAsset<engine::Material>(GetAssetName(materialName));
-    entries(LoadedMaterials, "LoadedMaterials").insert_or_assign(materialName, engine::Ref<engine::Material>(material));
+    entries(state().LoadedMaterials, "LoadedMaterials")
+        .insert_or_assign(materialName, engine::Ref<engine::Material>(material));
     return material.get();
 }
 
 engine::Material* ResMgr::GetMaterial(const std::string& materialName) {
-    const auto& materials = entries(LoadedMaterials, "LoadedMaterials");
+    const auto& materials = entries(state().LoadedMaterials, "LoadedMaterials");
     const auto found = materials.find(lowerCase(materialName));
     if (found == materials.end())
         throw std::out_of_range("GetMaterial(\"" + materialName + "\"): no material is cached under \"" +
@@ -98,18 +99,19 @@ engine::Routine ResMgr::LoadMaterial(std::string materialName) {
 engine::SpriteAtlas* ResMgr::loadSpriteAtlas(const std::string& atlasName, BundleLoad load) {
     engine::AssetBundle* bundle = bundleFor(lowerCase(atlasName), load, true);
     const auto atlas = bundle->loadAsset<engine::SpriteAtlas>(GetAssetName(atlasName));
-    entries(LoadedSprites, "LoadedSprites").insert_or_assign(atlasName, engine::Ref<engine::SpriteAtlas>(atlas));
+    entries(state().LoadedSprites, "LoadedSprites")
+        .insert_or_assign(atlasName, engine::Ref<engine::SpriteAtlas>(atlas));
     Log::Info("LoadedSpriteAtlas: {0}", atlasName);
     return atlas.get();
 }
 
 engine::SpriteAtlas* ResMgr::LoadSpriteAtlasSync(const std::string& atlasName) {
-    if (engine::SpriteAtlas* atlas = cached(entries(LoadedSprites, "LoadedSprites"), atlasName)) return atlas;
+    if (engine::SpriteAtlas* atlas = cached(entries(state().LoadedSprites, "LoadedSprites"), atlasName)) return atlas;
     return loadSpriteAtlas(atlasName, &ResMgr::LoadBundleSync);
 }
 
 engine::Routine ResMgr::LoadSpriteAtlas(std::string atlasName) {
-    if (cached(entries(LoadedSprites, "LoadedSprites"), atlasName)) co_return;
+    if (cached(entries(state().LoadedSprites, "LoadedSprites"), atlasName)) co_return;
     co_yield engine::Ref<engine::SpriteAtlas>(loadSpriteAtlas(atlasName, &ResMgr::LoadBundle));
 }
 
@@ -124,10 +126,12 @@ engine::Sprite* ResMgr::GetSprite(const std::string& atlasName, const std::strin
 // ---- Textures ---------------------------------------------------------------
 
 engine::Texture2D* ResMgr::LoadTextureSync(const std::string& relPath) {
-    if (engine::Texture2D* texture = cached(entries(LoadedTexture2D, "LoadedTexture2D"), relPath)) return texture;
+    if (engine::Texture2D* texture = cached(entries(state().LoadedTexture2D, "LoadedTexture2D"), relPath))
+        return texture;
     engine::AssetBundle* bundle = bundleFor(GetBundleName(relPath), &ResMgr::LoadBundleSync, true);
     const auto texture = bundle->loadAsset<engine::Texture2D>(GetAssetName(relPath));
-    entries(LoadedTexture2D, "LoadedTexture2D").insert_or_assign(relPath, engine::Ref<engine::Texture2D>(texture));
+    entries(state().LoadedTexture2D, "LoadedTexture2D")
+        .insert_or_assign(relPath, engine::Ref<engine::Texture2D>(texture));
     return texture.get();
 }
 

@@ -1,6 +1,7 @@
 // ResMgr_lua — the script glue of ResMgr under KSFramework.ResMgr: statics on
-// the class, instance members on ResMgr.Instance, the caches as host
-// dictionaries that scripts read and change in place.
+// the class (the static fields are the client world's ResMgr::State),
+// instance members on ResMgr.Instance, the caches as host dictionaries that
+// scripts read and change in place.
 #include "resources/ResMgr.h"
 
 #include <memory>
@@ -13,10 +14,10 @@ namespace KSFramework {
 
 void ResMgr::RegisterGlue(lua::Env& env) {
     lua::Class<ResMgr>(env, "KSFramework.ResMgr")
-        .staticField("Instance", &ResMgr::Instance)
+        .staticField("Instance", &ResMgr::State::Instance)
         // File search strategy and game files
-        .staticField("StageFileName", &ResMgr::StageFileName)
-        .staticField("VersionFileName", &ResMgr::VersionFileName)
+        .staticField("StageFileName", &ResMgr::State::StageFileName)
+        .staticField("VersionFileName", &ResMgr::State::VersionFileName)
         .staticMethod("SetFileSearchStrategy", &ResMgr::SetFileSearchStrategy)
         .staticMethod("IsBiggerThan", &ResMgr::IsBiggerThan)
         .staticMethod("LoadFileBytes", &ResMgr::LoadFileBytes)
@@ -28,9 +29,9 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .staticMethod("LoadAndUnzipFile", &ResMgr::LoadAndUnzipFile)
         .staticMethod("LoadAndUnzipInAppFile", &ResMgr::LoadAndUnzipInAppFile)
         // Bundle cache
-        .staticField("LoadedBundles", &ResMgr::LoadedBundles)
-        .staticField("dynaLoadedBundles", &ResMgr::dynaLoadedBundles)
-        .staticField("lgame", &ResMgr::lgame)
+        .staticField("LoadedBundles", &ResMgr::State::LoadedBundles)
+        .staticField("dynaLoadedBundles", &ResMgr::State::dynaLoadedBundles)
+        .staticField("lgame", &ResMgr::State::lgame)
         .staticMethod("PreloadManifest", &ResMgr::PreloadManifest)
         .staticMethod("LoadLGame", &ResMgr::LoadLGame)
         .staticMethod("ReLoadLGame", &ResMgr::ReLoadLGame)
@@ -50,12 +51,12 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .method("GetBundleName", &ResMgr::GetBundleName)
         .method("SetLanguage", &ResMgr::SetLanguage)
         .method("ChangeLanguage", &ResMgr::ChangeLanguage)
-        .staticField("I18nList", &ResMgr::I18nList)
+        .staticField("I18nList", &ResMgr::State::I18nList)
         // Asset loaders
-        .staticField("LoadedPrefabs", &ResMgr::LoadedPrefabs)
-        .staticField("LoadedMaterials", &ResMgr::LoadedMaterials)
-        .staticField("LoadedSprites", &ResMgr::LoadedSprites)
-        .staticField("LoadedTexture2D", &ResMgr::LoadedTexture2D)
+        .staticField("LoadedPrefabs", &ResMgr::State::LoadedPrefabs)
+        .staticField("LoadedMaterials", &ResMgr::State::LoadedMaterials)
+        .staticField("LoadedSprites", &ResMgr::State::LoadedSprites)
+        .staticField("LoadedTexture2D", &ResMgr::State::LoadedTexture2D)
         .staticMethod("LoadTexture2DFromBundle", &ResMgr::LoadTexture2DFromBundle)
         .method("GetPrefab", &ResMgr::GetPrefab)
         .method("LoadPrefabSync", &ResMgr::LoadPrefabSync)
@@ -68,7 +69,7 @@ void ResMgr::RegisterGlue(lua::Env& env) {
         .method("LoadSpriteAtlas", &ResMgr::LoadSpriteAtlas)
         .method("LoadTextureSync", &ResMgr::LoadTextureSync)
         // Avatars
-        .staticField("urlTextureList", &ResMgr::urlTextureList)
+        .staticField("urlTextureList", &ResMgr::State::urlTextureList)
         .method("DownloadImage", &ResMgr::DownloadImage)
         .method("UploadHead", &ResMgr::UploadHead);
 }

@@ -25,10 +25,10 @@ struct Module {
 LuaModule::LuaModule() : _luaEnv(createEnvironment()) {
     // Util's diagnostics and the advertising-identifier answer reach the
     // scripts through the script host.
-    Util::ScriptEnvironment = [] { return Instance().luaEnv(); };
+    Util::state().ScriptEnvironment = [] { return Instance().luaEnv(); };
     // The answer comes in a later frame, outside any script call: a failing
     // handler ends there.
-    Util::AdIdReceived = [](const std::string& advertisingId) {
+    Util::state().AdIdReceived = [](const std::string& advertisingId) {
         lua::callGuarded("The script event SetAdVertisingID", [&] {
             XLuaEvent::CallEvent("SetAdVertisingID", {lua::Value(advertisingId)});
         });

@@ -80,9 +80,10 @@ void ObjectUtil::LerpCameraPos(float x, float z) {
     if (!camera) return;
     engine::Transform& transform = camera->transform();
     const engine::Vector3 from = transform.position();
-    vec3 = {x, from.y, z};
+    engine::Vector3& target = state().vec3;
+    target = {x, from.y, z};
     const auto t = std::clamp(static_cast<float>(camera->engine().deltaTime() * 5.0), 0.0f, 1.0f);
-    transform.setPosition(from + (vec3 - from) * t);
+    transform.setPosition(from + (target - from) * t);
 }
 
 void ObjectUtil::SetTexture(engine::SceneObject* obj, engine::Sprite* sp) {

@@ -12,6 +12,7 @@
 // objects as "name (type)", or "null".  Main thread only.
 #pragma once
 
+#include "base/World.h"
 #include "platform/engine/Vector3.h"
 
 namespace engine {
@@ -34,8 +35,12 @@ public:
     // Publishes the class as KSFramework.ObjectUtil.
     static void RegisterGlue(lua::Env& env);
 
-    // The last camera target of LerpCameraPos.
-    static inline engine::Vector3 vec3;
+    // ObjectUtil's state in the client world.
+    struct State {
+        // The last camera target of LerpCameraPos.
+        engine::Vector3 vec3;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     // Sets the object's own active flag.
     static void SetActive(engine::SceneObject* obj, bool isActice);

@@ -2,7 +2,9 @@
 // and used by the host itself.
 //
 // Members are grouped by subject under headings, in the same order in
-// Util_*.cpp.  Every member is static; the class has no instances.  Byte arrays
+// Util_*.cpp.  Every member is static; the class has no instances.  What it
+// keeps is the client world's: State for the world's life, ScriptState for
+// the running script generation (it holds script functions).  Byte arrays
 // are base::Bytes, text is std::string holding UTF-8.  Failures are thrown:
 // std::filesystem::filesystem_error for the file system, std::runtime_error
 // for data that is not what it should be, std::invalid_argument for a path
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "base/Bytes.h"
+#include "base/World.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Vector2.h"
@@ -46,6 +49,34 @@ namespace KSFramework {
 
 class Util {
 public:
+    // A click: the UI object and the display object that was the target.
+    using ClickEvent = std::function<void(ui::Object* sender, ui::Object* target)>;
+
+    // Util's state in the client world.
+    struct State {
+        // Source text -> its MD5 text; filled by MD5Path only, never cleared.
+        std::unordered_map<std::string, std::string> cachedMD5;
+        // The script host's Lua environment, which the leak checks, MonoGc,
+        // CallScriptMethod and the network manager work on; the script host
+        // sets it.  Unset, or answering null, means there is no environment.
+        std::function<lua::Env*()> ScriptEnvironment;
+        // Snapshots of the leak checker; empty until taken.
+        std::optional<lua::MemorySnapshot> lastData;
+        std::optional<lua::MemorySnapshot> CurrentData;
+        // Receives the advertising identifier for the script event
+        // "SetAdVertisingID"; the script host sets it.  Unset, the answer is
+        // dropped.
+        std::function<void(const std::string& advertisingId)> AdIdReceived;
+    };
+    // What the running scripts left with Util; a restart of the scripts ends it.
+    struct ScriptState {
+        static constexpr bool perGeneration = true;
+        // Stored for the scripts; the host never calls it.
+        ClickEvent Click;
+    };
+    static State& state() { return base::World::current().get<State>(); }
+    static ScriptState& scriptState() { return base::World::current().get<ScriptState>(); }
+
     Util() = delete;
 
     // Publishes the class as KSFramework.Util.
@@ -71,10 +102,6 @@ public:
     static base::Bytes UnzipBytes(const base::Bytes& data, std::size_t maxSize);
 
     // ---- Hashing: MD5 as 32 lower-case hexadecimal digits -----------------
-
-    // Source text -> its MD5 text; filled by MD5Path only, never cleared.
-    // Main thread only.
-    static inline std::unordered_map<std::string, std::string> cachedMD5;
 
     // MD5 text of the bytes of `source`.
     static std::string md5(const std::string& source);
@@ -288,17 +315,10 @@ public:
     // the system has no IPv6 (see LocalAddresses).
     static std::optional<std::string> GetLocalIP(std::int32_t Addfam);
 
-    // The script host's Lua environment, which the leak checks, MonoGc,
-    // CallScriptMethod and the network manager work on; the script host sets
-    // it.  Unset, or answering null, means there is no environment.
-    static inline std::function<lua::Env*()> ScriptEnvironment;
-    // That environment; throws std::runtime_error naming `member` when there
-    // is none (or it is disposed).
+    // The environment of State::ScriptEnvironment; throws std::runtime_error
+    // naming `member` when there is none (or it is disposed).
     static lua::Env& RequireScriptEnvironment(const char* member);
     // Diagnostics.
-    // Snapshots of the leak checker; empty until taken.
-    static inline std::optional<lua::MemorySnapshot> lastData;
-    static inline std::optional<lua::MemorySnapshot> CurrentData;
     // Each takes a snapshot (after a full collection) and writes its heap
     // size and table count to the engine console.
     static void GetStartMemoryLeakCheck();
@@ -317,12 +337,9 @@ public:
     static void ResourcesUnloadUnusedAssets();
 
     // Engine and UI helpers.
-    // Receives the advertising identifier for the script event
-    // "SetAdVertisingID"; the script host sets it.  Unset, the answer is
-    // dropped.
-    static inline std::function<void(const std::string& advertisingId)> AdIdReceived;
     // Asks the engine for the advertising identifier (engine::AdvertisingId);
-    // AdIdReceived gets it on a later frame.  Flag and error are ignored.
+    // State::AdIdReceived gets it on a later frame, and a failure there is
+    // logged and ends only that call.  Flag and error are ignored.
     static void GetDeviceAdId();
     static void SetMultiTouchEnabled(bool value);
     // A new sprite over `rect` (pixels) of `texture` with `pivot` in
@@ -333,11 +350,6 @@ public:
     // A new material with the name, shader and render queue of `mat`; a
     // null `mat` throws std::invalid_argument.
     static std::shared_ptr<engine::Material> GetNewMat(engine::Material* mat);
-
-    // A click: the UI object and the display object that was the target.
-    using ClickEvent = std::function<void(ui::Object* sender, ui::Object* target)>;
-    // Stored for the scripts; the host never calls it.
-    static inline ClickEvent Click;
 };
 
 }  // namespace KSFramework

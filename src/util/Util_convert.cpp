@@ -2,6 +2,7 @@
 #include "util/Util.h"
 
 #include "base/Log.h"
+#include "base/World.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -148,10 +149,12 @@ double roundDecimals(double value, int digits) {
     return std::nearbyint(value * scale) / scale;
 }
 
-std::mt19937& generator() {
-    static std::mt19937 bits{std::random_device{}()};
-    return bits;
-}
+// The client world's random numbers, seeded once per world.
+struct RandomBits {
+    std::mt19937 bits{std::random_device{}()};
+};
+
+std::mt19937& generator() { return base::World::current().get<RandomBits>().bits; }
 
 int base64Digit(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';

@@ -15,7 +15,10 @@
 namespace KSFramework {
 namespace {
 
-lua::Env* environment() { return Util::ScriptEnvironment ? Util::ScriptEnvironment() : nullptr; }
+lua::Env* environment() {
+    const std::function<lua::Env*()>& scriptEnvironment = Util::state().ScriptEnvironment;
+    return scriptEnvironment ? scriptEnvironment() : nullptr;
+}
 
 void takeSnapshot(const char* member, const char* label, std::optional<lua::MemorySnapshot>& into) {
     into = lua::LeakChecker(Util::RequireScriptEnvironment(member)).snapshot();
@@ -40,17 +43,20 @@ lua::Env& Util::RequireScriptEnvironment(const char* member) {
     return *env;
 }
 
-void Util::GetStartMemoryLeakCheck() { takeSnapshot("GetStartMemoryLeakCheck", "lastData", lastData); }
+void Util::GetStartMemoryLeakCheck() { takeSnapshot("GetStartMemoryLeakCheck", "lastData", state().lastData); }
 
-void Util::GetCurrentMemoryLeakCheck() { takeSnapshot("GetCurrentMemoryLeakCheck", "CurrentData", CurrentData); }
+void Util::GetCurrentMemoryLeakCheck() {
+    takeSnapshot("GetCurrentMemoryLeakCheck", "CurrentData", state().CurrentData);
+}
 
 void Util::GetConpareMemoryLeakCheck() {
-    if (!lastData || !CurrentData)
+    const State& snapshots = state();
+    if (!snapshots.lastData || !snapshots.CurrentData)
         throw std::runtime_error(
             "GetConpareMemoryLeakCheck: take both snapshots first (GetStartMemoryLeakCheck, then "
             "GetCurrentMemoryLeakCheck)");
     lua::Env& env = Util::RequireScriptEnvironment("GetConpareMemoryLeakCheck");
-    const lua::MemorySnapshot added = lua::LeakChecker::newSince(*lastData, *CurrentData);
+    const lua::MemorySnapshot added = lua::LeakChecker::newSince(*snapshots.lastData, *snapshots.CurrentData);
     base::Console::warning(lua::LeakChecker(env).report(added, added.potentialLeakCount()));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Material.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/lua/ScriptCallback.h"
 
 #include <stdexcept>
 
@@ -13,7 +14,9 @@ namespace KSFramework {
 
 void Util::GetDeviceAdId() {
     engine::AdvertisingId::request([](const std::string& advertisingId, bool, const std::string&) {
-        if (AdIdReceived) AdIdReceived(advertisingId);
+        const auto received = state().AdIdReceived;  // a copy: the call may replace the hook
+        if (received)
+            lua::callGuarded("The advertising-id answer", [&] { received(advertisingId); });
     });
 }
 

@@ -15,9 +15,10 @@ namespace KSFramework {
 std::string Util::md5(const std::string& source) { return base::md5Hex(source); }
 
 std::string Util::MD5Path(const std::string& source) {
-    auto found = cachedMD5.find(source);
-    if (found != cachedMD5.end()) return found->second;
-    return cachedMD5.emplace(source, md5(source)).first->second;
+    std::unordered_map<std::string, std::string>& cache = state().cachedMD5;
+    auto found = cache.find(source);
+    if (found != cache.end()) return found->second;
+    return cache.emplace(source, md5(source)).first->second;
 }
 
 std::string Util::md5file(const std::string& file) {

@@ -44,12 +44,13 @@ struct StoredClick {
 };
 
 lua::Function getClick() {
-    const auto* stored = Util::Click.target<StoredClick>();
+    const auto* stored = Util::scriptState().Click.target<StoredClick>();
     return stored ? stored->function : lua::Function();
 }
 
 void setClick(lua::Function function) {
-    Util::Click = function.empty() ? Util::ClickEvent() : Util::ClickEvent(StoredClick{std::move(function)});
+    Util::scriptState().Click =
+        function.empty() ? Util::ClickEvent() : Util::ClickEvent(StoredClick{std::move(function)});
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/World.h"
+
 namespace KSFramework {
 namespace {
 
-// One conversion direction of iconv, kept per thread and reset before use.
+// One conversion direction of iconv, reset before each use.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -83,16 +85,20 @@ std::size_t utf8SequenceLength(const char* text, std::size_t size) {
     return taken;
 }
 
+// The client world's conversions, opened on first use.
+struct GbkCodecs {
+    Converter encoder{"GBK", "UTF-8"};
+    Converter decoder{"UTF-8", "GBK"};
+};
+
+GbkCodecs& codecs() { return base::World::current().get<GbkCodecs>(); }
+
 // "?" is what the GBK encoder writes for a character it lacks.
-std::string toGbk(const std::string& utf8) {
-    thread_local Converter encoder("GBK", "UTF-8");
-    return encoder.convert(utf8, "?", utf8SequenceLength);
-}
+std::string toGbk(const std::string& utf8) { return codecs().encoder.convert(utf8, "?", utf8SequenceLength); }
 
 // U+FFFD for each byte the GBK decoder cannot take, a lone lead byte included.
 std::string fromGbk(const std::string& gbk) {
-    thread_local Converter decoder("UTF-8", "GBK");
-    return decoder.convert(gbk, "\xEF\xBF\xBD", [](const char*, std::size_t) -> std::size_t { return 1; });
+    return codecs().decoder.convert(gbk, "\xEF\xBF\xBD", [](const char*, std::size_t) -> std::size_t { return 1; });
 }
 
 }  // namespace

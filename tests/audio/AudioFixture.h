@@ -51,8 +51,6 @@ protected:
     void TearDown() override { resetAll(); }
 
     static void resetAll() {
-        KSFramework::ResMgr::ResetForTests();
-        KSFramework::KResourceModule::ResetForTests();
     }
 
     static std::vector<float> sine(double seconds, float amplitude) {

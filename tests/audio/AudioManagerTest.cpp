@@ -179,16 +179,16 @@ TEST_F(AudioManagerTest, ASecondSpeechKeepsTheMusicLowUntilItsOwnEnd) {
 }
 
 TEST_F(AudioManagerTest, AFirstPlayByNameLoadsTheMusicBundleInThatFrameAndCachesTheClip) {
-    ASSERT_EQ(KSFramework::ResMgr::LoadedBundles->count(musicKey()), 0u);
+    ASSERT_EQ(KSFramework::ResMgr::state().LoadedBundles->count(musicKey()), 0u);
     manager->PlayMusic("tone");
-    EXPECT_EQ(KSFramework::ResMgr::LoadedBundles->count(musicKey()), 1u);
+    EXPECT_EQ(KSFramework::ResMgr::state().LoadedBundles->count(musicKey()), 1u);
     ASSERT_EQ(AudioManager::state().audios->count("tone"), 1u);
     EXPECT_TRUE(AudioManager::state().musicAudio->isPlaying());
     EXPECT_TRUE(AudioManager::state().musicAudio->loop()) << "one argument loops";
 
     // From the cache now: the bundle file is not needed again.
     std::filesystem::remove(musicFile());
-    KSFramework::ResMgr::LoadedBundles->clear();
+    KSFramework::ResMgr::state().LoadedBundles->clear();
     run(0.5);
     manager->PlayMusic("tone", false, 0);
     EXPECT_TRUE(AudioManager::state().musicAudio->isPlaying());

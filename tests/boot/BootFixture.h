@@ -65,8 +65,6 @@ protected:
 
     static void resetStatics() {
         using namespace KSFramework;
-        KResourceModule::ResetForTests();
-        ResMgr::ResetForTests();
         BuildSettings::Reset();
         ui::ObjectFactory::clear();
         ui::Root::resetForTests();

@@ -34,11 +34,6 @@ std::string messageOf(const std::string& line) {
 
 class KSGameTest : public BootFixture {
 protected:
-    void TearDown() override {
-        ObjectPoolManager::Instance = nullptr;
-        BootFixture::TearDown();
-    }
-
     // Boots, enters the game and runs the frame in which it started.
     KSGame* enterGame() {
         boot();
@@ -138,7 +133,7 @@ TEST_F(KSGameTest, EverythingIsInPlaceBeforeInitRuns) {
     EXPECT_EQ(KSFramework::LuaModule::Instance().luaEnv(), env) << "a live environment is kept";
     ObjectPoolManager* pools = bootObject->getComponent<ObjectPoolManager>();
     ASSERT_NE(pools, nullptr);
-    EXPECT_EQ(ObjectPoolManager::Instance.get(), pools);
+    EXPECT_EQ(ObjectPoolManager::state().Instance.get(), pools);
     EXPECT_EQ(request("common").size(), 1u) << "the atlas handler answers";
     EXPECT_EQ(console.count("Init runs"), 0u);
 
@@ -180,7 +175,7 @@ TEST_F(KSGameTest, AtlasesComeFromTheLowerCasedUiatlasBundle) {
     ASSERT_NE(delivered.front(), nullptr);
     EXPECT_EQ(delivered.front()->name(), "common");
     EXPECT_NE(delivered.front()->getSprite("right"), nullptr);
-    EXPECT_TRUE(KSFramework::ResMgr::LoadedBundles->contains("uiatlas/common"));
+    EXPECT_TRUE(KSFramework::ResMgr::state().LoadedBundles->contains("uiatlas/common"));
     EXPECT_EQ(request("common").front(), delivered.front()) << "the cached bundle hands out the same atlas";
 }
 

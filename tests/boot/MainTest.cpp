@@ -44,7 +44,7 @@ protected:
         done[2] = engine.targetFrameRate() == 30;
         done[3] = engine.settings().sleepTimeout == engine::Settings::NeverSleep;
         done[4] = resourceModuleExists();
-        done[5] = !KSFramework::KResourceModule::UseDocFiles;
+        done[5] = !KSFramework::KResourceModule::state().UseDocFiles;
         done[6] = !java::Registry::callsTo("enableExceptionHandler").empty();
         done[7] = !engine::BundleRegistry::loadedBundles().empty();
         done[8] = ui::ObjectFactory::loaderExtension() == std::type_index(typeid(KSFramework::CustomGLoader));

@@ -37,8 +37,8 @@ protected:
     // and a function handle of this environment.
     void enterGame() {
         main->GotoGame();
-        ASSERT_NE(ObjectPoolManager::Instance.get(), nullptr);
-        ObjectPoolManager::Instance->PoolRootObject();
+        ASSERT_NE(ObjectPoolManager::state().Instance.get(), nullptr);
+        ObjectPoolManager::state().Instance->PoolRootObject();
         notes = ResMgr::Current().LoadBundleSync(ResMgr::Current().GetBundleName("data/notes.txt"));
         ASSERT_TRUE(notes);
         (*AudioManager::state().audios)["theme"] = std::make_shared<engine::AudioClip>("theme", 8000, 1, std::vector<float>(8));
@@ -48,7 +48,7 @@ protected:
                            "return canary")
                           .asFunction();
         ASSERT_TRUE(oldFunction.valid());
-        oldLgame = ResMgr::lgame;
+        oldLgame = ResMgr::state().lgame;
         ASSERT_TRUE(oldLgame);
     }
 
@@ -87,10 +87,10 @@ TEST_F(RestartTest, TheGameRestartRebuildsTheScriptSideAndKeepsTheGameFiles) {
     EXPECT_EQ(bootObject->find("ObjectPool"), nullptr);
 
     EXPECT_TRUE(notes) << "the game's restart keeps its bundles";
-    EXPECT_EQ(ResMgr::LoadedBundles->count(ResMgr::Current().GetBundleName("data/notes.txt")), 1u);
+    EXPECT_EQ(ResMgr::state().LoadedBundles->count(ResMgr::Current().GetBundleName("data/notes.txt")), 1u);
     EXPECT_EQ(AudioManager::state().audios->count("theme"), 1u) << "and its clips";
     EXPECT_FALSE(oldLgame) << "the script bundle is loaded afresh";
-    EXPECT_TRUE(ResMgr::lgame);
+    EXPECT_TRUE(ResMgr::state().lgame);
 
     EXPECT_FALSE(oldFunction.valid());
     KSFramework::XLuaEvent::CallEvent("ping", {});
@@ -118,11 +118,11 @@ TEST_F(RestartTest, TheRestartAfterAHotUpdateTakesTheNewFiles) {
     EXPECT_EQ(console.count("LoginModel DisposeAll"), 0u);
     EXPECT_TRUE(Main::Restarted());
     EXPECT_FALSE(main->isFinishHotUpdate);
-    EXPECT_TRUE(KSFramework::KResourceModule::UseDocFiles) << "the file search strategy was decided again";
+    EXPECT_TRUE(KSFramework::KResourceModule::state().UseDocFiles) << "the file search strategy was decided again";
     EXPECT_EQ(console.count("HotUpdate v2 run 2, restarted true, leftover false"), 1u);
 
     EXPECT_FALSE(notes) << "every bundle was dropped";
-    EXPECT_TRUE(ResMgr::LoadedBundles->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedBundles->empty());
     EXPECT_TRUE(AudioManager::state().audios->empty()) << "and the clip cache emptied";
     EXPECT_EQ(notesText(), "notes of v2\n") << "the manifest and bundles of the new copy are used";
 }

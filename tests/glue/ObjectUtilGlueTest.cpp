@@ -30,8 +30,6 @@ protected:
         setGlobal("sprite", sprite.get());
         setGlobal("component", component);
     }
-    void TearDown() override { ObjectUtil::vec3 = {}; }
-
     engine::SceneObject* camera = engine.createObject("Main Camera");
     engine::SceneObject* root = engine.createObject("Root");
     engine::SceneObject* panel = root->createChild("Panel");
@@ -53,7 +51,7 @@ TEST_F(ObjectUtilGlue, EveryMemberWorksFromLua) {
     EXPECT_NEAR(t.eulerAngles().y, 90.0f, 1e-3f);
     EXPECT_EQ(console.count(t.position().toString()), 1u) << "LogPos";
     EXPECT_EQ(camera->transform().position(), (engine::Vector3{10, 5, 0}));
-    EXPECT_EQ(ObjectUtil::vec3, (engine::Vector3{20, 5, 10}));
+    EXPECT_EQ(ObjectUtil::state().vec3, (engine::Vector3{20, 5, 10}));
     EXPECT_EQ(renderer->sprite.get(), sprite.get());
 
     auto* copy = env.globals().get("attached").asObject<engine::SceneObject>();

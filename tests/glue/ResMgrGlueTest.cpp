@@ -22,7 +22,6 @@ namespace {
 class ResMgrGlue : public GlueFixture {
 protected:
     void SetUp() override {
-        resetAll();
         engine::Settings& s = engine.settings();
         s.platform = engine::Platform::MacPlayer;
         s.persistentDataDirectory = doc.path().string();
@@ -33,16 +32,6 @@ protected:
         KResourceModule::RegisterGlue(env);
         setGlobal("loginBundle", loginBundle);
     }
-    void TearDown() override {
-        ResMgr::StageFileName = "stage";
-        resetAll();
-    }
-
-    static void resetAll() {
-        ResMgr::ResetForTests();
-        KResourceModule::ResetForTests();
-    }
-
     void writeGame() {
         doc.write("stage", "beta");
         inApp.write("stage", "beta");
@@ -75,40 +64,36 @@ TEST_F(ResMgrGlue, EveryTableOfMembersWorksFromLua) {
     writeGame();
     runFixture("resmgr.lua");
 
-    EXPECT_TRUE(KResourceModule::UseDocFiles);
+    EXPECT_TRUE(KResourceModule::state().UseDocFiles);
     EXPECT_EQ(testing_support::TempDir::read(doc.path() / "config/app.txt"), "in-app only");
     EXPECT_EQ(testing_support::TempDir::read(doc.path() / "saved/raw.bin"), std::string("\0\1\2\xff", 4));
     EXPECT_EQ(console.count("Lua not found: ui/none.lua"), 1u);
-    EXPECT_TRUE(ResMgr::LoadedPrefabs->empty()) << "a script's table replaced the cache";
+    EXPECT_TRUE(ResMgr::state().LoadedPrefabs->empty()) << "a script's table replaced the cache";
 }
 
 TEST_F(ResMgrGlue, ScriptsReplaceTheStaticsTheHostReads) {
     env.run("KSFramework.ResMgr.StageFileName = 'stage.beta'", "replace");
-    EXPECT_EQ(ResMgr::StageFileName, "stage.beta");
-    const auto replaced = ResMgr::LoadedBundles;
+    EXPECT_EQ(ResMgr::state().StageFileName, "stage.beta");
+    const auto replaced = ResMgr::state().LoadedBundles;
     env.run("KSFramework.ResMgr.LoadedBundles = {}", "replace");
-    EXPECT_NE(ResMgr::LoadedBundles, replaced);
-    EXPECT_TRUE(ResMgr::LoadedBundles->empty());
+    EXPECT_NE(ResMgr::state().LoadedBundles, replaced);
+    EXPECT_TRUE(ResMgr::state().LoadedBundles->empty());
 }
 
 TEST_F(ResMgrGlue, TheHostUsesTheInstanceThereAtItsNextAccess) {
-    const std::shared_ptr<ResMgr> original = ResMgr::Instance;
-    struct Restore {
-        std::shared_ptr<ResMgr> kept;
-        ~Restore() { ResMgr::Instance = kept; }
-    } restore{original};
+    const std::shared_ptr<ResMgr> original = ResMgr::state().Instance;
     env.run("saved = KSFramework.ResMgr.Instance; KSFramework.ResMgr.Instance = nil", "replace");
-    EXPECT_EQ(ResMgr::Instance, nullptr);
+    EXPECT_EQ(ResMgr::state().Instance, nullptr);
     // The host's next access fails clearly (a behaviour loads its prefab).
     KSFramework::LuaBehaviour::RegisterGlue(env);
     EXPECT_NE(pcallError("KSFramework.LuaBehaviour.Create('none', 'none.lua')").find("ResMgr.Instance is nil"),
               std::string::npos);
     env.run("KSFramework.ResMgr.Instance = saved", "restore");
-    EXPECT_EQ(ResMgr::Instance, original);
+    EXPECT_EQ(ResMgr::state().Instance, original);
     EXPECT_EQ(&ResMgr::Current(), original.get());
     // A value of another kind is refused and changes nothing.
     EXPECT_NE(pcallError("KSFramework.ResMgr.Instance = false").find("KSFramework.ResMgr"), std::string::npos);
-    EXPECT_EQ(ResMgr::Instance, original);
+    EXPECT_EQ(ResMgr::state().Instance, original);
 }
 
 TEST_F(ResMgrGlue, TheDirectModeFindsNoScriptAsNil) {

@@ -22,7 +22,7 @@ class UtilGlue : public GlueFixture {
 protected:
     void SetUp() override {
         engine.settings().persistentDataDirectory = dirPath();
-        Util::ScriptEnvironment = [this] { return &env; };
+        Util::state().ScriptEnvironment = [this] { return &env; };
         Util::RegisterGlue(env);
         ByteBuffer::RegisterGlue(env);  // CopyTo takes the byte buffer's streams
         setGlobal("dir", dirPath());
@@ -37,13 +37,6 @@ protected:
         setGlobal("pivot", std::make_shared<engine::Vector2>(pivot));
         setGlobal("material", material.get());
     }
-    void TearDown() override {
-        Util::ScriptEnvironment = nullptr;
-        Util::Click = nullptr;
-        Util::lastData.reset();
-        Util::CurrentData.reset();
-    }
-
     engine::SceneObject* root = engine.createObject("Root");
     engine::SceneObject* panel = root->createChild("Panel");
     engine::SceneObject* button = panel->createChild("Button");
@@ -64,7 +57,7 @@ TEST_F(UtilGlue, EveryGroupOfMembersWorksFromLua) {
     EXPECT_EQ(console.count("CurrentData.Memroy = "), 1u);
     EXPECT_EQ(console.count("MonoGc! use "), 1u);
     EXPECT_EQ(console.count("ResourcesUnloadUnusedAssets! use "), 1u);
-    EXPECT_TRUE(static_cast<bool>(Util::Click)) << "a script's click function stays in the slot";
+    EXPECT_TRUE(static_cast<bool>(Util::scriptState().Click)) << "a script's click function stays in the slot";
 }
 
 TEST_F(UtilGlue, MadeSpritesAndMaterialsBelongToTheScriptHandle) {

@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         engine.settings().platform = engine::Platform::WindowsPlayer;
         engine.settings().persistentDataDirectory = data.path().string();
-        KResourceModule::ResetForTests();
         KResourceModule::Instance(false);
         manager = engine.createObject("Boot")->addComponent<NetworkManager>();
         auto& http = web.server();
@@ -90,7 +89,6 @@ protected:
         });
         web.start();
     }
-    void TearDown() override { KResourceModule::ResetForTests(); }
 
     NetworkManager::HttpCallback into(std::optional<Answer>& answer) {
         return [&answer](const std::string& error, const std::string& text) { answer = Answer{error, text}; };

@@ -49,7 +49,6 @@ protected:
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
-        KResourceModule::ResetForTests();
         LuaModule::state().ScriptClasses = &ScriptApi::RegisterAll;
         LuaModule::Instance();
         manager = engine.createObject("Network")->addComponent<NetworkManager>();

@@ -58,10 +58,6 @@ protected:
         manager = boot->addComponent<ObjectPoolManager>();
         console.clear();
     }
-    void TearDown() override {
-        ObjectPoolManager::Instance = nullptr;
-        BundleFixture::TearDown();
-    }
 
     // Bundle "effects": the template "bullet" (an inactive "Bullet", placed,
     // turned and scaled, with a child "Trail") and the text "readme".
@@ -109,7 +105,7 @@ protected:
 };
 
 TEST_F(ObjectPools, TheRootIsAChildMadeOnDemandAndMadeAgainOnceDestroyed) {
-    EXPECT_EQ(ObjectPoolManager::Instance.get(), manager);
+    EXPECT_EQ(ObjectPoolManager::state().Instance.get(), manager);
     EXPECT_EQ(boot->find("ObjectPool"), nullptr) << "no root before first use";
     SceneObject& first = root();
     EXPECT_EQ(first.name(), "ObjectPool");

@@ -80,8 +80,8 @@ TEST_F(AssetLoaders, PrefabCacheKeepsTheGivenNameAndTheGetterLowerCases) {
     EXPECT_EQ(res().GetPrefab("UI/Hero"), hero);
 
     EXPECT_EQ(res().LoadPrefabSync("UI/Hero"), hero);  // the same asset under a second key
-    EXPECT_EQ(ResMgr::LoadedPrefabs->count("UI/Hero"), 1u);
-    ResMgr::LoadedPrefabs->erase("ui/hero");
+    EXPECT_EQ(ResMgr::state().LoadedPrefabs->count("UI/Hero"), 1u);
+    ResMgr::state().LoadedPrefabs->erase("ui/hero");
     EXPECT_EQ(res().GetPrefab("UI/Hero"), nullptr);  // looked up as "ui/hero"
     EXPECT_EQ(res().GetPrefab("ui/never"), nullptr);
 }
@@ -105,7 +105,7 @@ TEST_F(AssetLoaders, TemplateIsASceneObjectOutsideTheSceneThatInstantiates) {
 TEST_F(AssetLoaders, SecondPrefabLoadTouchesNoBundle) {
     writeHeroBundle();
     engine::SceneObject* hero = res().LoadPrefabSync("ui/hero");
-    ResMgr::LoadedBundles->clear();
+    ResMgr::state().LoadedBundles->clear();
     fs::remove_all(inApp.path() / "Bundles");
     EXPECT_EQ(res().LoadPrefabSync("ui/hero"), hero);
 }
@@ -117,7 +117,7 @@ TEST_F(AssetLoaders, PrefabThatIsNoTemplateOrMissingIsNullButCached) {
     EXPECT_NE(dynamic_cast<engine::TextAsset*>(res().GetPrefab("ui/notes")), nullptr);
 
     EXPECT_EQ(res().LoadPrefabSync("ui/villain"), nullptr);
-    EXPECT_EQ(ResMgr::LoadedPrefabs->count("ui/villain"), 1u);
+    EXPECT_EQ(ResMgr::state().LoadedPrefabs->count("ui/villain"), 1u);
     EXPECT_EQ(res().GetPrefab("ui/villain"), nullptr);
 }
 
@@ -130,7 +130,7 @@ TEST_F(AssetLoaders, StaleEntriesAreLoadedAfresh) {
     EXPECT_NE(res().LoadPrefabSync("ui/hero"), nullptr);
 
     // The bundle unloaded with its objects behind the cache's back.
-    ResMgr::LoadedBundles->at(bundleKey("ui/hero"))->unload(true);
+    ResMgr::state().LoadedBundles->at(bundleKey("ui/hero"))->unload(true);
     EXPECT_NE(res().LoadPrefabSync("ui/hero"), nullptr);
 }
 
@@ -146,16 +146,16 @@ TEST_F(AssetLoaders, BundleThatCannotBeOpenedMakesTheLoadersFail) {
     EXPECT_THROW(res().LoadMaterialSync("ui/gold"), std::runtime_error);
     EXPECT_THROW(res().LoadTextureSync("ui/icon.png"), std::runtime_error);
     EXPECT_THROW(res().LoadSpriteAtlasSync("UIAtlas/Common"), std::runtime_error);
-    EXPECT_TRUE(ResMgr::LoadedPrefabs->empty());
-    EXPECT_TRUE(ResMgr::LoadedSprites->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedPrefabs->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedSprites->empty());
 }
 
 TEST_F(AssetLoaders, MissingBundleFileReachesTheCallerAndCachesNothing) {
     EXPECT_THROW(res().LoadPrefabSync("ui/hero"), fs::filesystem_error);
     EXPECT_THROW(res().LoadTextureSync("ui/icon.png"), fs::filesystem_error);
-    EXPECT_TRUE(ResMgr::LoadedPrefabs->empty());
-    EXPECT_TRUE(ResMgr::LoadedTexture2D->empty());
-    EXPECT_TRUE(ResMgr::LoadedBundles->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedPrefabs->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedTexture2D->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedBundles->empty());
 }
 
 TEST_F(AssetLoaders, LoadPrefabRoutineLoadsInItsFirstStep) {
@@ -213,7 +213,7 @@ TEST_F(AssetLoaders, GetSpriteLoadsTheAtlasOnce) {
     EXPECT_EQ(right->texture(), left->texture());
     EXPECT_EQ(res().GetSprite("UIAtlas/Common", "middle"), nullptr);
     EXPECT_EQ(console.count("LoadedSpriteAtlas: "), 1u);
-    EXPECT_EQ(ResMgr::LoadedBundles->count("uiatlas/common"), 1u);
+    EXPECT_EQ(ResMgr::state().LoadedBundles->count("uiatlas/common"), 1u);
 }
 
 TEST_F(AssetLoaders, GetSpriteOfAMissingAtlasIsAnError) {
@@ -257,9 +257,9 @@ TEST_F(AssetLoaders, TexturesFromTheCacheOrStraightFromABundle) {
     EXPECT_EQ(res().LoadTextureSync("ui/icons/icon.png"), icon);
     EXPECT_EQ(res().LoadTextureSync("ui/icons/none.png"), nullptr);
 
-    AssetBundle* bundle = ResMgr::LoadedBundles->at(bundleKey("ui/icons/icon.png")).get();
+    AssetBundle* bundle = ResMgr::state().LoadedBundles->at(bundleKey("ui/icons/icon.png")).get();
     EXPECT_EQ(ResMgr::LoadTexture2DFromBundle(bundle, "elsewhere/Icon.png"), icon);
-    EXPECT_EQ(ResMgr::LoadedTexture2D->count("elsewhere/Icon.png"), 0u);
+    EXPECT_EQ(ResMgr::state().LoadedTexture2D->count("elsewhere/Icon.png"), 0u);
     EXPECT_THROW(ResMgr::LoadTexture2DFromBundle(nullptr, "ui/icons/icon.png"), std::invalid_argument);
 }
 

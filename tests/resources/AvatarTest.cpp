@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Texture2D.h"
 #include "net/NetworkManager.h"
@@ -50,9 +51,7 @@ protected:
     void SetUp() override {
         engine.settings().platform = engine::Platform::WindowsPlayer;
         engine.settings().persistentDataDirectory = data.path().string();
-        KResourceModule::ResetForTests();
         KResourceModule::Instance(false);
-        ResMgr::urlTextureList.reset();
         host = engine.createObject("Boot")->addComponent<NetworkManager>();
         web.server().Get("/head", [this](const httplib::Request&, httplib::Response& response) {
             ++asked;
@@ -70,11 +69,6 @@ protected:
         });
         web.start();
     }
-    void TearDown() override {
-        ResMgr::urlTextureList.reset();
-        KResourceModule::ResetForTests();
-    }
-
     ResMgr::AvatarCallback into(std::optional<Answer>& answer) {
         return [&answer](const std::string& key, const std::string& time, engine::Texture2D* texture) {
             answer = Answer{key, time, texture ? texture->width() : 0};
@@ -139,7 +133,7 @@ TEST_F(AvatarTest, AFailedDownloadCachesNothingAndCallsNothing) {
     std::optional<Answer> answer;
     run(ResMgr::Current().DownloadImage("9_1", false, web.url("/missing"), into(answer)));
     EXPECT_FALSE(answer);
-    EXPECT_FALSE(ResMgr::urlTextureList->contains("9_1"));
+    EXPECT_FALSE(ResMgr::state().urlTextureList->contains("9_1"));
     EXPECT_FALSE(fs::exists(data.path() / "Head/9.jpg"));
 }
 
@@ -148,7 +142,7 @@ TEST_F(AvatarTest, AKeyWithoutUnderscoreDoesNothing) {
     run(ResMgr::Current().DownloadImage("123", false, web.url("/head"), into(answer)));
     EXPECT_FALSE(answer);
     EXPECT_EQ(asked, 0);
-    EXPECT_TRUE(ResMgr::urlTextureList && ResMgr::urlTextureList->empty());
+    EXPECT_TRUE(ResMgr::state().urlTextureList && ResMgr::state().urlTextureList->empty());
 }
 
 TEST_F(AvatarTest, IdsThatAreNoPlainFileNamesAreRefusedByTheCall) {
@@ -179,6 +173,23 @@ TEST_F(AvatarTest, UploadHeadSendsTheFileAsJpegAndMovesItWhenAccepted) {
     EXPECT_EQ(engine::Texture2D::decode("u", base::Bytes(uploaded.begin(), uploaded.end()))->width(), 4);
     EXPECT_TRUE(fs::exists(data.path() / "Head/42.jpg"));
     EXPECT_FALSE(fs::exists(data.path() / "pick.jpg"));
+}
+
+TEST_F(AvatarTest, ACallbackThatFailsIsReportedAndEndsOnlyItself) {
+    const base::Bytes jpeg = picture();
+    data.write("pick.jpg", std::string(jpeg.begin(), jpeg.end()));
+    base::ConsoleCapture console;
+    run(ResMgr::Current().DownloadImage("123_456", false, web.url("/head"),
+                                        [](const std::string&, const std::string&, engine::Texture2D*) {
+                                            throw std::runtime_error("download callback broke");
+                                        }));
+    run(ResMgr::Current().UploadHead("pick.jpg", web.url("/upload"), "42", [](const std::string&, const std::string&) {
+        throw std::runtime_error("upload callback broke");
+    }));
+    EXPECT_EQ(console.count("The avatar download callback failed: download callback broke"), 1u);
+    EXPECT_EQ(console.count("The avatar upload callback failed: upload callback broke"), 1u);
+    EXPECT_TRUE(ResMgr::state().urlTextureList->contains("123_456")) << "the download itself stands";
+    EXPECT_TRUE(fs::exists(data.path() / "Head/42.jpg")) << "the upload itself stands";
 }
 
 TEST_F(AvatarTest, UploadHeadOfAFileThatIsNoPictureSendsNothing) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BundleTestFixture.h"
+#include "base/World.h"
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/TextAsset.h"
 #include "resources/KResourceModule.h"
@@ -30,8 +31,8 @@ protected:
         return asset ? std::string(asset->text()) : "<none>";
     }
     static AssetBundle* cachedBundle(const std::string& key) {
-        const auto found = ResMgr::LoadedBundles->find(key);
-        return found == ResMgr::LoadedBundles->end() ? nullptr : found->second.get();
+        const auto found = ResMgr::state().LoadedBundles->find(key);
+        return found == ResMgr::state().LoadedBundles->end() ? nullptr : found->second.get();
     }
 };
 
@@ -92,7 +93,7 @@ TEST_F(BundleCache, CyclicDependenciesLoadEachBundleOnce) {
     AssetBundle* a = res().LoadBundleSync("a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(BundleRegistry::loadedBundles().size(), 4u);  // the manifest bundle, a, b and c
-    EXPECT_EQ(ResMgr::LoadedBundles->size(), 3u);
+    EXPECT_EQ(ResMgr::state().LoadedBundles->size(), 3u);
     AssetBundle* b = cachedBundle("b");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(res().LoadBundleSync("b"), b);
@@ -125,7 +126,7 @@ TEST_F(BundleCache, MissingBundleFileIsAnErrorAndCachesNothing) {
     writeManifest(inApp, {});
     ResMgr::PreloadManifest();
     EXPECT_THROW(res().LoadBundleSync("none"), fs::filesystem_error);
-    EXPECT_TRUE(ResMgr::LoadedBundles->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedBundles->empty());
 }
 
 TEST_F(BundleCache, ManifestNamingAMissingBundleFailsOnTheDependency) {
@@ -139,7 +140,7 @@ TEST_F(BundleCache, ManifestNamingAMissingBundleFailsOnTheDependency) {
         EXPECT_EQ(e.path1(), "Bundles/Android/gone");
     }
     EXPECT_NE(cachedBundle("a"), nullptr);
-    EXPECT_EQ(ResMgr::LoadedBundles->count("gone"), 0u);
+    EXPECT_EQ(ResMgr::state().LoadedBundles->count("gone"), 0u);
 }
 
 TEST_F(BundleCache, DataThatCannotBeOpenedIsCachedAsAbsentAndRetried) {
@@ -156,7 +157,7 @@ TEST_F(BundleCache, DataThatCannotBeOpenedIsCachedAsAbsentAndRetried) {
         writeFile(inApp, "Bundles/Android/" + key, bad);
         EXPECT_EQ(res().LoadBundleSync(key), nullptr);
         EXPECT_EQ(console.count("Cannot create an asset bundle"), 1u);
-        ASSERT_EQ(ResMgr::LoadedBundles->count(key), 1u);
+        ASSERT_EQ(ResMgr::state().LoadedBundles->count(key), 1u);
         EXPECT_THROW(res().LoadBytesFromBundle("ui/panel/title"), std::runtime_error);
     }
     writeFile(inApp, "Bundles/Android/" + key, good);
@@ -198,15 +199,15 @@ TEST_F(BundleCache, UnLoadCacheBundlesUnloadsWithObjects) {
     res().SetCacheBundles("a", bundle);
 
     res().UnLoadCacheBundles("unknown");
-    EXPECT_EQ(ResMgr::dynaLoadedBundles->size(), 1u);
+    EXPECT_EQ(ResMgr::state().dynaLoadedBundles->size(), 1u);
     res().UnLoadCacheBundles("a");
-    EXPECT_TRUE(ResMgr::dynaLoadedBundles->empty());
+    EXPECT_TRUE(ResMgr::state().dynaLoadedBundles->empty());
     EXPECT_EQ(asset, nullptr);
     EXPECT_TRUE(BundleRegistry::loadedBundles().empty());
 }
 
 TEST_F(BundleCache, MapSetToNilByAScriptIsAClearError) {
-    ResMgr::LoadedBundles = nullptr;
+    ResMgr::state().LoadedBundles = nullptr;
     EXPECT_THROW(res().LoadBundleSync("a"), std::logic_error);
 }
 
@@ -221,7 +222,7 @@ TEST_F(BundleCache, DisposeAllThenPreloadManifestReadsTheNewlyChosenDirectory) {
     writeBundle(inApp, key, texts({{"i18n_en", "in-app"}}));
 
     ResMgr::SetFileSearchStrategy();
-    ASSERT_FALSE(KResourceModule::UseDocFiles);
+    ASSERT_FALSE(KResourceModule::state().UseDocFiles);
     ResMgr::PreloadManifest();
     EXPECT_EQ(text("i18n/i18n_en"), "in-app");
     const std::shared_ptr<engine::TextAsset> before =
@@ -234,9 +235,9 @@ TEST_F(BundleCache, DisposeAllThenPreloadManifestReadsTheNewlyChosenDirectory) {
     EXPECT_EQ(text("i18n/i18n_en"), "in-app");  // cached until disposal
 
     ResMgr::SetFileSearchStrategy();
-    ASSERT_TRUE(KResourceModule::UseDocFiles);
+    ASSERT_TRUE(KResourceModule::state().UseDocFiles);
     ResMgr::DisposeAll();
-    EXPECT_TRUE(ResMgr::LoadedBundles->empty());
+    EXPECT_TRUE(ResMgr::state().LoadedBundles->empty());
     EXPECT_TRUE(BundleRegistry::loadedBundles().empty());
     EXPECT_FALSE(before->destroyed());  // handed-out objects stay usable
     EXPECT_EQ(before->text(), "in-app");
@@ -248,18 +249,33 @@ TEST_F(BundleCache, DisposeAllThenPreloadManifestReadsTheNewlyChosenDirectory) {
     EXPECT_EQ(console.count("fullPath: " + docPath("Bundles/Android/" + key)), 1u);
 }
 
+TEST_F(BundleCache, TheCachesAndTheManifestOutliveAScriptRestart) {
+    writeManifest(inApp, {{"a", {"b"}}});
+    writeBundle(inApp, "a", texts({{"x", "a"}}));
+    writeBundle(inApp, "b", texts({{"x", "b"}}));
+    ResMgr::PreloadManifest();
+    AssetBundle* a = res().LoadBundleSync("a");
+
+    base::World::current().endGeneration();
+    EXPECT_EQ(cachedBundle("a"), a);
+    EXPECT_NE(cachedBundle("b"), nullptr);
+    console.clear();
+    ResMgr::PreloadManifest();
+    EXPECT_EQ(console.count("preloadManifest"), 0u) << "the manifest bundle is still loaded";
+}
+
 TEST_F(BundleCache, DisposeAllReplacesEveryMapAndKeepsTheManifest) {
     writeManifest(inApp, {{"a", {"b"}}});
     writeBundle(inApp, "a", texts({{"x", "a"}}));
     writeBundle(inApp, "b", texts({{"x", "b"}}));
     ResMgr::PreloadManifest();
-    const auto prefabs = ResMgr::LoadedPrefabs;
-    const auto bundles = ResMgr::LoadedBundles;
+    const auto prefabs = ResMgr::state().LoadedPrefabs;
+    const auto bundles = ResMgr::state().LoadedBundles;
     res().LoadBundleSync("a");
 
     ResMgr::DisposeAll();
-    EXPECT_NE(ResMgr::LoadedPrefabs, prefabs);
-    EXPECT_NE(ResMgr::LoadedBundles, bundles);
+    EXPECT_NE(ResMgr::state().LoadedPrefabs, prefabs);
+    EXPECT_NE(ResMgr::state().LoadedBundles, bundles);
     EXPECT_EQ(bundles->size(), 2u);  // a script holding the old map still sees it
     // The old manifest still answers until PreloadManifest replaces it.
     ASSERT_NE(res().LoadBundleSync("a"), nullptr);

@@ -1,7 +1,7 @@
 // BundleTestFixture — a booted Android game whose document and in-app
 // directories are temporary folders, with writers that put bundles, the
 // manifest and the script bundle where ResMgr looks for them.  ResMgr's
-// caches, the manifest and every bundle are dropped around each test.
+// caches and manifest are the test world's own.
 #pragma once
 
 #include <string>
@@ -22,12 +22,7 @@ protected:
 
     void SetUp() override {
         ResourceFixture::SetUp();
-        KSFramework::ResMgr::ResetForTests();
         boot(engine::Platform::Android);
-    }
-    void TearDown() override {
-        KSFramework::ResMgr::ResetForTests();
-        ResourceFixture::TearDown();
     }
 
     static KSFramework::ResMgr& res() { return KSFramework::ResMgr::Current(); }

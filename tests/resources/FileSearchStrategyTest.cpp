@@ -120,15 +120,15 @@ TEST_F(FileSearchStrategy, DownloadedFilesTakePartOnlyWhenNewerForTheSameStage) 
         console.clear();
 
         // The decision is logged before the flag changes.
-        KResourceModule::UseDocFiles = !c.useDocFiles;
+        KResourceModule::state().UseDocFiles = !c.useDocFiles;
         std::optional<bool> flagAtLine;
         const std::size_t token = base::Console::subscribe([&](const base::ConsoleMessage& m) {
-            if (m.text.find(c.line) != std::string::npos) flagAtLine = KResourceModule::UseDocFiles;
+            if (m.text.find(c.line) != std::string::npos) flagAtLine = KResourceModule::state().UseDocFiles;
         });
         ResMgr::SetFileSearchStrategy();
         base::Console::unsubscribe(token);
 
-        EXPECT_EQ(KResourceModule::UseDocFiles, c.useDocFiles);
+        EXPECT_EQ(KResourceModule::state().UseDocFiles, c.useDocFiles);
         EXPECT_EQ(flagAtLine, !c.useDocFiles);
         EXPECT_EQ(console.count("UseDocFiles"), 1u);
     }
@@ -154,14 +154,14 @@ TEST_F(FileSearchStrategy, FailuresLeaveTheFlagAsItWas) {
             std::filesystem::remove_all(inApp.path());
             std::filesystem::create_directory(inApp.path());
             files("dev", c.appStage, c.docVersion, c.appVersion);
-            KResourceModule::UseDocFiles = before;
+            KResourceModule::state().UseDocFiles = before;
             try {
                 ResMgr::SetFileSearchStrategy();
                 ADD_FAILURE() << "no error";
             } catch (const std::exception& e) {
                 EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             }
-            EXPECT_EQ(KResourceModule::UseDocFiles, before);
+            EXPECT_EQ(KResourceModule::state().UseDocFiles, before);
         }
     }
 }
@@ -169,9 +169,9 @@ TEST_F(FileSearchStrategy, FailuresLeaveTheFlagAsItWas) {
 TEST_F(FileSearchStrategy, ProbesTheDocumentVersionWhateverTheFlagSays) {
     boot(Platform::MacPlayer);
     files("dev", "dev", "1.0.1", "1.0.0");
-    KResourceModule::UseDocFiles = false;
+    KResourceModule::state().UseDocFiles = false;
     ResMgr::SetFileSearchStrategy();
-    EXPECT_TRUE(KResourceModule::UseDocFiles);
+    EXPECT_TRUE(KResourceModule::state().UseDocFiles);
 }
 
 // Reads, in order: the stage (document copy), the in-app stage, the version
@@ -198,7 +198,7 @@ TEST_F(FileSearchStrategy, ReadsTheFourTextsInOrder) {
     catchUp();
     EXPECT_EQ(events, (std::vector<std::string>{"read " + docPath("stage"), "in-app stage",
                                                 "read " + docPath("version.txt"), "in-app version.txt"}));
-    EXPECT_TRUE(KResourceModule::UseDocFiles);
+    EXPECT_TRUE(KResourceModule::state().UseDocFiles);
 }
 
 }  // namespace

@@ -54,11 +54,12 @@ TEST_F(KResourceModuleTest, RootsFollowThePlatform) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::platformName(c.platform));
-        KResourceModule::ResetForTests();
-        engine.settings().platform = c.platform;
-        engine.settings().inAppDataDirectory = c.inApp;
-        engine.settings().applicationDataDirectory = c.data;
-        engine.settings().persistentDataDirectory = "/home/u/docs";
+        CaseClient client(engine.settings());
+        engine::Settings& s = client.engine.settings();
+        s.platform = c.platform;
+        s.inAppDataDirectory = c.inApp;
+        s.applicationDataDirectory = c.data;
+        s.persistentDataDirectory = "/home/u/docs";
         KResourceModule::Instance(false);
         EXPECT_EQ(KResourceModule::BuildPlatformName(), c.platformName);
         EXPECT_EQ(KResourceModule::BundlesPathRelative(), std::string("Bundles/") + c.platformName + "/");
@@ -93,15 +94,15 @@ TEST_F(KResourceModuleTest, EditorNamesItsBuildTargetOnceRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KResourceModule::ResetForTests();
-        console.clear();
-        engine.settings().editorBuildTarget = c.target;
+        CaseClient client(engine.settings());
+        client.engine.settings().editorBuildTarget = c.target;
         boot(Platform::MacEditor);
         EXPECT_EQ(KResourceModule::GetBuildPlatformName(), c.name);
-        EXPECT_EQ(console.count("Assert Failed! "), c.asserts ? 1u : 0u);
+        EXPECT_EQ(client.console.count("Assert Failed! "), c.asserts ? 1u : 0u);
+        client.engine.settings().editorBuildTarget =
+            c.target == BuildTarget::IOS ? BuildTarget::Android : BuildTarget::IOS;
+        EXPECT_EQ(KResourceModule::GetBuildPlatformName(), c.name) << "the build target is read once";
     }
-    engine.settings().editorBuildTarget = BuildTarget::IOS;
-    EXPECT_EQ(KResourceModule::GetBuildPlatformName(), "Windows") << "the build target is read once";
 }
 
 TEST_F(KResourceModuleTest, FirstInstanceCallKeepsTheSimulationSwitch) {
@@ -125,20 +126,20 @@ TEST_F(KResourceModuleTest, DebugBuildsLogTheRoots) {
     for (const Case& c : {Case{Platform::Android, false, false}, Case{Platform::Android, true, true},
                           Case{Platform::MacEditor, false, true}}) {
         SCOPED_TRACE(engine::platformName(c.platform));
-        KResourceModule::ResetForTests();
-        console.clear();
-        engine.settings().developmentBuild = c.development;
+        CaseClient client(engine.settings());
+        client.engine.settings().developmentBuild = c.development;
         boot(c.platform);
         const std::size_t expected = c.logs ? 1u : 0u;
-        EXPECT_EQ(console.count("ResourceManager ApplicationPath: " + KResourceModule::ApplicationPath()), expected);
-        EXPECT_EQ(console.count("ResourceManager ProductPathWithProtocol: " +
-                                KResourceModule::ProductPathWithProtocol()),
+        const base::ConsoleCapture& logged = client.console;
+        EXPECT_EQ(logged.count("ResourceManager ApplicationPath: " + KResourceModule::ApplicationPath()), expected);
+        EXPECT_EQ(
+            logged.count("ResourceManager ProductPathWithProtocol: " + KResourceModule::ProductPathWithProtocol()),
+            expected);
+        EXPECT_EQ(logged.count("ResourceManager ProductPathWithoutProtocol: " + KResourceModule::ProductPath()),
                   expected);
-        EXPECT_EQ(console.count("ResourceManager ProductPathWithoutProtocol: " + KResourceModule::ProductPath()),
+        EXPECT_EQ(logged.count("ResourceManager DocumentResourcesPath: " + KResourceModule::DocumentPathWithProtocol()),
                   expected);
-        EXPECT_EQ(console.count("ResourceManager DocumentResourcesPath: " + KResourceModule::DocumentPathWithProtocol()),
-                  expected);
-        EXPECT_EQ(console.count(std::string(80, '=') + "\n"), expected);
+        EXPECT_EQ(logged.count(std::string(80, '=') + "\n"), expected);
     }
 }
 
@@ -169,7 +170,7 @@ TEST_F(KResourceModuleTest, ResolvesDocumentFirstWhenItTakesPart) {
         if (c.inDoc) doc.write(rel, "doc");
         if (c.inApp) inApp.write(rel, "app");
         console.clear();
-        KResourceModule::UseDocFiles = c.useDocFiles;
+        KResourceModule::state().UseDocFiles = c.useDocFiles;
         std::optional<std::string> fullPath = "stale";
         const auto found = KResourceModule::GetResourceFullPath(rel, c.withProtocol, fullPath, c.containDocFiles);
         EXPECT_EQ(found, c.expected);
@@ -218,7 +219,7 @@ TEST_F(KResourceModuleTest, EditorWarnsOnDocumentCopiesAndChecksLetterCase) {
     EXPECT_EQ(console.count("[大小写敏感]"), 0u) << "a name with the right case is no mismatch";
     EXPECT_EQ(console.count("FileExistsWithDifferentCase"), 0u);
 
-    KResourceModule::ResetForTests();
+    // The module was booted as the editor; the platform is read on each resolution.
     console.clear();
     boot(Platform::WindowsPlayer);
     EXPECT_EQ(KResourceModule::GetResourceFullPath("a.txt", false, fullPath, false),
@@ -309,9 +310,7 @@ TEST_F(AndroidResources, HelperHandleIsMadeOnceAndKept) {
 }
 
 TEST_F(AndroidResources, MissingHelperClassNamesThePlugInLibrary) {
-    KResourceModule::ResetForTests();
     java::Registry::reset();
-    KResourceModule::Instance(false);
     try {
         KResourceModule::IsStreamingAssetsExists("a");
         FAIL() << "no error without the helper class";
@@ -322,11 +321,9 @@ TEST_F(AndroidResources, MissingHelperClassNamesThePlugInLibrary) {
 }
 
 TEST_F(AndroidResources, HelperClassNameIsABuildSetting) {
-    KResourceModule::ResetForTests();
     KSFramework::BuildSettings::Set("AndroidAssetHelperClass", "org.example.game.Assets");
     java::defineAndroidAssetHelper("org.example.game.Assets", inApp.path());
     inApp.write("a", "1");
-    KResourceModule::Instance(false);
     EXPECT_TRUE(KResourceModule::IsStreamingAssetsExists("a"));
     ASSERT_EQ(java::Registry::callsTo("isAssetExists").size(), 1u);
     EXPECT_EQ(java::Registry::callsTo("isAssetExists")[0].className, "org.example.game.Assets");

@@ -28,10 +28,10 @@ TEST_F(LGameScripts, LoadLGameKeepsTheLoadedBundleWhateverTheName) {
     writeScripts(inApp, {{"init.lua", "return 1"}});
     AssetBundle* lgame = ResMgr::LoadLGame("lgame");
     ASSERT_NE(lgame, nullptr);
-    EXPECT_EQ(ResMgr::lgame.get(), lgame);
+    EXPECT_EQ(ResMgr::state().lgame.get(), lgame);
     EXPECT_TRUE(lgame->contains(Util::MD5Path("init.lua")));
     EXPECT_EQ(ResMgr::LoadLGame("other"), lgame);
-    EXPECT_TRUE(ResMgr::LoadedBundles->empty());  // kept apart from the bundle cache
+    EXPECT_TRUE(ResMgr::state().LoadedBundles->empty());  // kept apart from the bundle cache
 }
 
 TEST_F(LGameScripts, ReLoadLGameDropsTheOldScriptsAndReadsTheFileAgain) {
@@ -50,7 +50,7 @@ TEST_F(LGameScripts, ScriptBundleGoneAfterDisposeAllIsReloaded) {
     writeScripts(inApp, {{"init.lua", "return 1"}});
     ResMgr::LoadLGame("lgame");
     ResMgr::DisposeAll();
-    EXPECT_EQ(ResMgr::lgame, nullptr);
+    EXPECT_EQ(ResMgr::state().lgame, nullptr);
     writeScripts(doc, {{"init.lua", "return 'downloaded'"}});
     ASSERT_NE(ResMgr::ReLoadLGame("lgame"), nullptr);
     EXPECT_EQ(text(*ResMgr::GetLuaFile("init.lua")), "return 'downloaded'");

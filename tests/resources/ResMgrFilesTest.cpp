@@ -38,7 +38,7 @@ TEST_F(ResMgrFiles, LoadFileBytesReadsTheCopyResolutionPicks) {
         const char* expected;
     };
     for (const Case& c : {Case{true, false, "doc"}, Case{false, false, "app"}, Case{false, true, "doc"}}) {
-        KResourceModule::UseDocFiles = c.useDocFiles;
+        KResourceModule::state().UseDocFiles = c.useDocFiles;
         EXPECT_EQ(text(ResMgr::LoadFileBytes("config/a.json", c.containDocFiles)), c.expected);
     }
     EXPECT_EQ(console.count("fullPath: " + docPath("config/a.json")), 2u);
@@ -71,7 +71,7 @@ TEST_F(ResMgrFiles, IsReadDirectOnlyInTheEditorWithoutSimulation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(engine::platformName(c.platform));
-        KResourceModule::ResetForTests();
+        CaseClient client(engine.settings());
         boot(c.platform, c.simulate);
         EXPECT_EQ(ResMgr::IsReadDirect(), c.direct);
     }
@@ -104,7 +104,7 @@ TEST_F(EditorProject, DirectModeReadsScriptsFromTheSourcesAndFilesFromInApp) {
 
     doc.write("stage", "doc");
     inApp.write("stage", "app");
-    KResourceModule::UseDocFiles = true;
+    KResourceModule::state().UseDocFiles = true;
     EXPECT_EQ(text(ResMgr::LoadFileBytes("stage", true)), "app") << "direct mode ignores the document copy";
 }
 
@@ -226,9 +226,9 @@ TEST_F(ResMgrFiles, UnzipLoadersReadCompressedText) {
     const std::string content = "{\"zh\":\"你好\"}\n";
     Util::WriteTextFile(docPath("data/table.gz"), content, true);
     Util::WriteTextFile((inApp.path() / "data/table.gz").string(), "in-app " + content, true);
-    KResourceModule::UseDocFiles = true;
+    KResourceModule::state().UseDocFiles = true;
     EXPECT_EQ(ResMgr::LoadAndUnzipFile("data/table.gz"), content);
-    KResourceModule::UseDocFiles = false;
+    KResourceModule::state().UseDocFiles = false;
     EXPECT_EQ(ResMgr::LoadAndUnzipFile("data/table.gz"), "in-app " + content);
     EXPECT_EQ(ResMgr::LoadAndUnzipInAppFile("data/table.gz"), "in-app " + content);
 

@@ -1,7 +1,7 @@
 // ResourceFixture — a running engine whose document, in-app and application
-// data directories are fresh temporary folders, with the resource module,
-// build settings, simulated Java side and log threshold reset around every
-// test, and the console recorded.
+// data directories are fresh temporary folders, with the build settings,
+// simulated Java side and log threshold reset around every test, and the
+// console recorded.  The resource module is the test world's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "base/Bytes.h"
 #include "base/Console.h"
 #include "base/Log.h"
+#include "base/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/java/AndroidAssetHelper.h"
 #include "platform/java/Registry.h"
@@ -33,10 +34,21 @@ protected:
         KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
     }
 
-    // Boots the module on `platform`; Android gets the asset helper over the
-    // in-app folder under the class name of the build setting.
+    // A client of its own for one case of a table, current while it lives:
+    // its engine starts with the fixture's settings, its module unbooted.
+    struct CaseClient {
+        explicit CaseClient(const engine::Settings& settings) { engine.settings() = settings; }
+        base::World world;
+        base::WorldScope scope{world};
+        engine::Engine engine;
+        base::ConsoleCapture console;
+    };
+
+    // Boots the current client's module on `platform`; Android gets the
+    // asset helper over the in-app folder under the class name of the build
+    // setting.
     KSFramework::KResourceModule& boot(engine::Platform platform, bool simulateHotUpdate = false) {
-        engine.settings().platform = platform;
+        engine::Engine::current().settings().platform = platform;
         if (platform == engine::Platform::Android)
             java::defineAndroidAssetHelper(KSFramework::BuildSettings::Get("AndroidAssetHelperClass"), inApp.path());
         return KSFramework::KResourceModule::Instance(simulateHotUpdate);
@@ -54,7 +66,6 @@ protected:
 
 private:
     static void resetAll() {
-        KSFramework::KResourceModule::ResetForTests();
         KSFramework::BuildSettings::Reset();
         java::Registry::reset();
     }

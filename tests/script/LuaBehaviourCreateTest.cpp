@@ -21,7 +21,6 @@ class LuaBehaviourCreateTest : public ScriptFixture {
 protected:
     void SetUp() override {
         ScriptFixture::SetUp();
-        ResMgr::ResetForTests();
         engine.settings().inAppDataDirectory = inApp.path().string();
         engine.settings().persistentDataDirectory = documents.path().string();
         KSFramework::KResourceModule::Instance(false);
@@ -35,10 +34,6 @@ protected:
         templateBundle.addTemplate("worldmap", *root);
         writeBundle(templates, templateBundle);
         ResMgr::PreloadManifest();
-    }
-    void TearDown() override {
-        ResMgr::ResetForTests();
-        ScriptFixture::TearDown();
     }
 
     void writeBundle(const std::string& key, const engine::BundleWriter& writer) const {

@@ -124,8 +124,9 @@ TEST_F(LuaModuleTest, ReCreateEmptiesTheCacheAndTheNextImportRunsTheModuleAgain)
     const lua::Value after = module().Import("counted");
     ASSERT_EQ(after.type(), lua::Value::Type::Table);
     EXPECT_EQ(eval("return loads").asInteger(), 1);
-    ASSERT_TRUE(KSFramework::Util::ScriptEnvironment);
-    EXPECT_EQ(KSFramework::Util::ScriptEnvironment(), module().luaEnv()) << "Util's diagnostics see the new one";
+    ASSERT_TRUE(KSFramework::Util::state().ScriptEnvironment);
+    EXPECT_EQ(KSFramework::Util::state().ScriptEnvironment(), module().luaEnv())
+        << "Util's diagnostics see the new one";
 }
 
 TEST_F(LuaModuleTest, ReCreateAndCloseEndTheGenerationWhileItsEnvironmentStillLives) {
@@ -147,8 +148,8 @@ TEST_F(LuaModuleTest, CloseRunsTheFinalizersNowAndLeavesTheModuleWithoutAnEnviro
     EXPECT_EQ(console.count("finalized"), 1u);
     EXPECT_EQ(LuaModule::Instance().luaEnv(), nullptr) << "no environment is made behind the closing program's back";
     EXPECT_THROW(module().Import("counted"), std::logic_error);
-    ASSERT_TRUE(KSFramework::Util::ScriptEnvironment);
-    EXPECT_EQ(KSFramework::Util::ScriptEnvironment(), nullptr);
+    ASSERT_TRUE(KSFramework::Util::state().ScriptEnvironment);
+    EXPECT_EQ(KSFramework::Util::state().ScriptEnvironment(), nullptr);
 
     LuaModule::ReCreate();
     EXPECT_EQ(module().Import("counted").type(), lua::Value::Type::Table);

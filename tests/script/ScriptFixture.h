@@ -30,7 +30,6 @@ protected:
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
-        KSFramework::KResourceModule::ResetForTests();
         KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
         KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::Instance();

@@ -72,15 +72,15 @@ TEST_F(XLuaEventTest, AnErrorInTheCallbackReachesTheFiringCode) {
 
 TEST_F(XLuaEventTest, TheAdvertisingIdentifierAnswerFiresItsEvent) {
     XLuaEvent::AddEvent("SetAdVertisingID", recorder("ad"));
-    ASSERT_TRUE(KSFramework::Util::AdIdReceived);
-    KSFramework::Util::AdIdReceived("6a1f");
+    ASSERT_TRUE(KSFramework::Util::state().AdIdReceived);
+    KSFramework::Util::state().AdIdReceived("6a1f");
     EXPECT_THAT(calls(), ElementsAre("ad 6a1f"));
 }
 
 TEST_F(XLuaEventTest, AFailingAdvertisingIdentifierHandlerEndsThereWithItsTraceback) {
     XLuaEvent::AddEvent("SetAdVertisingID", eval("return function(id) error('cannot store ' .. id) end").asFunction());
-    ASSERT_TRUE(KSFramework::Util::AdIdReceived);
-    EXPECT_NO_THROW(KSFramework::Util::AdIdReceived("6a1f")) << "the answer comes outside any script call";
+    ASSERT_TRUE(KSFramework::Util::state().AdIdReceived);
+    EXPECT_NO_THROW(KSFramework::Util::state().AdIdReceived("6a1f")) << "the answer comes outside any script call";
     const auto failures = console.matching("The script event SetAdVertisingID failed: ");
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.front().severity, base::Severity::Error);
@@ -88,7 +88,7 @@ TEST_F(XLuaEventTest, AFailingAdvertisingIdentifierHandlerEndsThereWithItsTraceb
     EXPECT_NE(failures.front().text.find("stack traceback"), std::string::npos) << failures.front().text;
 
     XLuaEvent::AddEvent("SetAdVertisingID", recorder("ad"));
-    KSFramework::Util::AdIdReceived("7b2e");
+    KSFramework::Util::state().AdIdReceived("7b2e");
     EXPECT_THAT(calls(), ElementsAre("ad 7b2e")) << "the next answer is handled";
 }
 

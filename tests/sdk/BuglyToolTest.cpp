@@ -20,15 +20,10 @@ class BuglyToolTest : public JavaBridgeFixture {
 protected:
     void SetUp() override {
         JavaBridgeFixture::SetUp();
-        KSFramework::KResourceModule::ResetForTests();
         engine.settings().platform = engine::Platform::MacPlayer;
         engine.settings().inAppDataDirectory = inApp.path().string();
         engine.settings().persistentDataDirectory = documents.path().string();
         KSFramework::KResourceModule::Instance(false);
-    }
-    void TearDown() override {
-        KSFramework::KResourceModule::ResetForTests();
-        JavaBridgeFixture::TearDown();
     }
     static std::vector<std::string> agentCalls() {
         std::vector<std::string> names;

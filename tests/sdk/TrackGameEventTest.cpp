@@ -28,7 +28,6 @@ protected:
         engine.settings().platform = engine::Platform::WindowsPlayer;
         engine.settings().inAppDataDirectory = inApp.path().string();
         engine.settings().persistentDataDirectory = documents.path().string();
-        KSFramework::KResourceModule::ResetForTests();
         KSFramework::KResourceModule::Instance(false);
         gate.server().Post("/auth/reportevent", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex);
@@ -44,7 +43,6 @@ protected:
         java::Registry::clearCalls();
     }
     void TearDown() override {
-        KSFramework::KResourceModule::ResetForTests();
         JavaBridgeFixture::TearDown();
     }
     void gateAt(const std::string& address) {

@@ -16,8 +16,6 @@ class LanguageTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        ResMgr::ResetForTests();
-        ResMgr::I18nList = std::make_shared<ResMgr::I18nMap>();
         engine.settings().inAppDataDirectory = (game.path() / "app").string();
         engine.settings().persistentDataDirectory = (game.path() / "docs").string();
         engine::BundleWriter writer;
@@ -25,7 +23,6 @@ protected:
         writer.addText("i18n_en", base::Bytes(table.begin(), table.end()));
         const base::Bytes bundle = writer.build();
         engine.settings().platform = engine::Platform::WindowsPlayer;
-        KSFramework::KResourceModule::ResetForTests();
         KSFramework::KResourceModule::Instance(false);
         const std::string name = ResMgr::Current().GetBundleName("i18n/i18n_en");
         const std::string bundles = KSFramework::KResourceModule::BundlesPathRelative();
@@ -37,35 +34,30 @@ protected:
         game.write("app/" + bundles + platformName, std::string(manifest.begin(), manifest.end()));
         ResMgr::PreloadManifest();
     }
-    void TearDown() override {
-        ResMgr::LanguageToSdk = nullptr;
-        ResMgr::ResetForTests();
-        UiFixture::TearDown();
-    }
 };
 
 TEST_F(LanguageTest, SetLanguageLoadsTheTableFromTheI18nBundleEveryTime) {
-    (*ResMgr::I18nList)["i18n/i18n_en"] = "<resources><string name=\"ab-cd-ef\">from the list</string></resources>";
+    (*ResMgr::state().I18nList)["i18n/i18n_en"] =
+        "<resources><string name=\"ab-cd-ef\">from the list</string></resources>";
     ResMgr::Current().SetLanguage("en");
     ASSERT_NE(ui::Translations::lookup("ab", "cd-ef"), nullptr);
     EXPECT_EQ(*ui::Translations::lookup("ab", "cd-ef"), "Hello") << "the list is replaced first";
-    EXPECT_TRUE(ResMgr::I18nList->empty());
+    EXPECT_TRUE(ResMgr::state().I18nList->empty());
     const auto bag = ui::Package::createObject("Main", "BagWin");
     EXPECT_EQ(dynamic_cast<ui::Component&>(*bag).getChild("note")->text(), "Hello");
 }
 
 TEST_F(LanguageTest, TheSdkHearsTheLanguageBeforeTheTableLoads) {
     std::vector<std::string> heard;
-    ResMgr::LanguageToSdk = [&](const std::string& language) {
+    ResMgr::state().LanguageToSdk = [&](const std::string& language) {
         heard.push_back(language + (ui::Translations::lookup("ab", "cd-ef") ? " after" : " before"));
     };
     ResMgr::Current().SetLanguage("en");
-    ResMgr::LanguageToSdk = nullptr;
     EXPECT_EQ(heard, std::vector<std::string>{"en before"});
 }
 
 TEST_F(LanguageTest, ChangeLanguagePrefersATextInI18nList) {
-    (*ResMgr::I18nList)["tables/custom"] = "<resources><string name=\"ab-cd-ef\">custom</string></resources>";
+    (*ResMgr::state().I18nList)["tables/custom"] = "<resources><string name=\"ab-cd-ef\">custom</string></resources>";
     eval("KSFramework.ResMgr.Instance:ChangeLanguage('tables/custom')");
     EXPECT_EQ(*ui::Translations::lookup("ab", "cd-ef"), "custom");
 }

@@ -28,7 +28,6 @@ protected:
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
-        KSFramework::KResourceModule::ResetForTests();
         resetToolkit();
         KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         ui::Package::addPackage(readFixture("uikit/Main.uipackage"), mainAssets());

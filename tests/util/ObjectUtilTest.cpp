@@ -51,8 +51,6 @@ private:
 
 class ObjectUtilTest : public testing::Test {
 protected:
-    void SetUp() override { ObjectUtil::vec3 = {}; }
-
     Camera* addCamera(const std::string& name, bool isMain, SceneObject* parent = nullptr) {
         Camera* camera = engine.createObject(name, parent)->addComponent<Camera>();
         camera->isMain = isMain;
@@ -165,7 +163,7 @@ TEST_F(ObjectUtilTest, LerpCameraPosCoversFiveTimesTheFrameTimeOfTheWay) {
         SCOPED_TRACE("frame of " + std::to_string(c.frameSeconds) + " s");
         camera->transform().setPosition({0, 5, 0});
         engine.step(c.frameSeconds);
-        EXPECT_EQ(ObjectUtil::vec3, Vector3(10, 5, 20));
+        EXPECT_EQ(ObjectUtil::state().vec3, Vector3(10, 5, 20));
         expectNear(camera->transform().position(), Vector3(10, 0, 20) * c.fraction + Vector3(0, 5, 0));
     }
 }
@@ -273,7 +271,7 @@ TEST_F(ObjectUtilTest, DestroyingATemplatesPartIsRefused) {
 TEST_F(ObjectUtilTest, NullObjectsAndAMissingCameraChangeNothingAndLogNothing) {
     auto sprite = std::make_shared<engine::Sprite>("hero", "atlas", nullptr, engine::Rect{});
     SceneObject* bystander = engine.createObject("Bystander");
-    ObjectUtil::vec3 = {7, 8, 9};
+    ObjectUtil::state().vec3 = {7, 8, 9};
 
     ConsoleCapture capture;
     ObjectUtil::SetActive(nullptr, false);
@@ -293,7 +291,7 @@ TEST_F(ObjectUtilTest, NullObjectsAndAMissingCameraChangeNothingAndLogNothing) {
     EXPECT_EQ(ObjectUtil::GetCameraTran(), nullptr);
     EXPECT_EQ(ObjectUtil::AttachChild(nullptr, bystander), nullptr);
     EXPECT_EQ(ObjectUtil::AttachChild(bystander, nullptr), nullptr);
-    EXPECT_EQ(ObjectUtil::vec3, Vector3(7, 8, 9));
+    EXPECT_EQ(ObjectUtil::state().vec3, Vector3(7, 8, 9));
     EXPECT_TRUE(texts(capture).empty());
     EXPECT_EQ(engine.roots(), std::vector<SceneObject*>{bystander});
     EXPECT_EQ(bystander->childCount(), 0u);

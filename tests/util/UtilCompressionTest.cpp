@@ -45,7 +45,9 @@ TEST_P(ZipRoundTrip, UnzipBytesGivesBackTheBytesAndUnzipTheText) {
     const base::Bytes& data = GetParam().data;
     EXPECT_EQ(Util::UnzipBytes(Util::Zip(data)), data);
     // Text that is UTF-8 comes back as it went in (ill-formed text: below).
-    if (base::Utf8::isValid(textOf(data))) EXPECT_EQ(Util::Unzip(Util::Zip(textOf(data))), textOf(data));
+    if (base::Utf8::isValid(textOf(data))) {
+        EXPECT_EQ(Util::Unzip(Util::Zip(textOf(data))), textOf(data));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,35 +35,27 @@ bool isTimingLine(const std::string& line, const std::string& what) {
 
 class UtilDiagnostics : public testing::Test {
 protected:
-    void SetUp() override {
-        Util::ScriptEnvironment = [this] { return &env; };
-        Util::lastData.reset();
-        Util::CurrentData.reset();
-    }
-    void TearDown() override {
-        Util::ScriptEnvironment = nullptr;
-        Util::lastData.reset();
-        Util::CurrentData.reset();
-    }
+    void SetUp() override { Util::state().ScriptEnvironment = [this] { return &env; }; }
 
     lua::Env env;
     ConsoleCapture console;
 };
 
 TEST_F(UtilDiagnostics, SnapshotsAreKeptAndLogged) {
+    const Util::State& snapshots = Util::state();
     env.run("keep = { 1, 2, 3 }", "=setup");
     Util::GetStartMemoryLeakCheck();
-    ASSERT_TRUE(Util::lastData.has_value());
+    ASSERT_TRUE(snapshots.lastData.has_value());
     env.run("keep.more = {} again = {}", "=later");
     Util::GetCurrentMemoryLeakCheck();
-    ASSERT_TRUE(Util::CurrentData.has_value());
-    EXPECT_EQ(Util::CurrentData->potentialLeakCount(), Util::lastData->potentialLeakCount() + 2);
+    ASSERT_TRUE(snapshots.CurrentData.has_value());
+    EXPECT_EQ(snapshots.CurrentData->potentialLeakCount(), snapshots.lastData->potentialLeakCount() + 2);
 
-    const std::string start = "lastData.Memroy = " + std::to_string(Util::lastData->memory) +
-                              "lastData.PotentialLeakCount = " + std::to_string(Util::lastData->potentialLeakCount());
-    const std::string current = "CurrentData.Memroy = " + std::to_string(Util::CurrentData->memory) +
+    const std::string start = "lastData.Memroy = " + std::to_string(snapshots.lastData->memory) +
+                              "lastData.PotentialLeakCount = " + std::to_string(snapshots.lastData->potentialLeakCount());
+    const std::string current = "CurrentData.Memroy = " + std::to_string(snapshots.CurrentData->memory) +
                                 "CurrentData.PotentialLeakCount = " +
-                                std::to_string(Util::CurrentData->potentialLeakCount());
+                                std::to_string(snapshots.CurrentData->potentialLeakCount());
     const auto messages = console.messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text, start);
@@ -84,7 +76,7 @@ TEST_F(UtilDiagnostics, TheCompareReportsOnlyNewTablesToADepthOfTheirNumber) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].severity, Severity::Warning);
     const std::string& report = warnings[0].text;
-    EXPECT_NE(report.find("Lua leak report: 1 tables, Lua heap " + std::to_string(Util::CurrentData->memory) +
+    EXPECT_NE(report.find("Lua leak report: 1 tables, Lua heap " + std::to_string(Util::state().CurrentData->memory) +
                           " KiB, paths searched to depth 1"),
               std::string::npos)
         << report;
@@ -107,12 +99,12 @@ TEST_F(UtilDiagnostics, MissingSnapshotsOrEnvironmentAreErrors) {
     Util::GetStartMemoryLeakCheck();
     EXPECT_THROW(Util::GetConpareMemoryLeakCheck(), std::runtime_error);
 
-    Util::ScriptEnvironment = [] { return static_cast<lua::Env*>(nullptr); };
+    Util::state().ScriptEnvironment = [] { return static_cast<lua::Env*>(nullptr); };
     EXPECT_THROW(Util::GetCurrentMemoryLeakCheck(), std::runtime_error);
-    Util::ScriptEnvironment = nullptr;
+    Util::state().ScriptEnvironment = nullptr;
     EXPECT_THROW(Util::GetStartMemoryLeakCheck(), std::runtime_error);
     env.dispose();
-    Util::ScriptEnvironment = [this] { return &env; };
+    Util::state().ScriptEnvironment = [this] { return &env; };
     EXPECT_THROW(Util::GetStartMemoryLeakCheck(), std::runtime_error);
 }
 
@@ -126,7 +118,7 @@ TEST_F(UtilDiagnostics, MonoGcCollectsLuaGarbageAndLogsItsTime) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(isTimingLine(lines[0].text, "MonoGc")) << lines[0].text;
 
-    Util::ScriptEnvironment = nullptr;
+    Util::state().ScriptEnvironment = nullptr;
     Util::MonoGc();  // nothing of Lua to collect is no error
     EXPECT_EQ(console.count("MonoGc! use "), 2u);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Console.h"
+#include "base/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/Shader.h"
@@ -24,17 +26,32 @@ TEST(UtilAdId, ArrivesForTheScriptEventOnALaterFrame) {
     Engine engine;
     engine.settings().advertisingIdentifier = "ad-42";
     std::vector<std::pair<std::string, std::uint64_t>> received;
-    Util::AdIdReceived = [&](const std::string& id) { received.emplace_back(id, engine.frameCount()); };
+    Util::state().AdIdReceived = [&](const std::string& id) { received.emplace_back(id, engine.frameCount()); };
     Util::GetDeviceAdId();
     EXPECT_TRUE(received.empty());
     engine.step(0.1);
-    Util::AdIdReceived = nullptr;
+    Util::state().AdIdReceived = nullptr;
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], (std::pair<std::string, std::uint64_t>{"ad-42", 1}));
 
     Util::GetDeviceAdId();  // no receiver: the answer is dropped
     engine.step(0.1);
     EXPECT_EQ(received.size(), 1u);
+}
+
+TEST(UtilAdId, AFailingReceiverIsReportedAndEndsOnlyItsOwnAnswer) {
+    Engine engine;
+    base::ConsoleCapture console;
+    int calls = 0;
+    Util::state().AdIdReceived = [&](const std::string&) {
+        ++calls;
+        throw std::runtime_error("receiver broke");
+    };
+    Util::GetDeviceAdId();
+    Util::GetDeviceAdId();
+    EXPECT_NO_THROW(engine.step(0.1));
+    EXPECT_EQ(calls, 2) << "the second answer still arrives";
+    EXPECT_EQ(console.count("The advertising-id answer failed: receiver broke"), 2u);
 }
 
 TEST(UtilMultiTouch, SwitchesTheEngineSetting) {
@@ -83,12 +100,20 @@ TEST(UtilGetNewMat, CopiesTheMaterialIntoANewOne) {
 
 TEST(UtilClick, StoresWhatScriptsSet) {
     int calls = 0;
-    Util::Click = [&](ui::Object*, ui::Object*) { ++calls; };
-    ASSERT_TRUE(Util::Click);
-    Util::Click(nullptr, nullptr);
+    Util::scriptState().Click = [&](ui::Object*, ui::Object*) { ++calls; };
+    ASSERT_TRUE(Util::scriptState().Click);
+    Util::scriptState().Click(nullptr, nullptr);
     EXPECT_EQ(calls, 1);
-    Util::Click = nullptr;
-    EXPECT_FALSE(Util::Click);
+    Util::scriptState().Click = nullptr;
+    EXPECT_FALSE(Util::scriptState().Click);
+}
+
+TEST(UtilClick, AScriptRestartDropsIt) {
+    Util::scriptState().Click = [](ui::Object*, ui::Object*) {};
+    Util::state().cachedMD5["kept"] = "over the restart";
+    base::World::current().endGeneration();
+    EXPECT_FALSE(Util::scriptState().Click);
+    EXPECT_EQ(Util::state().cachedMD5.at("kept"), "over the restart");
 }
 
 }  // namespace

@@ -73,23 +73,21 @@ TEST(Md5, FileFailureIsWrappedWithItsCause) {
 
 TEST(MD5Path, ComputesOncePerCaseSensitiveText) {
     const std::string key = "Bundles/Android/UI_MD5Path_Test";
-    ASSERT_EQ(Util::cachedMD5.count(key), 0u);
-    const std::size_t before = Util::cachedMD5.size();
+    ASSERT_EQ(Util::state().cachedMD5.count(key), 0u);
+    const std::size_t before = Util::state().cachedMD5.size();
 
     EXPECT_EQ(Util::MD5Path(key), Util::md5(key));
-    EXPECT_EQ(Util::cachedMD5.size(), before + 1);
+    EXPECT_EQ(Util::state().cachedMD5.size(), before + 1);
     // A second call answers from the memo: a planted value comes back.
-    Util::cachedMD5[key] = "planted";
+    Util::state().cachedMD5[key] = "planted";
     EXPECT_EQ(Util::MD5Path(key), "planted");
-    EXPECT_EQ(Util::cachedMD5.size(), before + 1);
+    EXPECT_EQ(Util::state().cachedMD5.size(), before + 1);
 
     std::string lower = key;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(Util::MD5Path(lower), Util::md5(lower));
     EXPECT_NE(Util::md5(lower), Util::md5(key));
-    EXPECT_EQ(Util::cachedMD5.size(), before + 2);
-    Util::cachedMD5.erase(key);
-    Util::cachedMD5.erase(lower);
+    EXPECT_EQ(Util::state().cachedMD5.size(), before + 2);
 }
 
 }  // namespace

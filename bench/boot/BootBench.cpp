@@ -150,7 +150,6 @@ void resetProcessState() {
     ui::Stage::dispose();
     ui::Stage::setRestarting(false);
     ui::ObjectFactory::clear();
-    ui::Root::resetForTests();
     java::Registry::reset();
     // The Java side a player has: the crash-report SDK's class.
     java::defineCrashAgent(BuildSettings::Get("CrashReportClass"));

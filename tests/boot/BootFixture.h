@@ -69,7 +69,6 @@ protected:
         ResMgr::ResetForTests();
         BuildSettings::Reset();
         ui::ObjectFactory::clear();
-        ui::Root::resetForTests();
         java::Registry::reset();
         Log::LogLevel = LogLevel::Info;
         Main::Instance = nullptr;

@@ -27,7 +27,6 @@ protected:
     }
     void TearDown() override {
         KSFramework::AudioManager::audios = std::make_shared<KSFramework::AudioManager::ClipMap>();
-        testing_support::resetUiToolkit();
         KSFramework::CustomGLoader::DisposeLuaTable();
         BootFixture::TearDown();
     }

@@ -17,11 +17,6 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         FUIUtils::linkList = std::make_shared<std::vector<std::string>>();
-        ui::Fonts::clear();
-    }
-    void TearDown() override {
-        ui::Fonts::clear();
-        UiFixture::TearDown();
     }
 };
 

@@ -29,19 +29,14 @@ protected:
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
         KSFramework::KResourceModule::ResetForTests();
-        resetToolkit();
         KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::ReCreate();
         ui::Package::addPackage(readFixture("uikit/Main.uipackage"), mainAssets());
         eval("calls = {}");
         console.clear();
     }
-    void TearDown() override {
-        resetToolkit();
-        std::filesystem::current_path(previousDirectory);
-    }
+    void TearDown() override { std::filesystem::current_path(previousDirectory); }
 
-    static void resetToolkit() { testing_support::resetUiToolkit(); }
     static std::string readFixture(const std::string& relative) { return testing_support::readFixture(relative); }
     static ui::Package::Assets mainAssets() { return testing_support::mainPackageAssets(); }
 

@@ -3,7 +3,8 @@
 // and the working callbacks beside it (made before and after it) and the
 // rest of the stage's frame (a tween made first) still run in that frame
 // and the frames after.  A failing timer or tween ends; a failing event
-// listener stays and fails again at the next event.
+// listener stays and fails again at the next event.  A list fills its other
+// items past a failing item provider or renderer.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -37,7 +38,7 @@ const Case kCases[] = {
      "pinged:AddEventListener('onPing', CALLBACK)", "pinged:AddEventListener('onPing', brokenCallback)", 3},
 };
 
-class CallbackFailureTest : public UiKitFixture, public ::testing::WithParamInterface<Case> {
+class CallbackFailureTest : public UiKitFixture {
 protected:
     void SetUp() override {
         UiKitFixture::SetUp();
@@ -57,12 +58,14 @@ protected:
     base::ConsoleCapture console;
 };
 
+class EachScheduler : public CallbackFailureTest, public ::testing::WithParamInterface<Case> {};
+
 std::string withCallback(std::string code, const std::string& callback) {
     const std::size_t at = code.find("CALLBACK");
     return code.replace(at, std::string_view("CALLBACK").size(), callback);
 }
 
-TEST_P(CallbackFailureTest, OnlyTheFailingCallbackFails) {
+TEST_P(EachScheduler, OnlyTheFailingCallbackFails) {
     const Case& c = GetParam();
     eval(std::string(R"(
         ticks = { stage = 0, before = 0, after = 0 }
@@ -86,7 +89,31 @@ TEST_P(CallbackFailureTest, OnlyTheFailingCallbackFails) {
     EXPECT_EQ(errors(), static_cast<std::size_t>(c.failuresInThreeFrames));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachScheduler, CallbackFailureTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Toolkit, EachScheduler, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST_F(CallbackFailureTest, AListFillsItsOtherItemsPastAFailingProviderOrRenderer) {
+    addMain();
+    eval(R"(
+        rendered = {}
+        list = UI.List()
+        list.defaultItem = 'ui://Main/Item'
+        list.itemProvider = function(i)
+            if i == 1 then error('the provider broke') end
+            return i == 0 and 'ui://Main/Card' or ''
+        end
+        list.itemRenderer = function(i, item)
+            if i == 2 then error('the renderer broke') end
+            rendered[#rendered + 1] = i .. ':' .. item.name
+        end
+        list.numItems = 4
+    )");
+    EXPECT_EQ(eval("return list.numItems").asInteger(), 4);
+    EXPECT_EQ(eval("return list:GetChildAt(1).name").asString(), "Item") << "a failing provider gives the default item";
+    EXPECT_EQ(eval("return table.concat(rendered, ',')").asString(), "0:Card,1:Item,3:Item");
+    EXPECT_EQ(errors("the provider broke"), 1u);
+    EXPECT_EQ(errors("the renderer broke"), 1u);
+    EXPECT_EQ(errors("stack traceback:"), 2u);
+}
 
 }  // namespace

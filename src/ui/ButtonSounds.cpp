@@ -29,13 +29,13 @@ engine::AudioSource* clickSource() {
 }  // namespace
 
 void InstallButtonSounds() {
-    ui::Button::PlayNamedSound = [](const std::string& name) {
+    ui::Button::state().PlayNamedSound = [](const std::string& name) {
         AudioManager* manager = AudioManager::getInstance().get();
         if (!manager) return;
         Log::Debug("button click: PlayClip({0}, 1000, false)", name);
         manager->PlayClip(name, 1000, false);
     };
-    ui::Button::PlayPackageSound = [](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+    ui::Button::state().PlayPackageSound = [](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
         engine::AudioSource* source = clickSource();
         if (!source) return;
         source->setClip(clip);

@@ -67,7 +67,6 @@ protected:
         using namespace KSFramework;
         BuildSettings::Reset();
         ui::ObjectFactory::clear();
-        ui::Root::resetForTests();
         java::Registry::reset();
         Log::LogLevel = LogLevel::Info;
         LuaModule::state().ScriptClasses = &ScriptApi::RegisterAll;

@@ -24,11 +24,6 @@ protected:
         settings.platform = engine::Platform::WindowsPlayer;
         settings.inAppDataDirectory = (game.path() / "packed").string();
     }
-    void TearDown() override {
-        testing_support::resetUiToolkit();
-        BootFixture::TearDown();
-    }
-
     std::filesystem::path source() const { return game.path() / "source"; }
 
     // The boot scene, started by one frame.

@@ -24,14 +24,6 @@ Value I(std::int32_t number) { return Value::ofInt(number); }
 
 class InitSdkTest : public JavaBridgeFixture {
 protected:
-    void SetUp() override {
-        JavaBridgeFixture::SetUp();
-        ui::Root::resetForTests();
-    }
-    void TearDown() override {
-        ui::Root::resetForTests();
-        JavaBridgeFixture::TearDown();
-    }
     void create() {
         sdkObject = engine.createObject(KSFramework::BuildSettings::Get("SdkObjectName"));
         sdkObject->addComponent<InitSdk>();

@@ -1,7 +1,6 @@
-// UiToolkitState — what the UI fixtures share: the toolkit's global state
-// cleared (stage, packages, extensions, translations, timers, tweens,
-// caret, root, button sounds), a fixture file read whole, and the assets of
-// the fixture package "Main" (an 8 x 8 red "logo" texture and a "click"
+// UiToolkitState — what the UI fixtures share (each test's toolkit state is
+// its own client world's, fresh): a fixture file read whole, and the assets
+// of the fixture package "Main" (an 8 x 8 red "logo" texture and a "click"
 // sound).
 #pragma once
 
@@ -11,31 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ObjectFactory.h"
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/ui/Package.h"
-#include "platform/ui/Root.h"
-#include "platform/ui/Stage.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/Timers.h"
-#include "platform/ui/Translations.h"
-#include "platform/ui/Tweens.h"
 
 namespace testing_support {
-
-inline void resetUiToolkit() {
-    ui::Stage::dispose();
-    ui::Stage::setRestarting(false);
-    ui::Package::removeAllPackages();
-    ui::ObjectFactory::clear();
-    ui::Translations::clear();
-    ui::Timers::clear();
-    ui::Tweens::clean();
-    ui::TextInput::disposeCaret();
-    ui::Root::resetForTests();
-    ui::Button::PlayPackageSound = nullptr;
-    ui::Button::PlayNamedSound = nullptr;
-}
 
 // The file at `relative` under tests/fixtures, whole.
 inline std::string readFixture(const std::string& relative) {

@@ -1,5 +1,6 @@
-// TweenFixture — a running engine with no tweens and default settings, a
-// frame of 1/30 s, and a Lua environment with the library's glue.
+// TweenFixture — a running engine with no tweens and default settings (the
+// test's own client world), a frame of 1/30 s, and a Lua environment with
+// the library's glue.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@ public:
     static constexpr double kFrame = 1.0 / 30;
 
 protected:
-
-    void SetUp() override {
-        reset();
-        tween::RegisterGlue(lua);
-    }
-    void TearDown() override { reset(); }
-    static void reset() {
-        tween::TweenManager::clear();
-        tween::TweenSettings::reset();
-    }
+    void SetUp() override { tween::RegisterGlue(lua); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine.step(kFrame);

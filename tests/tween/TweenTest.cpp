@@ -143,7 +143,7 @@ TEST_F(TweenTest, TheTimeScalesSlowItDown) {
     scaled.to(10, 10 * kFrame)->setTimeScale(0.5);
     frames(4);
     EXPECT_NEAR(scaled.value, 2, 1e-4);
-    tween::TweenSettings::timeScale = 0;
+    tween::TweenSettings::state().timeScale = 0;
     frames(4);
     EXPECT_NEAR(scaled.value, 2, 1e-4) << "a time scale of 0 holds every tween";
 }

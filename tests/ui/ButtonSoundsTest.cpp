@@ -18,11 +18,6 @@ protected:
         KSFramework::InstallButtonSounds();
         button->_soundName = "click";
     }
-    void TearDown() override {
-        ui::Button::PlayNamedSound = nullptr;
-        ui::Button::PlayPackageSound = nullptr;
-        AudioFixture::TearDown();
-    }
     std::shared_ptr<ui::Button> button = std::make_shared<ui::Button>();
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/ui/ObjectFactory.h"
 #include "ui/CustomGLoader.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
 #include "ui/FUIController.h"
 
 namespace {

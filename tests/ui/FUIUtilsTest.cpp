@@ -13,17 +13,7 @@ namespace {
 
 using KSFramework::FUIUtils;
 
-class FUIUtilsTest : public UiFixture {
-protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        ui::Fonts::clear();
-    }
-    void TearDown() override {
-        ui::Fonts::clear();
-        UiFixture::TearDown();
-    }
-};
+class FUIUtilsTest : public UiFixture {};
 
 TEST_F(FUIUtilsTest, AnExtensionBuildsTheItemAsItsBaseTypeWithThePeerExtendReturns) {
     eval(R"(

@@ -5,6 +5,8 @@
 #include "UiFixture.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/BundleWriter.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/Translations.h"
 #include "resources/ResMgr.h"
 #include "util/Util.h"
 

@@ -28,18 +28,13 @@ protected:
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
-        resetToolkit();
         KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         ui::Package::addPackage(readFixture("uikit/Main.uipackage"), mainAssets());
         eval("calls = {}");
         console.clear();
     }
-    void TearDown() override {
-        resetToolkit();
-        std::filesystem::current_path(previousDirectory);
-    }
+    void TearDown() override { std::filesystem::current_path(previousDirectory); }
 
-    static void resetToolkit() { testing_support::resetUiToolkit(); }
     static std::string readFixture(const std::string& relative) { return testing_support::readFixture(relative); }
     static ui::Package::Assets mainAssets() { return testing_support::mainPackageAssets(); }
 

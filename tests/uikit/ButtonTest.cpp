@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Controller.h"
 
 namespace {
@@ -12,10 +13,10 @@ protected:
     void SetUp() override {
         UiKitFixture::SetUp();
         addMain();
-        ui::Button::PlayPackageSound = [this](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+        ui::Button::state().PlayPackageSound = [this](const std::shared_ptr<engine::AudioClip>& clip, float volume) {
             events.push_back("package:" + clip->name() + ":" + std::to_string(volume));
         };
-        ui::Button::PlayNamedSound = [this](const std::string& name) { events.push_back("named:" + name); };
+        ui::Button::state().PlayNamedSound = [this](const std::string& name) { events.push_back("named:" + name); };
     }
     std::vector<std::string> events;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
+#include "platform/ui/ObjectFactory.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Loader.h"
+#include "platform/ui/ObjectFactory.h"
 #include "platform/ui/Translations.h"
 
 namespace {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/Transition.h"
+#include "platform/ui/Tweens.h"
 
 namespace {
 
@@ -20,15 +22,6 @@ TEST_F(SchedulingTest, TimersRepeatTheirCountAndStopWhenRemoved) {
     EXPECT_EQ(endless, 6);
     EXPECT_FALSE(ui::Timers::exists(id));
     EXPECT_THROW(ui::Timers::add(-1, 0, [] {}), std::invalid_argument);
-}
-
-TEST_F(SchedulingTest, ACallbackMayClearAllTimers) {
-    int later = 0;
-    ui::Timers::add(0, 0, [] { ui::Timers::clear(); });
-    ui::Timers::add(0, 0, [&] { ++later; });
-    ui::Timers::update(0.1);
-    EXPECT_EQ(later, 0);
-    EXPECT_EQ(ui::Timers::count(), 0u);
 }
 
 TEST_F(SchedulingTest, TweensCompleteOnceAndKillStopsThem) {

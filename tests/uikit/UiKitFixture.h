@@ -1,5 +1,6 @@
-// UiKitFixture — the toolkit with nothing added: no packages, extensions,
-// translations, timers or tweens, no stage; the fixture package
+// UiKitFixture — the toolkit with nothing added (the test's own client
+// world): no packages, extensions, translations, timers or tweens, no
+// stage; the fixture package
 // "Main" (tests/fixtures/uikit/Main.uipackage) with an 8 x 8 red "logo"
 // texture and a "click" sound, a running engine, and a Lua environment
 // with the toolkit's glue for tests that need scripts.
@@ -12,19 +13,15 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/lua/Env.h"
+#include "platform/ui/Component.h"
 #include "platform/ui/Glue.h"
 #include "platform/ui/Package.h"
 #include "support/UiToolkitState.h"
 
 class UiKitFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset();
-        ui::RegisterGlue(lua);
-    }
-    void TearDown() override { reset(); }
+    void SetUp() override { ui::RegisterGlue(lua); }
 
-    static void reset() { testing_support::resetUiToolkit(); }
     static std::string fixture(const std::string& name) { return testing_support::readFixture("uikit/" + name); }
     static ui::Package::Assets mainAssets() { return testing_support::mainPackageAssets(); }
     static ui::Package* addMain() { return ui::Package::addPackage(fixture("Main.uipackage"), mainAssets()); }

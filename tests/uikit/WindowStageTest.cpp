@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "UiKitFixture.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
 #include "platform/ui/StageDriver.h"
+#include "platform/ui/Timers.h"
+#include "platform/ui/Tweens.h"
 #include "platform/ui/Window.h"
 
 namespace {

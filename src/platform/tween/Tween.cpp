@@ -30,9 +30,9 @@ double ticksToSeconds(std::int64_t ticks) { return static_cast<double>(ticks) / 
 
 Tween::Tween(double duration)
     : duration_(secondsToTicks(duration, "duration")),
-      loopType_(TweenSettings::defaultLoopType),
-      ease_(TweenSettings::defaultEase),
-      autoKill_(TweenSettings::defaultAutoKill) {}
+      loopType_(TweenSettings::state().defaultLoopType),
+      ease_(TweenSettings::state().defaultEase),
+      autoKill_(TweenSettings::state().defaultAutoKill) {}
 
 std::shared_ptr<Tween> Tween::setDelay(double seconds) {
     delay_ = secondsToTicks(seconds, "delay");

@@ -4,27 +4,34 @@
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-#include "base/Console.h"
+#include "base/World.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FailureText.h"
+#include "platform/lua/ScriptCallback.h"
 #include "platform/tween/TweenDriver.h"
 #include "platform/tween/TweenSettings.h"
 
 namespace tween {
 namespace {
 
-std::vector<std::shared_ptr<Tween>>& active() {
-    static std::vector<std::shared_ptr<Tween>> tweens;
-    return tweens;
-}
-// Counts clear() calls, so that a step notices one made by a callback.
-std::uint64_t clearings = 0;
+// The running tweens belong to the script generation that made them: a
+// restart ends them with the environment their callbacks came from.
+struct Running {
+    static constexpr bool perGeneration = true;
+
+    std::vector<std::shared_ptr<Tween>> tweens;
+    // Counts clear() calls, so that a step notices one made by a callback.
+    std::uint64_t clearings = 0;
+    engine::Ref<engine::SceneObject> driver;
+};
+
+Running& running() { return base::World::current().get<Running>(); }
 
 void makeDriver() {
     if (!engine::Engine::hasCurrent()) return;
-    static engine::Ref<engine::SceneObject> driver;
+    engine::Ref<engine::SceneObject>& driver = running().driver;
     if (driver) return;
     engine::Engine& engine = engine::Engine::current();
     engine::SceneObject* object = engine.find(TweenManager::DriverObjectName);
@@ -36,30 +43,26 @@ void makeDriver() {
     driver = object;
 }
 
-// A step of one tween; a failure is reported and ends the tween.
-bool stepped(Tween& tween, double delta) {
-    try {
-        return tween.advance(delta);
-    } catch (...) {
-        base::Console::error(std::string("A ") + tween.kind() + " failed and was killed: " +
-                             engine::failureText(std::current_exception()));
-    }
-    try {
-        tween.kill();
-    } catch (...) {
-        base::Console::error(std::string("The kill callback of a ") + tween.kind() +
-                             " failed: " + engine::failureText(std::current_exception()));
-    }
+// Runs `action` on one tween, its callbacks guarded: a failure is reported
+// and kills that tween alone.  False when it failed.
+template <class Action>
+bool guarded(Tween& tween, Action&& action) {
+    const std::string kind = tween.kind();
+    if (lua::callGuarded("A " + kind, action)) return true;
+    lua::callGuarded("The kill callback of a " + kind, [&] { tween.kill(); });
     return false;
 }
 
 // Calls `action` on every live tween outside sequences; returns how many.
 template <class Action>
 int forEach(Action action) {
-    const std::vector<std::shared_ptr<Tween>> tweens = active();  // actions may run callbacks
+    const std::vector<std::shared_ptr<Tween>> tweens = running().tweens;  // actions may run callbacks
     int reached = 0;
-    for (const auto& tween : tweens)
-        if (tween->isActive() && !tween->inSequence() && action(*tween)) ++reached;
+    for (const auto& tween : tweens) {
+        if (!tween->isActive() || tween->inSequence()) continue;
+        bool counted = false;
+        if (guarded(*tween, [&] { counted = action(*tween); }) && counted) ++reached;
+    }
     return reached;
 }
 
@@ -68,7 +71,7 @@ int forEach(Action action) {
 void TweenManager::add(std::shared_ptr<Tween> tween) {
     if (!tween) throw std::invalid_argument("no tween to add");
     makeDriver();
-    active().push_back(std::move(tween));
+    running().tweens.push_back(std::move(tween));
 }
 
 std::shared_ptr<Tweener> TweenManager::to(std::function<float()> getter, std::function<void(float)> setter,
@@ -88,24 +91,28 @@ std::shared_ptr<Sequence> TweenManager::sequence() {
 
 void TweenManager::update(double deltaSeconds) {
     // Step from a list of our own: callbacks may add tweens (they wait for
-    // the next frame) or clear the manager.
-    std::vector<std::shared_ptr<Tween>> running = std::move(active());
-    active().clear();
-    const std::uint64_t clearingsBefore = clearings;
-    const double delta = deltaSeconds * TweenSettings::timeScale;
+    // the next frame), clear the manager or end the script generation.
+    base::World& world = base::World::current();
+    const std::uint64_t generation = world.generation();
+    std::vector<std::shared_ptr<Tween>> stepping = std::exchange(running().tweens, {});
+    const std::uint64_t clearingsBefore = running().clearings;
+    const auto cleared = [&] { return world.generation() != generation || running().clearings != clearingsBefore; };
+    const double delta = deltaSeconds * TweenSettings::state().timeScale;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < running.size(); ++i) {
-        if (clearings != clearingsBefore) return;
-        Tween& tween = *running[i];
-        if (tween.inSequence() || !stepped(tween, delta)) continue;
-        if (kept != i) running[kept] = std::move(running[i]);
+    for (std::size_t i = 0; i < stepping.size(); ++i) {
+        if (cleared()) return;
+        Tween& tween = *stepping[i];
+        if (tween.inSequence()) continue;
+        bool alive = false;
+        if (!guarded(tween, [&] { alive = tween.advance(delta); }) || !alive) continue;
+        if (kept != i) stepping[kept] = std::move(stepping[i]);
         ++kept;
     }
-    if (clearings != clearingsBefore) return;
-    running.resize(kept);
-    std::vector<std::shared_ptr<Tween>>& added = active();
-    running.insert(running.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    added = std::move(running);
+    if (cleared()) return;
+    stepping.resize(kept);
+    std::vector<std::shared_ptr<Tween>>& added = running().tweens;
+    stepping.insert(stepping.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    added = std::move(stepping);
 }
 
 int TweenManager::killAll(bool complete) {
@@ -163,8 +170,9 @@ std::size_t TweenManager::playing() {
 }
 
 void TweenManager::clear() {
-    active().clear();
-    ++clearings;
+    Running& state = running();
+    state.tweens.clear();
+    ++state.clearings;
 }
 
 }  // namespace tween

@@ -1,9 +1,10 @@
-// TweenManager — the running tweens, stepped once per frame by the engine's
-// frame clock (TweenDriver, on the scene object DriverObjectName, made with
-// the first tween while an engine runs), in the order they were made.  A
-// tween made during a step waits for the next one.  A callback that fails
-// is written to the console as an error and its tween is killed; the others
-// go on.  Main thread only.
+// TweenManager — the running tweens of the client's script generation,
+// stepped once per frame by the engine's frame clock (TweenDriver, on the
+// scene object DriverObjectName, made with the first tween while an engine
+// runs), in the order they were made.  A tween made during a step waits for
+// the next one.  A callback that fails is reported with its traceback
+// (lua::callGuarded) and its tween is killed; the others go on.  The end of
+// the generation drops every tween.  Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +52,7 @@ public:
     // Tweens that are alive (not killed), and those of them playing.
     static std::size_t count();
     static std::size_t playing();
-    // Drops every tween without a callback (a restart, tests).
+    // Drops every tween without a callback (a restart).
     static void clear();
 };
 

@@ -11,20 +11,20 @@
 namespace tween {
 namespace {
 
-double timeScaleOf() { return TweenSettings::timeScale; }
+double timeScaleOf() { return TweenSettings::state().timeScale; }
 void setTimeScale(double scale) {
     if (!std::isfinite(scale) || scale < 0)
         throw std::invalid_argument("the tweens' time scale must be a finite number >= 0, not " + std::to_string(scale));
-    TweenSettings::timeScale = scale;
+    TweenSettings::state().timeScale = scale;
 }
 
 }  // namespace
 
 void registerTweenSettingsGlue(lua::Env& env) {
     lua::Class<TweenSettings>(env, "Engine.TweenSettings")
-        .staticField("defaultEase", &TweenSettings::defaultEase)
-        .staticField("defaultLoopType", &TweenSettings::defaultLoopType)
-        .staticField("defaultAutoKill", &TweenSettings::defaultAutoKill)
+        .staticField("defaultEase", &TweenSettings::State::defaultEase)
+        .staticField("defaultLoopType", &TweenSettings::State::defaultLoopType)
+        .staticField("defaultAutoKill", &TweenSettings::State::defaultAutoKill)
         .staticProperty("timeScale", &timeScaleOf, &setTimeScale)
         .staticMethod("Reset", &TweenSettings::reset);
 }

@@ -13,8 +13,9 @@ namespace ui {
 
 void Button::click() {
     const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
-    if (sound && PlayPackageSound) PlayPackageSound(sound, soundVolumeScale);
-    if (!_soundName.empty() && PlayNamedSound) PlayNamedSound(_soundName);
+    const State& players = state();
+    if (sound && players.PlayPackageSound) players.PlayPackageSound(sound, soundVolumeScale);
+    if (!_soundName.empty() && players.PlayNamedSound) players.PlayNamedSound(_soundName);
     if (mode == ButtonMode::Check) selected = !selected;
     else if (mode == ButtonMode::Radio) selected = true;
     if (Controller* controller = relatedController.get(); controller && !relatedPageId.empty())

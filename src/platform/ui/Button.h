@@ -4,14 +4,15 @@
 // the application plays ("common_button" unless changed; empty: none).
 //
 // The toolkit plays no sound itself: the application installs the two
-// players (PlayPackageSound, PlayNamedSound); a click without them is
-// silent.
+// players of its client (state().PlayPackageSound, PlayNamedSound); a click
+// without them is silent.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "base/World.h"
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Label.h"
@@ -25,8 +26,12 @@ public:
     using PackageSoundPlayer = std::function<void(const std::shared_ptr<engine::AudioClip>& clip, float volume)>;
     using NamedSoundPlayer = std::function<void(const std::string& name)>;
 
-    static inline PackageSoundPlayer PlayPackageSound;
-    static inline NamedSoundPlayer PlayNamedSound;
+    // The sound players in the client world.
+    struct State {
+        PackageSoundPlayer PlayPackageSound;
+        NamedSoundPlayer PlayNamedSound;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
     const char* kind() const override { return "button"; }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ui/Attributes.h"
+#include "platform/ui/Listeners.h"
 
 namespace ui {
 namespace {
@@ -29,8 +30,7 @@ void ComboBox::setSelectedIndex(int index) {
     if (index == selectedIndex_) return;
     selectedIndex_ = index;
     setText(index < 0 ? std::string() : items[static_cast<std::size_t>(index)]);
-    const std::vector<Listener> listeners = listeners_;
-    for (const Listener& listener : listeners) listener();
+    callEach("A combo box's change listener", listeners_);
 }
 
 std::string ComboBox::value() const {

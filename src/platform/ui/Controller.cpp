@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ui/Attributes.h"
+#include "platform/ui/Listeners.h"
 
 namespace ui {
 
@@ -35,8 +36,7 @@ void Controller::setSelectedIndex(int index) {
         throw std::out_of_range("controller \"" + name() + "\" has no page " + std::to_string(index));
     if (index == selectedIndex_) return;
     selectedIndex_ = index;
-    const std::vector<Listener> listeners = listeners_;
-    for (const Listener& listener : listeners) listener();
+    callEach("A controller's change listener", listeners_);
 }
 
 std::string Controller::selectedPage() const {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/lua/ScriptCallback.h"
+
 namespace ui {
 
 std::uint64_t EventListener::add(Callback callback, lua::Reference key) {
@@ -31,6 +33,7 @@ void EventListener::call(EventContext& context) {
     // Keep the listener alive, and call only what is still there.
     const std::shared_ptr<EventListener> keep = weak_from_this().lock();
     const std::uint64_t last = next_;
+    const std::string what = "A UI \"" + type_ + "\" listener";
     std::vector<std::uint64_t> numbers;
     for (const Entry& entry : entries_) numbers.push_back(entry.number);
     for (const std::uint64_t number : numbers) {
@@ -38,7 +41,7 @@ void EventListener::call(EventContext& context) {
                                         [number](const Entry& entry) { return entry.number == number; });
         if (found == entries_.end() || number >= last) continue;
         const Callback callback = found->callback;
-        callback(context);
+        lua::callGuarded(what, [&] { callback(context); });
     }
 }
 

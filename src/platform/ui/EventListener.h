@@ -35,7 +35,8 @@ public:
     bool isEmpty() const noexcept { return entries_.empty(); }
 
     // Each callback in turn; those added meanwhile wait for the next call,
-    // those removed meanwhile are skipped.
+    // those removed meanwhile are skipped.  One that fails is reported with
+    // its traceback (lua::callGuarded) and the others still run.
     void call(EventContext& context);
 
 private:

@@ -6,14 +6,20 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/World.h"
+
 namespace ui {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The client's registered fonts by name.
+struct Registry {
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
+};
+
 std::map<std::string, std::shared_ptr<Font>, std::less<>>& registry() {
-    static std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
-    return fonts;
+    return base::World::current().get<Registry>().fonts;
 }
 
 std::string findFontFile(const std::string& name) {
@@ -55,7 +61,5 @@ std::shared_ptr<Font> Fonts::resolve(std::string_view name) {
     registerFont(font, std::string(name.empty() ? DefaultFontName : name));
     return font;
 }
-
-void Fonts::clear() { registry().clear(); }
 
 }  // namespace ui

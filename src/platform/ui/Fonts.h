@@ -1,7 +1,8 @@
 // Fonts — the fonts text fields name: registered fonts by name, aliases,
 // and dynamic fonts made from a font name, which resolve to a TrueType
 // file: the name as a path, else <name>.ttf under the system font
-// directories.  "DejaVuSans" is the default font.  Main thread only.
+// directories.  "DejaVuSans" is the default font.  Each client registers
+// its own.  Main thread only.
 #pragma once
 
 #include <memory>
@@ -31,7 +32,6 @@ public:
     // What a text field in that font shows with: the registered font, a
     // dynamic font of that name, or the default font.
     static std::shared_ptr<Font> resolve(std::string_view name);
-    static void clear();
 };
 
 }  // namespace ui

@@ -3,9 +3,10 @@
 
 #include <cmath>
 #include <map>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
+#include "base/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DisplayObject.h"
 #include "platform/ui/Stage.h"
@@ -45,10 +46,12 @@ struct Touch {
     }
 };
 
-std::map<int, Touch>& touches() {
-    static std::map<int, Touch> down;
-    return down;
-}
+// The client's touches down, by touch id.
+struct TouchesDown {
+    std::map<int, Touch> down;
+};
+
+std::map<int, Touch>& touches() { return base::World::current().get<TouchesDown>().down; }
 
 std::shared_ptr<InputEvent> inputAt(int touchId, engine::Vector2 at) {
     auto input = std::make_shared<InputEvent>();

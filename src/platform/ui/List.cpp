@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/lua/ScriptCallback.h"
 #include "platform/ui/Attributes.h"
 #include "platform/ui/Package.h"
 #include "platform/ui/ScrollPane.h"
@@ -12,8 +13,13 @@
 namespace ui {
 
 std::shared_ptr<Object> List::makeItem(int index) {
-    const std::string url = itemProvider ? itemProvider(index) : defaultItem;
+    std::string url;
+    if (itemProvider) lua::callGuarded("A list's item provider", [&] { url = itemProvider(index); });
     return Package::createObjectFromURL(url.empty() ? defaultItem : url);
+}
+
+void List::render(int index, Object& item) {
+    if (itemRenderer) lua::callGuarded("A list's item renderer", [&] { itemRenderer(index, &item); });
 }
 
 void List::setNumItems(int count) {
@@ -32,7 +38,7 @@ void List::setNumItems(int count) {
         added.setXY(0, top);
         top += added.height * added.scaleY + lineGap;
         addChild(std::move(item));
-        if (itemRenderer) itemRenderer(index, &added);
+        render(index, added);
     }
 }
 
@@ -67,7 +73,7 @@ void List::refresh() {
         Object& added = *item;
         added.setXY(0, index * line);
         addChild(std::move(item));
-        if (itemRenderer) itemRenderer(index, &added);
+        render(index, added);
     }
 }
 

@@ -1,6 +1,8 @@
 // List — a vertical list of items made from package items: the item
 // provider names each item's URL (the default item otherwise), the item
 // renderer fills each new item.  Setting the number of items rebuilds it.
+// A provider or renderer that fails is reported with its traceback
+// (lua::callGuarded): the item is then the default item, or stays unfilled.
 //
 // A virtual list (setVirtual) scrolls, and makes only the items its view
 // shows: all items take the default item's height, the content is as tall
@@ -52,6 +54,7 @@ public:
 
 private:
     std::shared_ptr<Object> makeItem(int index);
+    void render(int index, Object& item);
     void refresh();
 
     bool virtual_ = false;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Graph.h"
@@ -30,8 +31,13 @@ struct LoaderExtension {
     ObjectFactory::LoaderCreator create;
 };
 
-std::optional<LoaderExtension> loaderExtension_;
-std::map<std::string, ObjectFactory::ComponentCreator, std::less<>> itemExtensions;
+// The extensions the client's application registered.
+struct Extensions {
+    std::optional<LoaderExtension> loader;
+    std::map<std::string, ObjectFactory::ComponentCreator, std::less<>> items;
+};
+
+Extensions& extensions() { return base::World::current().get<Extensions>(); }
 
 // The item a child's src attribute names: an item of the same package or a URL.
 const PackageItem& sourceItem(const pugi::xml_node& element, const Package& package) {
@@ -47,29 +53,28 @@ const PackageItem& sourceItem(const pugi::xml_node& element, const Package& pack
 
 void ObjectFactory::setLoaderExtension(std::type_index type, LoaderCreator create) {
     if (!create) throw std::invalid_argument("ObjectFactory::setLoaderExtension: no way to create the loader");
-    loaderExtension_ = LoaderExtension{type, std::move(create)};
+    extensions().loader = LoaderExtension{type, std::move(create)};
 }
 
 std::optional<std::type_index> ObjectFactory::loaderExtension() {
-    if (!loaderExtension_) return std::nullopt;
-    return loaderExtension_->type;
+    const std::optional<LoaderExtension>& loader = extensions().loader;
+    if (!loader) return std::nullopt;
+    return loader->type;
 }
 
 std::shared_ptr<Loader> ObjectFactory::newLoader() {
-    return loaderExtension_ ? loaderExtension_->create() : std::make_shared<Loader>();
+    const std::optional<LoaderExtension>& loader = extensions().loader;
+    return loader ? loader->create() : std::make_shared<Loader>();
 }
 
 void ObjectFactory::setPackageItemExtension(const std::string& url, ComponentCreator create) {
     if (!create) throw std::invalid_argument("ObjectFactory::setPackageItemExtension(\"" + url + "\"): no creator");
-    itemExtensions.insert_or_assign(url, std::move(create));
+    extensions().items.insert_or_assign(url, std::move(create));
 }
 
-bool ObjectFactory::hasPackageItemExtension(std::string_view url) { return itemExtensions.contains(url); }
+bool ObjectFactory::hasPackageItemExtension(std::string_view url) { return extensions().items.contains(url); }
 
-void ObjectFactory::clear() {
-    loaderExtension_.reset();
-    itemExtensions.clear();
-}
+void ObjectFactory::clear() { extensions() = Extensions{}; }
 
 bool ObjectFactory::isComponentKind(std::string_view kind) {
     return kind.empty() || kind == "button" || kind == "label" || kind == "progress" || kind == "slider" ||
@@ -87,7 +92,8 @@ std::shared_ptr<Component> ObjectFactory::newComponentOfKind(std::string_view ki
 }
 
 std::shared_ptr<Component> ObjectFactory::newComponent(const PackageItem& item) {
-    if (const auto found = itemExtensions.find(item.url()); found != itemExtensions.end()) {
+    const auto& items = extensions().items;
+    if (const auto found = items.find(item.url()); found != items.end()) {
         const ComponentCreator create = found->second;
         if (std::shared_ptr<Component> component = create()) return component;
         throw std::runtime_error("the extension of \"" + item.url() + "\" made no component");

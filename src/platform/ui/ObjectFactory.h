@@ -1,8 +1,8 @@
 // ObjectFactory — how the toolkit makes its objects: the kind each element
 // of a package description names, the class of a package item that an
 // application replaced with an extension, and the loader class it
-// instantiates wherever a package or a script needs a loader.
-// Main thread only.
+// instantiates wherever a package or a script needs a loader.  The
+// extensions are the client's own.  Main thread only.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/World.h"
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/UIPackageAsset.h"
 #include "platform/ui/Attributes.h"
@@ -16,10 +17,12 @@ namespace {
 
 constexpr std::string_view kUrlScheme = "ui://";
 
-std::vector<std::unique_ptr<Package>>& registry() {
-    static std::vector<std::unique_ptr<Package>> packages;
-    return packages;
-}
+// The client's added packages, in order of addition.
+struct Registry {
+    std::vector<std::unique_ptr<Package>> packages;
+};
+
+std::vector<std::unique_ptr<Package>>& registry() { return base::World::current().get<Registry>().packages; }
 
 [[noreturn]] void invalid(const std::string& package, const std::string& what) {
     throw std::invalid_argument("UI package \"" + package + "\": " + what);

@@ -1,6 +1,6 @@
 // Package — a UI package: the components, images and sounds one package
-// description names, and the registry of added packages through which
-// scripts and the toolkit create objects.
+// description names, and the client's registry of added packages through
+// which scripts and the toolkit create objects.
 //
 // A description is the XML of docs/ui-package.md, carried by a bundle as a
 // UI package asset; its images and sounds are textures and audio clips of

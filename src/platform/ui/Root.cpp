@@ -5,12 +5,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/World.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
 namespace {
 
-std::optional<ContentScale> scale;
+// The client's content scale: it outlives any one root.
+struct ContentScaleSetting {
+    std::optional<ContentScale> scale;
+};
+
+std::optional<ContentScale>& setting() { return base::World::current().get<ContentScaleSetting>().scale; }
 
 }  // namespace
 
@@ -26,14 +32,13 @@ void Root::setContentScaleFactor(int designWidth, int designHeight, ScreenMatchM
     if (designWidth <= 0 || designHeight <= 0)
         throw std::invalid_argument("Root::setContentScaleFactor: the design size " + std::to_string(designWidth) +
                                     " x " + std::to_string(designHeight) + " is not positive");
-    scale = ContentScale{designWidth, designHeight, match};
+    setting() = ContentScale{designWidth, designHeight, match};
 }
 
-const std::optional<ContentScale>& Root::contentScale() { return scale; }
-
-void Root::resetForTests() { scale.reset(); }
+const std::optional<ContentScale>& Root::contentScale() { return setting(); }
 
 void Root::applyContentScale() {
+    const std::optional<ContentScale>& scale = contentScale();
     const float byWidth = scale ? float(screenWidth_) / float(scale->designWidth) : 1.0f;
     const float byHeight = scale ? float(screenHeight_) / float(scale->designHeight) : 1.0f;
     switch (scale ? scale->match : ScreenMatchMode::MatchWidthOrHeight) {

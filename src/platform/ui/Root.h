@@ -1,8 +1,8 @@
 // Root — the toolkit's top-level component on the screen: it holds the
 // shown windows in sorting order, and is sized by the content scale that
 // every root applies (a design resolution and which screen side it is
-// matched to).  The scale outlives any one root, so a root made after a
-// restart applies the one set at boot.  Main thread only.
+// matched to).  The scale is the client's and outlives any one root, so a
+// root made after a restart applies the one set at boot.  Main thread only.
 #pragma once
 
 #include <memory>
@@ -34,8 +34,6 @@ public:
     static void setContentScaleFactor(int designWidth, int designHeight, ScreenMatchMode match);
     // nullopt until a content scale is set: content is then shown unscaled.
     static const std::optional<ContentScale>& contentScale();
-    // Test support only: back to no content scale.
-    static void resetForTests();
 
     int screenWidth() const noexcept { return screenWidth_; }
     int screenHeight() const noexcept { return screenHeight_; }

@@ -1,6 +1,7 @@
-// Stage — the one stage and its driver object.
+// Stage — the client's stage and its driver object.
 #include "platform/ui/Stage.h"
 
+#include "base/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Relations.h"
@@ -11,10 +12,14 @@
 namespace ui {
 namespace {
 
-std::unique_ptr<Stage>& current() {
-    static std::unique_ptr<Stage> stage;
-    return stage;
-}
+// The stage of the client world, and the restart flag.
+struct StageState {
+    std::unique_ptr<Stage> stage;
+    bool restarting = false;
+};
+
+StageState& state() { return base::World::current().get<StageState>(); }
+std::unique_ptr<Stage>& current() { return state().stage; }
 
 void makeDriver() {
     if (!engine::Engine::hasCurrent()) return;
@@ -43,6 +48,10 @@ Stage& Stage::instance() {
 
 bool Stage::hasInstance() { return current() != nullptr; }
 
+bool Stage::restarting() { return state().restarting; }
+
+void Stage::setRestarting(bool raised) { state().restarting = raised; }
+
 void Stage::instantiate() {
     dispose();
     int width = 1080, height = 1920;
@@ -65,7 +74,7 @@ void Stage::dispose() {
 }
 
 void Stage::update(double delta) {
-    if (restarting_) return;
+    if (restarting()) return;
     Timers::update(delta);
     Tweens::update(delta);
     root_->applyContentScale();

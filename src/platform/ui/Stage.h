@@ -1,12 +1,14 @@
-// Stage — the toolkit's screen: one stage with its root, stepped each frame
-// by the scene object that drives it (StageDriver): the timers, the tween
-// scheduler, the content scaler and the objects' relations.
+// Stage — the toolkit's screen: one stage per client with its root,
+// stepped each frame by the scene object that drives it (StageDriver): the
+// timers, the tween scheduler, the content scaler and the objects'
+// relations.
 //
 // The restart flag: while it is raised, the toolkit's per-frame work does
 // nothing at all (timers, tweens, content scaler and the driver's steps
 // return at once), so a client being torn down sees no UI callbacks.  The
 // application raises it before disposing the stage and lowers it when it
-// makes a new one.  Main thread only.
+// makes a new one.  The stage and the flag live as long as the client
+// world; a restart disposes and makes the stage itself.  Main thread only.
 #pragma once
 
 #include <memory>
@@ -31,8 +33,8 @@ public:
     // Disposes the root with every window on it; the stage is gone.
     static void dispose();
 
-    static bool restarting() noexcept { return restarting_; }
-    static void setRestarting(bool raised) noexcept { restarting_ = raised; }
+    static bool restarting();
+    static void setRestarting(bool raised);
 
     Root& root() noexcept { return *root_; }
     // One frame of the toolkit's own work; nothing while restarting.
@@ -41,7 +43,6 @@ public:
 private:
     explicit Stage(std::shared_ptr<Root> root) : root_(std::move(root)) {}
 
-    static inline bool restarting_ = false;
     std::shared_ptr<Root> root_;
 };
 

@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "base/Utf8.h"
+#include "base/World.h"
 #include "platform/ui/Attributes.h"
+#include "platform/ui/Listeners.h"
 
 namespace ui {
 namespace {
@@ -24,10 +26,12 @@ std::size_t offsetOf(std::string_view text, std::size_t index) {
     return text.size();
 }
 
-std::shared_ptr<Caret>& sharedCaret() {
-    static std::shared_ptr<Caret> caret;
-    return caret;
-}
+// The client's one caret.
+struct SharedCaret {
+    std::shared_ptr<Caret> caret;
+};
+
+std::shared_ptr<Caret>& sharedCaret() { return base::World::current().get<SharedCaret>().caret; }
 
 }  // namespace
 
@@ -66,8 +70,7 @@ void TextInput::addChangeListener(Listener listener) {
 }
 
 void TextInput::changed() {
-    const std::vector<Listener> listeners = listeners_;
-    for (const Listener& listener : listeners) listener();
+    callEach("A text input's change listener", listeners_);
 }
 
 void TextInput::setup(const pugi::xml_node& element) {

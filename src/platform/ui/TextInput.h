@@ -1,6 +1,6 @@
 // TextInput — an editable text field: a selection (in code points), typing
 // that replaces it, a prompt shown while empty, change listeners, and the
-// one caret that every input shares.
+// one caret that every input of the client shares.
 #pragma once
 
 #include <cstddef>

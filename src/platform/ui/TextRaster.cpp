@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/Utf8.h"
@@ -22,8 +23,13 @@ struct LoadedFont {
     bool ok = false;
 };
 
+// The font files read so far, for every client of the process: a file's
+// bytes never change once read and drawing only reads them, so the clients
+// share one copy; the lock guards the map, never the drawing.
 const LoadedFont& fontAt(const std::string& file) {
+    static std::mutex guard;
     static std::map<std::string, std::unique_ptr<LoadedFont>> fonts;
+    const std::lock_guard lock(guard);
     auto& slot = fonts[file];
     if (!slot) {
         slot = std::make_unique<LoadedFont>();

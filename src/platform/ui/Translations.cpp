@@ -6,16 +6,20 @@
 #include <map>
 #include <stdexcept>
 
+#include "base/World.h"
+
 namespace ui {
 namespace {
 
 using Group = std::map<std::string, std::string, std::less<>>;
 using Table = std::map<std::string, Group, std::less<>>;
 
-Table& source() {
-    static Table table;
-    return table;
-}
+// The client's source, loaded by its scripts.
+struct Source {
+    Table table;
+};
+
+Table& source() { return base::World::current().get<Source>().table; }
 
 }  // namespace
 
@@ -34,8 +38,6 @@ void Translations::setStringsSource(std::string_view xml) {
     }
     source() = std::move(table);
 }
-
-void Translations::clear() { source().clear(); }
 
 const std::string* Translations::lookup(std::string_view componentId, std::string_view address) {
     const auto group = source().find(componentId);

@@ -2,7 +2,7 @@
 // table of <string name="component-address">text</string> entries, grouped
 // by the component identifier before the first "-"; the rest addresses an
 // object inside it by its identifier.  Loading a table replaces the whole
-// source.  Main thread only.
+// source.  One source per client.  Main thread only.
 #pragma once
 
 #include <string>
@@ -18,7 +18,6 @@ public:
     // not parse (the old source then stays).  Entries whose name holds no
     // "-" are ignored; a later entry replaces an earlier one.
     static void setStringsSource(std::string_view xml);
-    static void clear();
     // The translated text for the object `address` of component
     // `componentId`; null when there is none.
     static const std::string* lookup(std::string_view componentId, std::string_view address);

@@ -5,16 +5,33 @@
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
+
+#include "base/World.h"
+#include "platform/lua/ScriptCallback.h"
 
 namespace ui {
 namespace {
 
-std::vector<std::shared_ptr<Tweener>>& active() {
-    static std::vector<std::shared_ptr<Tweener>> tweeners;
-    return tweeners;
+// The running tweeners belong to the script generation: its end drops them
+// with the environment their listeners came from.
+struct Running {
+    static constexpr bool perGeneration = true;
+
+    std::vector<std::shared_ptr<Tweener>> tweeners;
+    // Counts clean() calls, so that an update notices one made by a listener.
+    std::uint64_t cleanings = 0;
+};
+
+Running& scheduled() { return base::World::current().get<Running>(); }
+
+// One step; a listener that fails is reported and ends its tweener alone.
+bool stepped(Tweener& tweener, double delta) {
+    bool alive = false;
+    if (lua::callGuarded("A UI tween", [&] { alive = tweener.step(delta); })) return alive;
+    tweener.kill();
+    return false;
 }
-// Counts clean() calls, so that an update notices one made by a listener.
-std::uint64_t cleanings = 0;
 
 }  // namespace
 
@@ -63,34 +80,39 @@ std::shared_ptr<Tweener> Tweens::to(float from, float to, float duration) {
         throw std::invalid_argument("a tween's duration must be a finite number of seconds, not " +
                                     std::to_string(duration));
     auto tweener = std::make_shared<Tweener>(from, to, duration);
-    active().push_back(tweener);
+    scheduled().tweeners.push_back(tweener);
     return tweener;
 }
 
 void Tweens::update(double delta) {
     // The running tweeners step from a list of their own: listeners may
-    // start tweens (they wait for the next update) or clean the scheduler.
-    std::vector<std::shared_ptr<Tweener>> running = std::move(active());
-    active().clear();
-    const std::uint64_t cleaningsBefore = cleanings;
+    // start tweens (they wait for the next update), clean the scheduler or
+    // end the script generation (the rest of this step is dropped then).
+    base::World& world = base::World::current();
+    const std::uint64_t generation = world.generation();
+    std::vector<std::shared_ptr<Tweener>> stepping = std::exchange(scheduled().tweeners, {});
+    const std::uint64_t cleaningsBefore = scheduled().cleanings;
+    const auto cleaned = [&] { return world.generation() != generation || scheduled().cleanings != cleaningsBefore; };
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < running.size(); ++i)
-        if (running[i]->step(delta)) {
-            if (kept != i) running[kept] = std::move(running[i]);
-            ++kept;
-        }
-    running.resize(kept);
-    if (cleanings != cleaningsBefore) return;
-    std::vector<std::shared_ptr<Tweener>>& started = active();
-    running.insert(running.end(), std::make_move_iterator(started.begin()), std::make_move_iterator(started.end()));
-    started = std::move(running);
+    for (std::size_t i = 0; i < stepping.size(); ++i) {
+        if (cleaned()) return;
+        if (!stepped(*stepping[i], delta)) continue;
+        if (kept != i) stepping[kept] = std::move(stepping[i]);
+        ++kept;
+    }
+    if (cleaned()) return;
+    stepping.resize(kept);
+    std::vector<std::shared_ptr<Tweener>>& started = scheduled().tweeners;
+    stepping.insert(stepping.end(), std::make_move_iterator(started.begin()), std::make_move_iterator(started.end()));
+    started = std::move(stepping);
 }
 
 void Tweens::clean() {
-    active().clear();
-    ++cleanings;
+    Running& state = scheduled();
+    state.tweeners.clear();
+    ++state.cleanings;
 }
 
-std::size_t Tweens::running() { return active().size(); }
+std::size_t Tweens::running() { return scheduled().tweeners.size(); }
 
 }  // namespace ui

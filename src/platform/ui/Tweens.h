@@ -1,6 +1,9 @@
 // Tweens — the toolkit's tween scheduler: tweeners run a value from one
-// number to another over a duration of game time along an ease curve, stepped once per frame
-// by the stage.  Main thread only.
+// number to another over a duration of game time along an ease curve,
+// stepped once per frame by the stage.  They belong to the client's script
+// generation: its end drops them.  A listener that fails is reported with
+// its traceback (lua::callGuarded) and ends its own tweener; the others go
+// on.  Main thread only.
 #pragma once
 
 #include <cstddef>

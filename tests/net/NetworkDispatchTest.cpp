@@ -267,6 +267,7 @@ TEST_F(NetworkDispatchTest, ConnectServerWithAModuleThatGivesNoTableFailsAndConn
         NetworkManager::AddConnEvent(ConnEvent::Connected);
         frame();
         EXPECT_EQ(NetworkManager::queues().mConnEvents.Count(), 1u);
+        NetworkManager::CleanNetEvents();
     }
     EXPECT_EQ(server.connectionCount(), 0u);
 }

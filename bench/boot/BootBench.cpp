@@ -151,7 +151,6 @@ void resetProcessState() {
     ui::Stage::setRestarting(false);
     ui::ObjectFactory::clear();
     ui::Root::resetForTests();
-    java::Registry::reset();
     // The Java side a player has: the crash-report SDK's class.
     java::defineCrashAgent(BuildSettings::Get("CrashReportClass"));
     Main::Instance = nullptr;
@@ -209,7 +208,7 @@ private:
 // boot starts from an empty one.
 void setUpProcess() {
     KSFramework::LuaModule::ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
-    KSFramework::Log::LogLevel = KSFramework::LogLevel::Error;
+    KSFramework::Log::LogLevel() = KSFramework::LogLevel::Error;
     game();
     fs::create_directories(game().documents());
 }

@@ -107,7 +107,6 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bundle.size()));
     ResMgr::ResetForTests();
     KResourceModule::ResetForTests();
-    java::Registry::reset();
 }
 BENCHMARK(LoadBundleSyncVsRead)->Args({64 << 20, 4096})->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include "base/Console.h"
 #include "base/Log.h"
 #include "net/NetworkManager.h"
 
@@ -102,8 +103,9 @@ void SocketClient::GetHostAddressesAsync(const std::string& host) {
         // No flags: every address the name has, in the resolver's order,
         // whatever addresses this machine has configured.
         resolver->async_resolve(host, "", asio::ip::resolver_base::flags(),
-                                [state, resolver, port](const asio::error_code& error,
-                                                        const asio::ip::tcp::resolver::results_type& results) {
+                                [state, resolver, port, console = base::WorldConsole::sharedOfThisThread()](
+                                    const asio::error_code& error, const asio::ip::tcp::resolver::results_type& results) {
+                                    const base::ConsoleScope logTo(console);
                                     std::vector<asio::ip::address> addresses;
                                     for (const auto& entry : results) addresses.push_back(entry.endpoint().address());
                                     state->IPs(std::move(addresses));
@@ -157,6 +159,7 @@ void SocketClient::doConnectServer(const asio::ip::address& ipAddress, std::int3
 }
 
 void SocketClient::ConnectCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error) {
+    const base::ConsoleScope logTo(state->console);
     connecting = false;
     if (state->closed) return;
     if (error) {
@@ -183,6 +186,7 @@ void SocketClient::startReceive(const std::shared_ptr<StateObject>& state) {
 
 void SocketClient::ReceiveCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
                                    std::size_t bytesRead) {
+    const base::ConsoleScope logTo(state->console);
     // A connect under way does not stop this loop: the connection stays the
     // live one until the new socket replaces (and closes) it, and must keep
     // being read should the new connect never get that far.
@@ -257,6 +261,7 @@ void SocketClient::startSend(const std::shared_ptr<StateObject>& state) {
 
 void SocketClient::SendCallback(const std::shared_ptr<StateObject>& state, const asio::error_code& error,
                                 std::size_t bytesSent) {
+    const base::ConsoleScope logTo(state->console);
     if (state->closed) return;
     if (error) {
         state->connected = false;

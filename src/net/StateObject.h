@@ -11,11 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include <asio/ip/tcp.hpp>
 
 #include "base/Bytes.h"
+#include "base/WorldConsole.h"
 #include "net/ByteBuffer.h"
 
 namespace KSFramework {
@@ -37,6 +39,8 @@ public:
     std::atomic<bool> connected{false};
 
     asio::ip::tcp::socket workSocket;
+    // The console of the world that connected: the completions log there.
+    std::shared_ptr<base::WorldConsole> console = base::WorldConsole::sharedOfThisThread();
     std::mutex socketLock;
     // Frames waiting to go out, oldest first; one write is in flight at a time
     // so that frames never interleave on the stream.

@@ -67,11 +67,8 @@ protected:
         using namespace KSFramework;
         KResourceModule::ResetForTests();
         ResMgr::ResetForTests();
-        BuildSettings::Reset();
         ui::ObjectFactory::clear();
         ui::Root::resetForTests();
-        java::Registry::reset();
-        Log::LogLevel = LogLevel::Info;
         Main::Instance = nullptr;
         Main::ResetForTests();
         Main::_dataCache = std::make_shared<Main::DataCache>();

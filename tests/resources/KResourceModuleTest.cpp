@@ -310,7 +310,8 @@ TEST_F(AndroidResources, HelperHandleIsMadeOnceAndKept) {
 
 TEST_F(AndroidResources, MissingHelperClassNamesThePlugInLibrary) {
     KResourceModule::ResetForTests();
-    java::Registry::reset();
+    helper = "org.example.game.Missing";
+    KSFramework::BuildSettings::Set("AndroidAssetHelperClass", helper);
     KResourceModule::Instance(false);
     try {
         KResourceModule::IsStreamingAssetsExists("a");

@@ -22,7 +22,7 @@ class ResourceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAll();
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
+        KSFramework::Log::LogLevel() = KSFramework::LogLevel::Debug;
         engine::Settings& s = engine.settings();
         s.persistentDataDirectory = doc.path().string();
         s.inAppDataDirectory = inApp.path().string();
@@ -30,7 +30,6 @@ protected:
     }
     void TearDown() override {
         resetAll();
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
     }
 
     // Boots the module on `platform`; Android gets the asset helper over the
@@ -55,7 +54,5 @@ protected:
 private:
     static void resetAll() {
         KSFramework::KResourceModule::ResetForTests();
-        KSFramework::BuildSettings::Reset();
-        java::Registry::reset();
     }
 };

@@ -31,13 +31,12 @@ protected:
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
         KSFramework::KResourceModule::ResetForTests();
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
+        KSFramework::Log::LogLevel() = KSFramework::LogLevel::Debug;
         resetScriptHost();
         console.clear();
     }
     void TearDown() override {
         std::filesystem::current_path(previousDirectory);
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
     }
 
     static void resetScriptHost() {

@@ -78,8 +78,6 @@ protected:
         CustomInput::_enterCb = lua::Function();
         CustomInput::_keyboardHCB = lua::Function();
         Velkarion::SDK::BuglyTool::m_Instance = nullptr;
-        java::Registry::reset();
-        BuildSettings::Reset();
     }
 
     lua::Env& lua() { return *KSFramework::LuaModule::Instance().luaEnv(); }

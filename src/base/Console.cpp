@@ -16,16 +16,14 @@ namespace {
 // another.
 std::atomic<std::size_t> nextToken{1};
 
-std::size_t subscribeTo(World& world, Console::Listener listener) {
-    WorldConsole& console = world.console();
+std::size_t subscribeTo(WorldConsole& console, Console::Listener listener) {
     std::lock_guard lock(console.mutex);
     const std::size_t token = nextToken++;
     console.listeners.emplace(token, std::move(listener));
     return token;
 }
 
-void unsubscribeFrom(World& world, std::size_t token) {
-    WorldConsole& console = world.console();
+void unsubscribeFrom(WorldConsole& console, std::size_t token) {
     std::lock_guard lock(console.mutex);
     console.listeners.erase(token);
 }
@@ -59,9 +57,11 @@ void Console::write(Severity severity, std::string_view text) {
 
 void Console::write(World& world, Severity severity, std::string_view text) { world.console().write(severity, text); }
 
-std::size_t Console::subscribe(Listener listener) { return subscribeTo(World::current(), std::move(listener)); }
+std::size_t Console::subscribe(Listener listener) {
+    return subscribeTo(World::current().console(), std::move(listener));
+}
 
-void Console::unsubscribe(std::size_t token) { unsubscribeFrom(World::current(), token); }
+void Console::unsubscribe(std::size_t token) { unsubscribeFrom(World::current().console(), token); }
 
 ConsoleScope::ConsoleScope(std::shared_ptr<WorldConsole> console) noexcept
     : console_(std::move(console)), previous_(std::exchange(WorldConsole::lent, console_.get())) {}
@@ -69,12 +69,12 @@ ConsoleScope::ConsoleScope(std::shared_ptr<WorldConsole> console) noexcept
 ConsoleScope::~ConsoleScope() { WorldConsole::lent = previous_; }
 
 ConsoleCapture::ConsoleCapture()
-    : world_(World::current()), token_(subscribeTo(world_, [this](const ConsoleMessage& message) {
+    : console_(World::current().sharedConsole()), token_(subscribeTo(*console_, [this](const ConsoleMessage& message) {
           std::lock_guard lock(mutex_);
           messages_.push_back(message);
       })) {}
 
-ConsoleCapture::~ConsoleCapture() { unsubscribeFrom(world_, token_); }
+ConsoleCapture::~ConsoleCapture() { unsubscribeFrom(*console_, token_); }
 
 std::vector<ConsoleMessage> ConsoleCapture::messages() const {
     std::lock_guard lock(mutex_);

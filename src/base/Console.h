@@ -66,7 +66,7 @@ private:
 };
 
 // Records every message written to the console of the world this thread
-// runs, while it lives.  It must not outlive that world.
+// runs, while it lives (and the world does).
 class ConsoleCapture {
 public:
     ConsoleCapture();
@@ -81,7 +81,7 @@ public:
     void clear();
 
 private:
-    World& world_;
+    const std::shared_ptr<WorldConsole> console_;
     mutable std::mutex mutex_;
     std::vector<ConsoleMessage> messages_;
     std::size_t token_;

@@ -134,7 +134,8 @@ public:
         return static_cast<std::int32_t>(level) >= static_cast<std::int32_t>(threshold);
     }
     static bool enabled(::KSFramework::LogLevel level) { return enabled(base::WorldConsole::ofThisThread(), level); }
-    // The general emitter: formats and writes at the level's console severity.
+    // The general emitter: formats and writes at the level's console
+    // severity (a null console: standard error).
     static void write(base::WorldConsole* console, ::KSFramework::LogLevel level, std::string_view log,
                       const std::vector<LogArg>& args);
     static void write(::KSFramework::LogLevel level, std::string_view log, const std::vector<LogArg>& args) {

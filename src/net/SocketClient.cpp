@@ -102,9 +102,10 @@ void SocketClient::GetHostAddressesAsync(const std::string& host) {
         const std::int32_t port = serverPort;
         // No flags: every address the name has, in the resolver's order,
         // whatever addresses this machine has configured.
+        auto console = base::WorldConsole::sharedOfThisThread();
         resolver->async_resolve(host, "", asio::ip::resolver_base::flags(),
-                                [state, resolver, port, console = base::WorldConsole::sharedOfThisThread()](
-                                    const asio::error_code& error, const asio::ip::tcp::resolver::results_type& results) {
+                                [state, resolver, port, console](const asio::error_code& error,
+                                                                 const asio::ip::tcp::resolver::results_type& results) {
                                     const base::ConsoleScope logTo(console);
                                     std::vector<asio::ip::address> addresses;
                                     for (const auto& entry : results) addresses.push_back(entry.endpoint().address());

@@ -3,10 +3,12 @@
 #include "base/Console.h"
 #include "base/Log.h"
 #include "base/World.h"
+#include "base/WorldConsole.h"
 
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,4 +126,44 @@ TEST(WorldConsole, AWorkerWritesIntoTheWorldItCarriesAndErrorsReachThatWorldsThr
         EXPECT_EQ(seen[index].errorThreads, std::vector<std::thread::id>{seen[index].thread});
     }
     EXPECT_TRUE(test.messages().empty());
+}
+
+TEST(WorldConsole, ALentConsoleTakesAWorkersPlainLinesAndOutlivesItsWorld) {
+    std::shared_ptr<base::WorldConsole> carried;
+    std::vector<std::string> raised;
+    std::vector<base::ConsoleMessage> seen;
+    {
+        World world;
+        WorldScope scope(world);
+        ConsoleCapture console;
+        Log::LogErrorEvent().push_back([&raised](const std::string& message) { raised.push_back(message); });
+        carried = world.sharedConsole();
+        testing::internal::CaptureStdout();
+        std::thread([carried] {
+            const base::ConsoleScope lent(carried);
+            Console::warning("lent warning");
+            Log::Info("lent info {0}", 7);
+            Log::Error("lent error");
+        }).join();
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(raised.empty());
+        Log::DeliverPendingErrors();
+        seen = console.messages();
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].text, "lent warning");
+    EXPECT_NE(seen[1].text.find("lent info 7"), std::string::npos);
+    EXPECT_NE(seen[2].text.find("[ERROR]lent error"), std::string::npos);
+    EXPECT_EQ(raised, std::vector<std::string>{"lent error"});
+
+    // The world has ended: what a late worker writes reaches no one.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::thread([carried] {
+        const base::ConsoleScope lent(carried);
+        Console::error("too late");
+        Log::Error("too late as well");
+    }).join();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

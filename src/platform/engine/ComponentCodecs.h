@@ -31,8 +31,8 @@ public:
 
     // Hooks for T under its ComponentTypes name.  Throws
     // std::invalid_argument when ComponentTypes does not make a T under that
-    // name, or when T has other hooks or another name already.  Registering the same hooks
-    // again does nothing.
+    // name, or when T has other hooks or another name already.  Registering
+    // the same hooks again does nothing.
     template <class T>
     static void add(std::string typeName, void (*write)(const T&, ComponentWriter&), void (*read)(T&, ComponentReader&));
 
@@ -54,7 +54,9 @@ void ComponentCodecs::add(std::string typeName, void (*write)(const T&, Componen
     static_assert(std::is_base_of_v<Component, T>);
     add(typeid(T),
         Codec{std::move(typeName),
-              [write](const Component& component, ComponentWriter& out) { write(static_cast<const T&>(component), out); },
+              [write](const Component& component, ComponentWriter& out) {
+                  write(static_cast<const T&>(component), out);
+              },
               [read](Component& component, ComponentReader& in) { read(static_cast<T&>(component), in); }},
         reinterpret_cast<Hook>(write), reinterpret_cast<Hook>(read));
 }

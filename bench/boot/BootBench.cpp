@@ -151,7 +151,7 @@ public:
               if (message.text.find(kFirstUpdate) != std::string::npos) ++firstUpdates_;
           })) {
         KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Error;
+        KSFramework::Log::LogLevel() = KSFramework::LogLevel::Error;
         // The Java side a player has: the crash-report SDK's class.
         java::defineCrashAgent(KSFramework::BuildSettings::Get("CrashReportClass"));
         engine::Settings& settings = engine_.settings();

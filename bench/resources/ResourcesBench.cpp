@@ -109,7 +109,6 @@ void LoadBundleSyncVsRead(benchmark::State& state) {
     }
     state.counters["ratio"] = seconds(raw) / seconds(ours);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bundle.size()));
-    java::Registry::reset();
 }
 BENCHMARK(LoadBundleSyncVsRead)->Args({64 << 20, 4096})->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Text.h"
+#include "base/World.h"
 
 namespace KSFramework {
 namespace {
@@ -48,20 +49,21 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
     return table;
 }
 
-std::map<std::string, std::string, std::less<>>& current() {
-    static std::map<std::string, std::string, std::less<>> values = defaults();
-    return values;
-}
+// The values of a client world.
+struct Values {
+    std::map<std::string, std::string, std::less<>> byKey = defaults();
+};
+
+std::map<std::string, std::string, std::less<>>& current() { return base::World::current().get<Values>().byKey; }
 
 std::map<std::string, std::string, std::less<>>::iterator known(std::string_view key) {
-    auto found = current().find(key);
-    if (found == current().end()) throw std::out_of_range("unknown build setting " + base::quoted(key));
+    auto& values = current();
+    const auto found = values.find(key);
+    if (found == values.end()) throw std::out_of_range("unknown build setting " + base::quoted(key));
     return found;
 }
 
 }  // namespace
-
-void BuildSettings::Reset() { current() = defaults(); }
 
 void BuildSettings::Load(const std::filesystem::path& file) {
     auto values = defaults();

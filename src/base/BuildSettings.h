@@ -1,6 +1,7 @@
 // BuildSettings — the build's named settings (Java class names, scene object
 // names, service identifiers): read from the game's settings file, with a
 // default for every known key, so nothing of the kind is written into code.
+// Each client world has its own values, the defaults until it loads a file.
 #pragma once
 
 #include <filesystem>
@@ -16,8 +17,6 @@ public:
     // defaults; a malformed one, or an unknown or non-string member, is an
     // error naming the file and the member.
     static void Load(const std::filesystem::path& file);
-    // Back to the defaults.
-    static void Reset();
 
     // The value of a known key; an unknown key is an error.
     static const std::string& Get(std::string_view key);

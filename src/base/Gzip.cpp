@@ -29,7 +29,7 @@ struct DecompressorFree {
 };
 
 // One of each per thread: the receive path inflates on a network thread, the
-// scripts on the main thread, and neither touches the other's state.
+// scripts of each world on its own thread, and none touches another's state.
 libdeflate_compressor& compressor() {
     thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> c(libdeflate_alloc_compressor(kGzipLevel));
     if (!c) throw std::bad_alloc();

@@ -8,31 +8,10 @@
 #include <ctime>
 #include <iostream>
 #include <mutex>
-#include <thread>
 
 #include "base/Console.h"
 
 namespace KSFramework {
-namespace {
-
-// Static initialisation runs on the thread that starts the process.
-const std::thread::id mainThread = std::this_thread::get_id();
-
-struct PendingErrors {
-    std::mutex mutex;
-    std::vector<std::string> messages;
-};
-
-PendingErrors& pendingErrors() {
-    static PendingErrors pending;
-    return pending;
-}
-
-void raiseErrorEvent(const std::string& message) {
-    for (const auto& subscriber : Log::LogErrorEvent) subscriber(message);
-}
-
-}  // namespace
 
 std::string LogArg::numberText(long long value) { return std::to_string(value); }
 std::string LogArg::numberText(unsigned long long value) { return std::to_string(value); }
@@ -93,17 +72,24 @@ std::string Log::Line(std::string_view message) {
     return line;
 }
 
-void Log::write(::KSFramework::LogLevel level, std::string_view log, const std::vector<LogArg>& args) {
+void Log::write(base::WorldConsole* console, ::KSFramework::LogLevel level, std::string_view log,
+                const std::vector<LogArg>& args) {
     const std::string line = Line(args.empty() ? std::string(log) : Format(log, args));
+    base::Severity severity = base::Severity::Log;
     switch (level) {
-    case ::KSFramework::LogLevel::Error: base::Console::error(line); break;
+    case ::KSFramework::LogLevel::Error: severity = base::Severity::Error; break;
     case ::KSFramework::LogLevel::Warning:
-    case ::KSFramework::LogLevel::Trace: base::Console::warning(line); break;
-    default: base::Console::log(line); break;
+    case ::KSFramework::LogLevel::Trace: severity = base::Severity::Warning; break;
+    default: break;
     }
+    if (console)
+        console->write(severity, line);
+    else
+        base::Console::write(severity, line);
 }
 
-void Log::writeError(std::string_view prefix, const LocatedText& err, const std::vector<LogArg>& args) {
+void Log::writeError(base::WorldConsole* console, std::string_view prefix, const LocatedText& err,
+                     const std::vector<LogArg>& args) {
     std::string message(prefix);
     message += Format(err.text, args);
     // Built by concatenation: the message may itself hold braces.
@@ -111,25 +97,34 @@ void Log::writeError(std::string_view prefix, const LocatedText& err, const std:
     const std::string text = "[ERROR]" + message + "\n\n" + file.substr(file.find_last_of('/') + 1) + ":" +
                              std::to_string(err.where.line()) + "\t" + err.where.function_name();
     std::cout << text << std::endl;
-    write(::KSFramework::LogLevel::Error, text, {});
-    if (std::this_thread::get_id() != mainThread) {
-        PendingErrors& pending = pendingErrors();
-        std::lock_guard lock(pending.mutex);
-        pending.messages.push_back(std::move(message));
+    write(console, ::KSFramework::LogLevel::Error, text, {});
+    if (!console) return;
+    base::World* world = base::World::currentOrNull();
+    if (!world || &world->console() != console) {
+        std::lock_guard lock(console->pendingMutex);
+        console->pendingErrors.push_back(std::move(message));
         return;
     }
     DeliverPendingErrors();
-    raiseErrorEvent(message);
+    raiseErrorEvent(*world, message);
 }
 
 void Log::DeliverPendingErrors() {
+    base::World* world = base::World::currentOrNull();
+    if (!world) return;
     std::vector<std::string> messages;
     {
-        PendingErrors& pending = pendingErrors();
-        std::lock_guard lock(pending.mutex);
-        messages.swap(pending.messages);
+        base::WorldConsole& console = world->console();
+        std::lock_guard lock(console.pendingMutex);
+        messages.swap(console.pendingErrors);
     }
-    for (const std::string& message : messages) raiseErrorEvent(message);
+    for (const std::string& message : messages) raiseErrorEvent(*world, message);
+}
+
+void Log::raiseErrorEvent(base::World& world, const std::string& message) {
+    // A copy: a subscriber may subscribe others.
+    const std::vector<ErrorSubscriber> subscribers = world.get<State>().LogErrorEvent;
+    for (const auto& subscriber : subscribers) subscriber(message);
 }
 
 }  // namespace KSFramework

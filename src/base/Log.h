@@ -1,16 +1,20 @@
-// Log — the host's levelled log: one writable threshold, one time-stamped
-// line format, output to the console log at the matching severity.
+// Log — the host's levelled log: one writable threshold per client world, one
+// time-stamped line format, output to the world's console at the matching
+// severity.
 //
 // Messages are composite format strings: "{0}", "{1}" ... are replaced by the
 // arguments' text forms.  A level below the threshold costs one comparison;
 // nothing is formatted.  Errors always write, also to standard output, with
 // the source location of the code that logged, and raise LogErrorEvent.
 //
-// Any thread may log.  The threshold is atomic; LogErrorEvent belongs to the
-// main thread (the one that started the process): its subscribers are called
-// there only.  An error logged on another thread (a socket completion) waits
-// until the main thread next logs an error or calls DeliverPendingErrors,
-// which the network manager does once per frame.
+// Lines go to the console of the world the logging thread runs.  A thread
+// that works for a world without running it (a socket completion) names the
+// world, or logs under a base::ConsoleScope: it reads that world's threshold
+// (atomic) and writes into its console.  LogErrorEvent belongs to the
+// world's own thread: an error logged on another thread waits until the
+// world's thread next logs an error or calls DeliverPendingErrors, which the
+// network manager does once per frame.  On a thread with no world's console,
+// lines from Info up go to standard error.
 #pragma once
 
 #include <atomic>
@@ -23,6 +27,8 @@
 #include <vector>
 
 #include "base/LogLevel.h"
+#include "base/World.h"
+#include "base/WorldConsole.h"
 
 namespace KSFramework {
 
@@ -66,27 +72,49 @@ struct LocatedText {
 
 class Log {
 public:
-    // The threshold; lines of a lower level are not written.
-    static inline std::atomic<::KSFramework::LogLevel> LogLevel{::KSFramework::LogLevel::Info};
-    // Raised with the formatted message (no location) for every error line,
-    // on the main thread.  Main thread only.
-    static inline std::vector<std::function<void(const std::string&)>> LogErrorEvent;
+    using ErrorSubscriber = std::function<void(const std::string&)>;
+
+    // The threshold of the world this thread runs; lines of a lower level
+    // are not written.
+    static std::atomic<::KSFramework::LogLevel>& LogLevel() { return base::World::current().console().logLevel; }
+    // Raised with the formatted message (no location) for every error line
+    // of the world this thread runs, on this thread.
+    static std::vector<ErrorSubscriber>& LogErrorEvent() { return base::World::current().get<State>().LogErrorEvent; }
 
     template <class... A>
     static void Debug(std::string_view log, const A&... args) {
-        if (enabled(::KSFramework::LogLevel::Debug)) write(::KSFramework::LogLevel::Debug, log, {LogArg(args)...});
+        emit(base::WorldConsole::ofThisThread(), ::KSFramework::LogLevel::Debug, log, args...);
     }
     template <class... A>
     static void Info(std::string_view log, const A&... args) {
-        if (enabled(::KSFramework::LogLevel::Info)) write(::KSFramework::LogLevel::Info, log, {LogArg(args)...});
+        emit(base::WorldConsole::ofThisThread(), ::KSFramework::LogLevel::Info, log, args...);
     }
     template <class... A>
     static void Warning(std::string_view log, const A&... args) {
-        if (enabled(::KSFramework::LogLevel::Warning)) write(::KSFramework::LogLevel::Warning, log, {LogArg(args)...});
+        emit(base::WorldConsole::ofThisThread(), ::KSFramework::LogLevel::Warning, log, args...);
     }
     template <class... A>
     static void Error(LocatedText err, const A&... args) {
-        writeError("", err, {LogArg(args)...});
+        writeError(base::WorldConsole::ofThisThread(), "", err, {LogArg(args)...});
+    }
+
+    // The same into `world`, from a thread that works for it; an error
+    // reaches the world's LogErrorEvent on the world's own thread.
+    template <class... A>
+    static void Debug(base::World& world, std::string_view log, const A&... args) {
+        emit(&world.console(), ::KSFramework::LogLevel::Debug, log, args...);
+    }
+    template <class... A>
+    static void Info(base::World& world, std::string_view log, const A&... args) {
+        emit(&world.console(), ::KSFramework::LogLevel::Info, log, args...);
+    }
+    template <class... A>
+    static void Warning(base::World& world, std::string_view log, const A&... args) {
+        emit(&world.console(), ::KSFramework::LogLevel::Warning, log, args...);
+    }
+    template <class... A>
+    static void Error(base::World& world, LocatedText err, const A&... args) {
+        writeError(&world.console(), "", err, {LogArg(args)...});
     }
 
     // "{0}"-style formatting; a placeholder without an argument, or any other
@@ -95,18 +123,42 @@ public:
     // The time-stamped line "[HH:mm:ss.ffff]message\n\n".
     static std::string Line(std::string_view message);
 
-    // Raises LogErrorEvent for the errors logged on other threads since the
-    // last call, oldest first.  Main thread only.
+    // Raises LogErrorEvent for the errors logged into the world this thread
+    // runs by other threads since the last call, oldest first.
     static void DeliverPendingErrors();
 
-    static bool enabled(::KSFramework::LogLevel level) {
-        return static_cast<std::int32_t>(level) >=
-               static_cast<std::int32_t>(LogLevel.load(std::memory_order_relaxed));
+    // Whether the console (null: none, standard error) takes lines of that level.
+    static bool enabled(const base::WorldConsole* console, ::KSFramework::LogLevel level) {
+        const ::KSFramework::LogLevel threshold =
+            console ? console->logLevel.load(std::memory_order_relaxed) : ::KSFramework::LogLevel::Info;
+        return static_cast<std::int32_t>(level) >= static_cast<std::int32_t>(threshold);
     }
-    // The general emitter: formats and writes at the level's console severity.
-    static void write(::KSFramework::LogLevel level, std::string_view log, const std::vector<LogArg>& args);
+    static bool enabled(::KSFramework::LogLevel level) { return enabled(base::WorldConsole::ofThisThread(), level); }
+    // The general emitter: formats and writes at the level's console
+    // severity (a null console: standard error).
+    static void write(base::WorldConsole* console, ::KSFramework::LogLevel level, std::string_view log,
+                      const std::vector<LogArg>& args);
+    static void write(::KSFramework::LogLevel level, std::string_view log, const std::vector<LogArg>& args) {
+        write(base::WorldConsole::ofThisThread(), level, log, args);
+    }
     // An error line with location; `prefix` goes before the formatted message.
-    static void writeError(std::string_view prefix, const LocatedText& err, const std::vector<LogArg>& args);
+    static void writeError(base::WorldConsole* console, std::string_view prefix, const LocatedText& err,
+                           const std::vector<LogArg>& args);
+    static void writeError(std::string_view prefix, const LocatedText& err, const std::vector<LogArg>& args) {
+        writeError(base::WorldConsole::ofThisThread(), prefix, err, args);
+    }
+
+private:
+    struct State {
+        std::vector<ErrorSubscriber> LogErrorEvent;
+    };
+
+    template <class... A>
+    static void emit(base::WorldConsole* console, ::KSFramework::LogLevel level, std::string_view log,
+                     const A&... args) {
+        if (enabled(console, level)) write(console, level, log, {LogArg(args)...});
+    }
+    static void raiseErrorEvent(base::World& world, const std::string& message);
 };
 
 }  // namespace KSFramework

@@ -16,6 +16,7 @@ namespace {
 
 // The C library's Unicode character tables.  "C.UTF-8" is built into the C
 // library; should it be missing, the plain "C" tables still map ASCII.
+// Made once and only read: every thread shares them.
 locale_t unicodeTables() {
     static const locale_t tables = [] {
         locale_t found = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));

@@ -3,11 +3,13 @@
 
 #include <stdexcept>
 
+#include "base/WorldConsole.h"
+
 namespace base {
 
 thread_local World* World::current_ = nullptr;
 
-World::World() = default;
+World::World() : console_(std::make_shared<WorldConsole>()) {}
 
 World::~World() {
     // A piece's destructor may still reach the world (and even make a piece):
@@ -16,6 +18,9 @@ World::~World() {
     endGeneration();
     while (endNewest([](const Slot&) { return true; })) {
     }
+    // Work still running for the world may hold its console: its listeners,
+    // which may reach what just ended, go now.
+    console_->close();
 }
 
 World& World::current() {

@@ -21,6 +21,12 @@
 // piece made while others end is ended too.  Code that needs a stricter
 // order (the Lua state before the objects its finalizers reach) ends those
 // pieces first with drop().
+//
+// The world's console and log are not pieces: they are made with the world
+// and outlive all its pieces, and any thread working for the world may write
+// into them (Console::write(World&, ...), Log::Error(World&, ...), or a
+// base::ConsoleScope over sharedConsole()).  Everything else is the world's
+// thread's alone.
 #pragma once
 
 #include <atomic>
@@ -32,6 +38,8 @@
 #include <vector>
 
 namespace base {
+
+struct WorldConsole;
 
 class World {
 public:
@@ -72,6 +80,12 @@ public:
     // generation and answered in a later one is recognised by it.
     std::uint64_t generation() const noexcept { return generation_; }
 
+    // The world's console and log (base/WorldConsole.h), for any thread.
+    WorldConsole& console() const noexcept { return *console_; }
+    // The same, for work that may outlast the world: what is written into
+    // it once the world has ended reaches no one.
+    std::shared_ptr<WorldConsole> sharedConsole() const noexcept { return console_; }
+
 private:
     friend class WorldScope;
 
@@ -107,6 +121,7 @@ private:
 
     static thread_local World* current_;
 
+    const std::shared_ptr<WorldConsole> console_;
     std::vector<Slot> slots_;
     std::uint64_t made_ = 0;
     std::uint64_t generation_ = 0;

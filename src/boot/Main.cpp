@@ -32,7 +32,8 @@ void Main::boot() {
     engine::Engine& engine = this->engine();
     engine::Settings& settings = engine.settings();
 
-    Log::LogLevel = settings.developmentBuild || engine::isEditor(settings.platform) ? LogLevel::Debug : LogLevel::Info;
+    Log::LogLevel() =
+        settings.developmentBuild || engine::isEditor(settings.platform) ? LogLevel::Debug : LogLevel::Info;
     state().Instance = this;
     engine.setTargetFrameRate(30);
     settings.sleepTimeout = engine::Settings::NeverSleep;

@@ -20,6 +20,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include "base/Console.h"
 #include "base/Log.h"
 #include "net/NetworkManager.h"
 
@@ -111,9 +112,11 @@ void SocketClient::GetHostAddressesAsync(const std::string& host) {
         const ReceiveBounds bounds = state().bounds;
         // No flags: every address the name has, in the resolver's order,
         // whatever addresses this machine has configured.
+        auto console = base::WorldConsole::sharedOfThisThread();
         resolver->async_resolve(host, "", asio::ip::resolver_base::flags(),
-                                [link, resolved, resolver, port, bounds](
+                                [link, resolved, resolver, port, bounds, console](
                                     const asio::error_code& error, const asio::ip::tcp::resolver::results_type& results) {
+                                    const base::ConsoleScope logTo(console);
                                     std::vector<asio::ip::address> addresses;
                                     for (const auto& entry : results) addresses.push_back(entry.endpoint().address());
                                     resolved->IPs(std::move(addresses));
@@ -174,6 +177,7 @@ void SocketClient::doConnectServer(const LinkRef& link, const asio::ip::address&
 
 void SocketClient::ConnectCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
                                    const asio::error_code& error) {
+    const base::ConsoleScope logTo(state->console);
     link->connecting = false;
     if (state->closed) return;
     if (error) {
@@ -202,6 +206,7 @@ void SocketClient::startReceive(const LinkRef& link, const std::shared_ptr<State
 
 void SocketClient::ReceiveCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
                                    const asio::error_code& error, std::size_t bytesRead) {
+    const base::ConsoleScope logTo(state->console);
     // A connect under way does not stop this loop: the connection stays the
     // live one until the new socket replaces (and closes) it, and must keep
     // being read should the new connect never get that far.
@@ -281,6 +286,7 @@ void SocketClient::startSend(const LinkRef& link, const std::shared_ptr<StateObj
 
 void SocketClient::SendCallback(const LinkRef& link, const std::shared_ptr<StateObject>& state,
                                 const asio::error_code& error, std::size_t bytesSent) {
+    const base::ConsoleScope logTo(state->console);
     if (state->closed) return;
     if (error) {
         state->connected = false;

@@ -20,6 +20,7 @@
 #include <asio/ip/tcp.hpp>
 
 #include "base/Bytes.h"
+#include "base/WorldConsole.h"
 #include "net/ByteBuffer.h"
 #include "net/NetQueues.h"
 #include "net/ReadBatch.h"
@@ -47,6 +48,8 @@ public:
     std::atomic<bool> connected{false};
 
     asio::ip::tcp::socket workSocket;
+    // The console of the world that connected: the completions log there.
+    std::shared_ptr<base::WorldConsole> console = base::WorldConsole::sharedOfThisThread();
     std::mutex socketLock;
     // Frames waiting to go out, oldest first; one write is in flight at a time
     // so that frames never interleave on the stream.

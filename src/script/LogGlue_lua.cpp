@@ -45,7 +45,7 @@ void RegisterLogGlue(lua::Env& env) {
         .staticMethod("Warning", &line<LogLevel::Warning>)
         .staticMethod("Error", &error)
         .staticProperty(
-            "LogLevel", [] { return Log::LogLevel.load(); }, [](LogLevel level) { Log::LogLevel = level; });
+            "LogLevel", [] { return Log::LogLevel().load(); }, [](LogLevel level) { Log::LogLevel() = level; });
     lua::Class<Debuger>(env, "KSFramework.Debuger").staticMethod("Assert", &assertion);
 }
 

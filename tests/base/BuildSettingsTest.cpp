@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/World.h"
 #include "support/TempDir.h"
 
 using KSFramework::BuildSettings;
@@ -10,7 +11,6 @@ using testing_support::TempDir;
 namespace {
 class BuildSettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { BuildSettings::Reset(); }
     TempDir dir;
 };
 }  // namespace
@@ -51,4 +51,16 @@ TEST_F(BuildSettingsTest, BadFilesAreRejectedAndKeepTheCurrentValues) {
 TEST_F(BuildSettingsTest, UnknownKeysAreErrors) {
     EXPECT_THROW(BuildSettings::Get("Nope"), std::out_of_range);
     EXPECT_THROW(BuildSettings::Set("Nope", "x"), std::out_of_range);
+}
+
+TEST_F(BuildSettingsTest, EachWorldHasItsOwnValues) {
+    BuildSettings::Set("BootObjectName", "Mine");
+    {
+        base::World other;
+        base::WorldScope scope(other);
+        EXPECT_EQ(BuildSettings::Get("BootObjectName"), "Main");
+        BuildSettings::Load(dir.write("settings.json", R"({"BootObjectName": "Theirs"})"));
+        EXPECT_EQ(BuildSettings::Get("BootObjectName"), "Theirs");
+    }
+    EXPECT_EQ(BuildSettings::Get("BootObjectName"), "Mine");
 }

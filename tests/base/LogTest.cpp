@@ -14,13 +14,8 @@ using base::Severity;
 
 namespace {
 
-// Restores the threshold and the error subscribers a test changed.
 class LogTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Log::LogLevel = LogLevel::Info;
-        Log::LogErrorEvent.clear();
-    }
     ConsoleCapture console;
 };
 
@@ -40,7 +35,7 @@ TEST_F(LogTest, ThresholdDecidesWhichLevelsWrite) {
     };
     for (const auto& c : cases) {
         console.clear();
-        Log::LogLevel = c.threshold;
+        Log::LogLevel() = c.threshold;
         Log::Debug("d-line");
         Log::Info("i-line");
         Log::Warning("w-line");
@@ -52,7 +47,7 @@ TEST_F(LogTest, ThresholdDecidesWhichLevelsWrite) {
 }
 
 TEST_F(LogTest, LinesCarryTimeStampAndTwoLineFeedsAtTheirSeverity) {
-    Log::LogLevel = LogLevel::Debug;
+    Log::LogLevel() = LogLevel::Debug;
     Log::Debug("plain {0}", 1);
     Log::Warning("warn {0} {1}", "a", true);
     const auto messages = console.messages();
@@ -81,9 +76,9 @@ TEST_F(LogTest, FormatReplacesKnownPlaceholdersAndKeepsEverythingElse) {
 }
 
 TEST_F(LogTest, ErrorWritesWhateverTheThresholdWithLocationAndEvent) {
-    Log::LogLevel = static_cast<LogLevel>(1000);
+    Log::LogLevel() = static_cast<LogLevel>(1000);
     std::vector<std::string> raised;
-    Log::LogErrorEvent.push_back([&](const std::string& message) { raised.push_back(message); });
+    Log::LogErrorEvent().push_back([&](const std::string& message) { raised.push_back(message); });
 
     testing::internal::CaptureStdout();
     Log::Error("broken {0}", "thing");
@@ -119,26 +114,29 @@ TEST_F(LogTest, AssertWritesOnlyWhenFailing) {
     EXPECT_NE(errors[1].text.find("[ERROR]Assert Failed! \n\n"), std::string::npos);
 }
 
-TEST_F(LogTest, ErrorsOfOtherThreadsReachSubscribersOnTheMainThreadInOrder) {
+TEST_F(LogTest, ErrorsOfOtherThreadsReachSubscribersOnTheWorldsThreadInOrder) {
     struct Raised {
         std::string message;
         std::thread::id thread;
     };
     std::vector<Raised> raised;
-    Log::LogErrorEvent.push_back(
+    Log::LogErrorEvent().push_back(
         [&](const std::string& message) { raised.push_back({message, std::this_thread::get_id()}); });
+    base::World& world = base::World::current();
 
     testing::internal::CaptureStdout();
-    std::thread worker([] {
-        Log::LogLevel = LogLevel::Warning;  // written off the main thread while it may read it
-        Log::Error("worker {0}", 1);
-        Log::Error("worker {0}", 2);
+    std::thread worker([&world] {
+        Log::Debug(world, "worker debug");  // below the threshold, before and after it changes
+        Log::Error(world, "worker {0}", 1);
+        Log::Error(world, "worker {0}", 2);
     });
+    Log::LogLevel() = LogLevel::Warning;  // written while the worker may read it
     worker.join();
     EXPECT_TRUE(raised.empty());  // written, not yet raised
     EXPECT_EQ(console.count("[ERROR]worker 2"), 1u);
+    EXPECT_EQ(console.count("worker debug"), 0u);
     Log::Error("main");  // the worker's errors first
-    std::thread([] { Log::Error("worker 3"); }).join();
+    std::thread([&world] { Log::Error(world, "worker 3"); }).join();
     Log::DeliverPendingErrors();
     Log::DeliverPendingErrors();  // nothing twice
     testing::internal::GetCapturedStdout();
@@ -149,5 +147,29 @@ TEST_F(LogTest, ErrorsOfOtherThreadsReachSubscribersOnTheMainThreadInOrder) {
         EXPECT_EQ(raised[i].message, expected[i]);
         EXPECT_EQ(raised[i].thread, std::this_thread::get_id());
     }
-    EXPECT_EQ(Log::LogLevel, LogLevel::Warning);
+}
+
+TEST_F(LogTest, AThreadThatRunsNoWorldWritesToStandardErrorFromInfoUp) {
+    std::vector<std::string> raised;
+    Log::LogErrorEvent().push_back([&](const std::string& message) { raised.push_back(message); });
+    Log::LogLevel() = LogLevel::All;
+
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    std::thread([] {
+        Log::Debug("stray debug");
+        Log::Info("stray info {0}", 1);
+        Log::Error("stray error");
+        Log::DeliverPendingErrors();  // no world: nothing to deliver, no failure
+    }).join();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    Log::DeliverPendingErrors();
+
+    EXPECT_EQ(err.find("stray debug"), std::string::npos) << err;
+    EXPECT_NE(err.find("stray info 1\n\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("[ERROR]stray error"), std::string::npos) << err;
+    EXPECT_NE(out.find("[ERROR]stray error"), std::string::npos) << out;
+    EXPECT_TRUE(console.messages().empty());
+    EXPECT_TRUE(raised.empty());
 }

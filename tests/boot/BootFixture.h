@@ -1,9 +1,8 @@
 // BootFixture — a game directory for the boot component: the Lua fixtures
 // under Product/Lua/ (read directly, as in the editor), in-app files with a
 // version file, a stage file and an empty bundle manifest, and a running
-// editor engine whose working directory is the game.  Every static the boot
-// sequence touches starts from its initial value, and the console is
-// recorded.
+// editor engine whose working directory is the game, in the test's fresh
+// client world; the console is recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,23 +53,11 @@ protected:
         const base::Bytes bundle = writer.build();
         game.write("app/Bundles/Android/Android", std::string(bundle.begin(), bundle.end()));
 
-        resetStatics();
+        KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         java::defineCrashAgent(KSFramework::BuildSettings::Get("CrashReportClass"));
         console.clear();
     }
-    void TearDown() override {
-        std::filesystem::current_path(previousDirectory);
-        resetStatics();
-    }
-
-    static void resetStatics() {
-        using namespace KSFramework;
-        BuildSettings::Reset();
-        ui::ObjectFactory::clear();
-        java::Registry::reset();
-        Log::LogLevel = LogLevel::Info;
-        LuaModule::state().ScriptClasses = &ScriptApi::RegisterAll;
-    }
+    void TearDown() override { std::filesystem::current_path(previousDirectory); }
 
     // Puts Main on a new boot object and runs the frame that starts it.
     KSFramework::Main* boot() {

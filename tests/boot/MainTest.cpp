@@ -39,7 +39,7 @@ protected:
     // What each start step leaves behind, read at any moment.
     Effects effects() const {
         Effects done;
-        done[0] = KSFramework::Log::LogLevel == KSFramework::LogLevel::Debug;
+        done[0] = KSFramework::Log::LogLevel() == KSFramework::LogLevel::Debug;
         done[1] = Main::state().Instance.get() != nullptr;
         done[2] = engine.targetFrameRate() == 30;
         done[3] = engine.settings().sleepTimeout == engine::Settings::NeverSleep;
@@ -136,11 +136,11 @@ struct Build {
 class MainLogThresholdTest : public MainTest, public ::testing::WithParamInterface<Build> {};
 
 TEST_P(MainLogThresholdTest, FollowsTheBuild) {
-    KSFramework::Log::LogLevel = KSFramework::LogLevel::Error;
+    KSFramework::Log::LogLevel() = KSFramework::LogLevel::Error;
     engine.settings().platform = GetParam().platform;
     engine.settings().developmentBuild = GetParam().developmentBuild;
     boot();
-    EXPECT_EQ(KSFramework::Log::LogLevel, GetParam().threshold);
+    EXPECT_EQ(KSFramework::Log::LogLevel(), GetParam().threshold);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, MainLogThresholdTest,

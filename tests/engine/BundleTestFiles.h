@@ -1,12 +1,10 @@
 // BundleTestFiles — small real media files made on the spot for the bundle
 // and asset tests: PNG and JPEG images through stb_image_write, WAV and FLAC
-// sound through libsndfile writing into memory, and a fixture base that
-// leaves no bundle or loose asset behind for the next test.
+// sound through libsndfile writing into memory, and the bundle tests' fixture.
 #pragma once
 
 #include "base/Bytes.h"
 #include "platform/engine/BundleFormat.h"
-#include "platform/engine/BundleRegistry.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -164,13 +162,7 @@ inline std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Every test starts and ends with no loaded bundle and no loose asset.
-class BundleTest : public testing::Test {
-protected:
-    void TearDown() override {
-        engine::BundleRegistry::unloadAll(true);
-        engine::BundleRegistry::unloadUnusedAssets();
-    }
-};
+// Every test's world starts with no loaded bundle and no loose asset.
+using BundleTest = testing::Test;
 
 }  // namespace bundle_test

@@ -371,4 +371,19 @@ TEST_F(Templates, HooksNeedTheTypeRegisteredUnderThatName) {
     EXPECT_EQ(ComponentCodecs::find(BoxCollider()), ComponentCodecs::find("BoxCollider"));
 }
 
+TEST_F(Templates, HooksOnceRegisteredStayAsTheyAre) {
+    const ComponentCodecs::Codec* banner = ComponentCodecs::find("Banner");
+    ASSERT_NE(banner, nullptr);
+    ComponentCodecs::add<Banner>("Banner", writeBanner, readBanner);  // the same again: nothing changes
+    EXPECT_EQ(ComponentCodecs::find("Banner"), banner);
+
+    const auto silentWrite = [](const Banner&, ComponentWriter&) {};
+    ComponentTypes::add<Banner>("Placard");
+    EXPECT_THROW(ComponentCodecs::add<Banner>("Banner", silentWrite, readBanner), std::invalid_argument);
+    EXPECT_THROW(ComponentCodecs::add<Banner>("Placard", writeBanner, readBanner), std::invalid_argument);
+    EXPECT_EQ(ComponentCodecs::find("Banner"), banner);
+    EXPECT_EQ(ComponentCodecs::find("Placard"), nullptr);
+    EXPECT_EQ(ComponentCodecs::find(Banner()), banner);
+}
+
 }  // namespace

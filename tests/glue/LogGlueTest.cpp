@@ -19,7 +19,7 @@ class LogGlue : public GlueFixture {
 protected:
     void SetUp() override { KSFramework::RegisterLogGlue(env); }
 
-    testing_support::ScopedValue<std::atomic<LogLevel>> threshold_{Log::LogLevel, LogLevel::Info};
+    testing_support::ScopedValue<std::atomic<LogLevel>> threshold_{Log::LogLevel(), LogLevel::Info};
 };
 
 TEST_F(LogGlue, AScriptSetsTheThresholdAndFillsThePlaceholders) {
@@ -34,7 +34,7 @@ TEST_F(LogGlue, AScriptSetsTheThresholdAndFillsThePlaceholders) {
         assert(Log.LogLevel == KSFramework.LogLevel.Warning)
     )",
             "log");
-    EXPECT_EQ(Log::LogLevel, LogLevel::Warning);
+    EXPECT_EQ(Log::LogLevel(), LogLevel::Warning);
     EXPECT_EQ(console.count("hp 3 of 4.5, True"), 1u);
     EXPECT_EQ(console.count("dropped"), 0u);
     EXPECT_EQ(console.count("low fuel"), 1u);
@@ -53,7 +53,7 @@ TEST_F(LogGlue, AFailedAssertionIsAnErrorLineAndAPassingOneIsSilent) {
 
 TEST_F(LogGlue, BadArgumentsReachTheScriptAsErrors) {
     EXPECT_FALSE(pcallError("KSFramework.Log.LogLevel = 'Loud'").empty());
-    EXPECT_EQ(Log::LogLevel, LogLevel::Info);
+    EXPECT_EQ(Log::LogLevel(), LogLevel::Info);
     EXPECT_FALSE(pcallError("KSFramework.Log.Info({})").empty());
     EXPECT_FALSE(pcallError("KSFramework.Debuger.Assert('yes', 'msg')").empty());
 }

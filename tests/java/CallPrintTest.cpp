@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "FreshJavaSide.h"
 #include "platform/java/Class.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/Registry.h"
@@ -16,7 +15,7 @@ namespace {
 using java::Registry;
 using java::Value;
 
-class CallPrintTest : public FreshJavaSide {};
+using CallPrintTest = ::testing::Test;
 
 TEST_F(CallPrintTest, MaskedMembersPrintTheirStringsAsStarsButKeepThemInTheRecord) {
     Registry::define("test.Service")
@@ -53,10 +52,6 @@ TEST_F(CallPrintTest, TheListenerSeesEveryCallAsItIsRecorded) {
     Registry::define("test.Api").staticMethod("inner", "()V", &java::recordOnly);
     java::Class("test.Api").callStatic("outer");
     EXPECT_EQ(seen, (std::vector<std::string>{"outer", "inner"}));
-    Registry::reset();
-    java::Registry::define("test.Api").staticMethod("inner", "()V", &java::recordOnly);
-    java::Class("test.Api").callStatic("inner");
-    EXPECT_EQ(seen.size(), 2u) << "reset drops the listener";
 }
 
 }  // namespace

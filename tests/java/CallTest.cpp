@@ -1,5 +1,3 @@
-#include "FreshJavaSide.h"
-
 #include "platform/java/Class.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaException.h"
@@ -30,10 +28,9 @@ using Self = std::shared_ptr<java::Instance>;
 Value echo(const Self&, const Args& args) { return args.at(0); }
 Value nothing(const Self&, const Args&) { return Value(); }
 
-class JavaCalls : public FreshJavaSide {
+class JavaCalls : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshJavaSide::SetUp();
         Registry::define("android.graphics.Rect").field("height", Value::ofInt(0));
         Registry::define("test.Echo")
             .staticMethod("echo", "(Z)Z", echo)

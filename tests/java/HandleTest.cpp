@@ -1,5 +1,4 @@
-#include "FreshJavaSide.h"
-
+#include "base/World.h"
 #include "platform/java/Class.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/Object.h"
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using java::Class;
 using java::JavaError;
@@ -17,10 +17,9 @@ using java::Value;
 
 namespace {
 
-class JavaHandles : public FreshJavaSide {
+class JavaHandles : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshJavaSide::SetUp();
         Registry::define("android.graphics.Rect")
             .field("height", Value::ofInt(0))
             .method("height", "()I", [](const auto& self, const auto&) { return self->field("height"); });
@@ -83,18 +82,33 @@ TEST_F(JavaHandles, EmptyHandlesReferToNothing) {
     EXPECT_THROW(Object(nullptr), JavaError);
 }
 
-TEST_F(JavaHandles, HandlesFromBeforeAResetAreOutdated) {
+TEST_F(JavaHandles, HandlesOfAnotherWorldAreOutdatedThere) {
     const Class api("test.Api");
     const Object rect = api.callStatic<Object>("make");
-    Registry::reset();
-    Registry::define("test.Api").staticField("VERSION", Value::ofInt(4));
+    std::optional<Class> leftover;
+    {
+        base::World other;
+        base::WorldScope scope(other);
+        Registry::define("test.Api").staticField("VERSION", Value::ofInt(4));
 
-    EXPECT_FALSE(api.valid());
-    EXPECT_EQ(invalidUse([&] { (void)api.getStatic<int>("VERSION"); }),
-              "Java class handle of test.Api is outdated: the Java side was reset since it was made");
-    EXPECT_EQ(invalidUse([&] { (void)rect.call<int>("height"); }),
-              "Java object handle of android.graphics.Rect is outdated: the Java side was reset since it was made");
-    EXPECT_EQ(Class("test.Api").getStatic<int>("VERSION"), 4);
+        EXPECT_FALSE(api.valid());
+        EXPECT_EQ(invalidUse([&] { (void)api.getStatic<int>("VERSION"); }),
+                  "Java class handle of test.Api is outdated: it was made for another client's Java side");
+        EXPECT_EQ(invalidUse([&] { (void)rect.call<int>("height"); }),
+                  "Java object handle of android.graphics.Rect is outdated: it was made for another client's "
+                  "Java side");
+        EXPECT_EQ(Class("test.Api").getStatic<int>("VERSION"), 4);
+        leftover.emplace("test.Api");
+        EXPECT_EQ(Registry::openHandles("test.Api"), 1u);
+    }
+    // Back in their own world, and counted there alone.
+    EXPECT_TRUE(api.valid());
+    EXPECT_EQ(api.getStatic<int>("VERSION"), 3);
+    EXPECT_EQ(rect.call<int>("height"), 0);
+    EXPECT_EQ(Registry::openHandles("test.Api"), 1u);
+    EXPECT_FALSE(leftover->valid());
+    leftover.reset();
+    EXPECT_EQ(Registry::openHandles("test.Api"), 1u);
 }
 
 TEST_F(JavaHandles, EveryHandleCountsAsOpenUntilReleasedOrDestroyed) {
@@ -126,6 +140,4 @@ TEST_F(JavaHandles, EveryHandleCountsAsOpenUntilReleasedOrDestroyed) {
 
     api.release();
     EXPECT_EQ(Registry::openHandles("test.Api"), 0u);
-    Registry::reset();
-    EXPECT_EQ(Registry::openHandles(rect), 0u);
 }

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "FreshJavaSide.h"
 #include "platform/java/Class.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaScenario.h"
@@ -19,7 +18,7 @@ using java::JavaScenario;
 using java::Registry;
 using java::Value;
 
-class JavaScenarioTest : public FreshJavaSide {};
+using JavaScenarioTest = ::testing::Test;
 
 TEST_F(JavaScenarioTest, AnswersTakeTheirJavaTypeFromTheJson) {
     const JavaScenario scenario = JavaScenario::parse(
@@ -83,7 +82,7 @@ struct BadFile {
     friend void PrintTo(const BadFile& file, std::ostream* out) { *out << file.json; }
 };
 
-class JavaScenarioBadFileTest : public FreshJavaSide, public ::testing::WithParamInterface<BadFile> {};
+class JavaScenarioBadFileTest : public ::testing::Test, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(JavaScenarioBadFileTest, IsAnErrorNamingTheFileAndTheEntry) {
     try {

@@ -1,5 +1,4 @@
-#include "FreshJavaSide.h"
-
+#include "base/World.h"
 #include "platform/java/Class.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/Registry.h"
@@ -30,7 +29,7 @@ void defineActivity() {
 
 }  // namespace
 
-using JavaMessenger = FreshJavaSide;
+using JavaMessenger = ::testing::Test;
 
 TEST_F(JavaMessenger, CallbacksFromJavaReachTheInstalledMessenger) {
     std::vector<Delivery> delivered;
@@ -68,6 +67,8 @@ TEST_F(JavaMessenger, ResetUninstallsTheMessengerAndTheDeliveryMayReplaceIt) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
 
-    Registry::reset();
+    // Another client's Java side has a messenger of its own, none yet.
+    base::World other;
+    base::WorldScope scope(other);
     EXPECT_THROW(Registry::sendMessage("A", "B", ""), JavaError);
 }

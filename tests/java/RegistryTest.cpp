@@ -1,5 +1,4 @@
-#include "FreshJavaSide.h"
-
+#include "base/World.h"
 #include "platform/java/Class.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/Registry.h"
@@ -31,7 +30,7 @@ JavaError::Kind kindOf(const std::function<void()>& action) {
 
 }  // namespace
 
-using JavaRegistry = FreshJavaSide;
+using JavaRegistry = ::testing::Test;
 
 TEST_F(JavaRegistry, DottedAndSlashedNamesAreOneClass) {
     auto& dotted = Registry::define("android.os.Build$VERSION");
@@ -93,9 +92,12 @@ TEST_F(JavaRegistry, TheRecordCanBeFilteredAndCleared) {
     EXPECT_TRUE(Registry::calls().empty());
 }
 
-TEST_F(JavaRegistry, ResetForgetsClassesAndFreesObjectsTheyHold) {
+TEST_F(JavaRegistry, TheEndOfAWorldFreesTheObjectsItsClassesHold) {
     std::weak_ptr<java::Instance> singleton;
+    std::weak_ptr<java::Instance> ring;
     {
+        base::World client;
+        base::WorldScope scope(client);
         auto& def = Registry::define("test.Singleton");
         auto instance = Registry::newInstance("test.Singleton");
         singleton = instance;
@@ -104,9 +106,6 @@ TEST_F(JavaRegistry, ResetForgetsClassesAndFreesObjectsTheyHold) {
             .staticMethod("get", "()Ltest/Singleton;", [instance](const auto&, const auto&) {
                 return Value::ofObject(instance);
             });
-    }
-    std::weak_ptr<java::Instance> ring;
-    {
         // Two objects that refer to each other.
         Registry::define("test.Node").field("next", Value::null(JavaType::object("test.Node")));
         auto first = Registry::newInstance("test.Node");
@@ -114,14 +113,11 @@ TEST_F(JavaRegistry, ResetForgetsClassesAndFreesObjectsTheyHold) {
         first->setField("next", Value::ofObject(second));
         second->setField("next", Value::ofObject(first));
         ring = first;
+        EXPECT_EQ(Class("test.Singleton").callStatic<java::Object>("get").id(), singleton.lock()->id());
     }
-    EXPECT_EQ(Class("test.Singleton").callStatic<java::Object>("get").id(), singleton.lock()->id());
-    EXPECT_FALSE(ring.expired());
-
-    Registry::reset();
-
     EXPECT_TRUE(singleton.expired());
     EXPECT_TRUE(ring.expired());
+    // This world never saw them.
     EXPECT_EQ(kindOf([] { (void)Class("test.Singleton"); }), JavaError::Kind::NoClass);
     EXPECT_TRUE(Registry::calls().empty());
 }

@@ -1,4 +1,4 @@
-// ScriptNamesTest — the process-wide records: one per name and per type, a
+// ScriptNamesTest — the records of a world: one per name and per type, a
 // later record replacing the earlier one, and every other record found as
 // before after a replacement.
 #include "platform/lua/ScriptNames.h"
@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <latch>
 #include <string>
+#include <thread>
 #include <typeindex>
+
+#include "base/World.h"
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Rect.h"
@@ -64,6 +68,28 @@ TEST(ScriptNames, ALaterRecordOfATypeOrANameReplacesTheEarlierOne) {
     EXPECT_EQ(nameOf(typeid(engine::Object)), "Engine.Object");
     ASSERT_NE(lua::ScriptNames::find("Engine.Rect"), nullptr);
     EXPECT_EQ(lua::ScriptNames::find("Engine.Rect")->type, typeid(engine::Rect));
+}
+
+TEST(ScriptNames, EachWorldOnItsThreadKeepsItsOwnRecords) {
+    // The same name for another type in each world, at the same time: each
+    // world then finds its own.
+    std::latch recorded(2);
+    const auto client = [&recorded](const std::type_info& type, bool& ownFound) {
+        base::World world;
+        base::WorldScope scope(world);
+        lua::ScriptNames::record("NamesTest.Shared", type);
+        recorded.arrive_and_wait();
+        const lua::ScriptName* found = lua::ScriptNames::find("NamesTest.Shared");
+        ownFound = found && found->type == std::type_index(type) && nameOf(typeid(engine::Object)) == "Engine.Object";
+    };
+    bool heroFound = false, villainFound = false;
+    std::thread first(client, std::cref(typeid(Hero)), std::ref(heroFound));
+    std::thread second(client, std::cref(typeid(Villain)), std::ref(villainFound));
+    first.join();
+    second.join();
+    EXPECT_TRUE(heroFound);
+    EXPECT_TRUE(villainFound);
+    EXPECT_EQ(lua::ScriptNames::find("NamesTest.Shared"), nullptr);  // the test's own world recorded nothing
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     }
 
     engine::Engine engine;
-    testing_support::ScopedValue<std::atomic<KSFramework::LogLevel>> debugLines{KSFramework::Log::LogLevel,
+    testing_support::ScopedValue<std::atomic<KSFramework::LogLevel>> debugLines{KSFramework::Log::LogLevel(),
                                                                                 KSFramework::LogLevel::Debug};
     base::ConsoleCapture console;
 };

@@ -53,7 +53,7 @@ protected:
     Bytes waiting() { return buffer_.stream->ToArray(); }
 
     // Each message is logged at Debug level.
-    testing_support::ScopedValue<std::atomic<LogLevel>> debugLines_{Log::LogLevel, LogLevel::Debug};
+    testing_support::ScopedValue<std::atomic<LogLevel>> debugLines_{Log::LogLevel(), LogLevel::Debug};
 
     static void expectMessage(const Message& m, std::int32_t packetId, const Record& record) {
         EXPECT_EQ(m.PacketId, packetId);
@@ -319,7 +319,6 @@ TEST_F(ReceivePath, TheBoundsComeFromTheBuildSettings) {
         EXPECT_EQ(bounds.MaxFrameRecords, 3u) << "a bad setting sets neither bound";
         EXPECT_EQ(bounds.MaxQueuedMessageBytes, std::size_t{256} << 20);
     }
-    BuildSettings::Reset();
 }
 
 // The process's peak resident memory in KiB, since the last reset.
@@ -387,7 +386,7 @@ TEST_F(ReceivePath, ALargeFrameInManyReadsWaitsAtTheFrontOfTheBuffer) {
 }
 
 TEST_F(ReceivePath, EachMessageIsLoggedAtDebugLevel) {
-    ASSERT_EQ(Log::LogLevel, LogLevel::Debug);
+    ASSERT_EQ(Log::LogLevel(), LogLevel::Debug);
     base::ConsoleCapture console;
     const Bytes frame = WireFormat::ServerFrame(9, {{5, "x", {1}}});
     feed(frame);

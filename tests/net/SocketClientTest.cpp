@@ -55,7 +55,7 @@ protected:
     static void expectNoEvent() { EXPECT_EQ(NetworkManager::queues().mConnEvents.TryDequeue(), std::nullopt); }
 
     // The frame-out tests count Debug lines.
-    testing_support::ScopedValue<std::atomic<LogLevel>> debugLines_{Log::LogLevel, LogLevel::Debug};
+    testing_support::ScopedValue<std::atomic<LogLevel>> debugLines_{Log::LogLevel(), LogLevel::Debug};
     std::unique_ptr<GameServer> server_;
     SocketClient client_;
 };

@@ -19,12 +19,10 @@ namespace {
 class AndroidAssetHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        java::Registry::reset();
         root.write("assets/sub/a.bin", std::string("a\0b", 3));
         root.write("secret.txt", "outside");
         java::defineAndroidAssetHelper("test.AssetHelper", root.path() / "assets");
     }
-    void TearDown() override { java::Registry::reset(); }
 
     bool exists(const std::string& path) { return java::Class("test.AssetHelper").callStatic<bool>("isAssetExists", path); }
     base::Bytes read(const std::string& path) {

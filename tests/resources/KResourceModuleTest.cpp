@@ -310,7 +310,9 @@ TEST_F(AndroidResources, HelperHandleIsMadeOnceAndKept) {
 }
 
 TEST_F(AndroidResources, MissingHelperClassNamesThePlugInLibrary) {
-    java::Registry::reset();
+    // A class the Java side does not have, named before the helper's first use.
+    helper = "org.example.game.Missing";
+    KSFramework::BuildSettings::Set("AndroidAssetHelperClass", helper);
     try {
         KResourceModule::IsStreamingAssetsExists("a");
         FAIL() << "no error without the helper class";

@@ -23,7 +23,7 @@ class ResourceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAll();
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
+        KSFramework::Log::LogLevel() = KSFramework::LogLevel::Debug;
         engine::Settings& s = engine.settings();
         s.persistentDataDirectory = doc.path().string();
         s.inAppDataDirectory = inApp.path().string();
@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         resetAll();
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
     }
 
     // A client of its own for one case of a table, current while it lives:
@@ -66,7 +65,5 @@ protected:
 
 private:
     static void resetAll() {
-        KSFramework::BuildSettings::Reset();
-        java::Registry::reset();
     }
 };

@@ -41,8 +41,6 @@ std::string repeated(const std::string& piece, std::size_t times) {
 
 class KToolMatch : public ::testing::Test {
 protected:
-    void TearDown() override { BuildSettings::Reset(); }
-
     static std::size_t setting(const char* key) { return std::stoul(BuildSettings::Get(key)); }
 };
 
@@ -189,6 +187,7 @@ TEST_F(KToolMatch, EachBoundIsTheBuildSettingAtTheTimeOfTheCall) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         ASSERT_NO_THROW(KTool::Match(c.find, c.pattern));
+        const std::string before = BuildSettings::Get(c.key);
         BuildSettings::Set(c.key, c.value);
         std::string message;
         try {
@@ -199,7 +198,7 @@ TEST_F(KToolMatch, EachBoundIsTheBuildSettingAtTheTimeOfTheCall) {
         }
         EXPECT_NE(message.find(c.named), std::string::npos) << message;
         EXPECT_NE(message.find(c.key), std::string::npos) << message;
-        BuildSettings::Reset();
+        BuildSettings::Set(c.key, before);
     }
 }
 
@@ -216,13 +215,14 @@ TEST_F(KToolMatch, ABoundSettingThatIsNoCountIsAnErrorNamingIt) {
         {"MaxMatchHeapBytes", "64 MiB"},
     };
     for (const auto& c : cases) {
+        const std::string before = BuildSettings::Get(c.key);
         BuildSettings::Set(c.key, c.value);
         const std::string message = thrown<std::invalid_argument>([] { KTool::Match("ab", "(a)"); });
         EXPECT_NE(message.find("build setting \"" + std::string(c.key) + "\" must be a whole number"),
                   std::string::npos)
             << message;
         EXPECT_NE(message.find("not \"" + std::string(c.value) + "\""), std::string::npos) << message;
-        BuildSettings::Reset();
+        BuildSettings::Set(c.key, before);
     }
 }
 

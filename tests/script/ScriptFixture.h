@@ -30,14 +30,13 @@ protected:
         previousDirectory = std::filesystem::current_path();
         std::filesystem::current_path(game.path());
         engine.settings().platform = engine::Platform::MacEditor;
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
+        KSFramework::Log::LogLevel() = KSFramework::LogLevel::Debug;
         KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         KSFramework::LuaModule::Instance();
         console.clear();
     }
     void TearDown() override {
         std::filesystem::current_path(previousDirectory);
-        KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
     }
 
 

@@ -38,7 +38,6 @@ protected:
 
     void SetUp() override {
         using KSFramework::BuildSettings;
-        resetStatics();
         BuildSettings::Set("SupportAppKey", kAppKey);
         BuildSettings::Set("SupportDomain", kDomain);
         BuildSettings::Set("SupportAppId", kAppId);
@@ -51,13 +50,6 @@ protected:
         KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
         run("events = ''");
         console.clear();
-    }
-    void TearDown() override { resetStatics(); }
-
-    static void resetStatics() {
-        using namespace KSFramework;
-        java::Registry::reset();
-        BuildSettings::Reset();
     }
 
     lua::Env& lua() { return *KSFramework::LuaModule::Instance().luaEnv(); }

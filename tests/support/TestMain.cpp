@@ -16,8 +16,8 @@ public:
         scope_.emplace(*world_);
     }
     void OnTestEnd(const testing::TestInfo&) override {
-        world_.reset();
         scope_.reset();
+        world_.reset();
     }
 
 private:

@@ -119,7 +119,7 @@ TEST_F(CustomInputTest, ReportsWithoutCallbacksAreSkippedAndShowNeedsTheComponen
 
 TEST_F(CustomInputTest, TheCallbacksEndWithTheirScriptGenerationAndTheNextGenerationsWork) {
     // Debug lines on: a stale callback would be discarded with one.
-    KSFramework::Log::LogLevel = KSFramework::LogLevel::Debug;
+    KSFramework::Log::LogLevel() = KSFramework::LogLevel::Debug;
     show("'', false");
     KSFramework::LuaModule::ReCreate();
     run("events = ''");
@@ -132,7 +132,7 @@ TEST_F(CustomInputTest, TheCallbacksEndWithTheirScriptGenerationAndTheNextGenera
 
     show("'', false");
     report("{\"code\":2,\"data\":\"abc\"}");
-    KSFramework::Log::LogLevel = KSFramework::LogLevel::Info;
+    KSFramework::Log::LogLevel() = KSFramework::LogLevel::Info;
     EXPECT_EQ(events(), "input(abc)\n") << "a callback of the new generation";
 }
 

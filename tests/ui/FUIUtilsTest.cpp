@@ -47,8 +47,8 @@ TEST_F(FUIUtilsTest, TheConsoleKeepsTheNewestHundredLinesNewestFirst) {
 TEST_F(FUIUtilsTest, LinesFromAnotherThreadArriveWholeWhileTheMainThreadReads) {
     FUIUtils::StartLogConsole();
     std::atomic<bool> done = false;
-    std::thread writer([&done] {
-        for (int i = 0; i < 3000; ++i) base::Console::log("worker line");
+    std::thread writer([&done, &world = base::World::current()] {
+        for (int i = 0; i < 3000; ++i) base::Console::write(world, base::Severity::Log, "worker line");
         done = true;
     });
     bool whole = true;

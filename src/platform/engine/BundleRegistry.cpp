@@ -4,20 +4,20 @@
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/Unloadable.h"
 
+#include "base/World.h"
+
 #include <algorithm>
 
 namespace engine {
 namespace {
 
+// The bundles and loose assets of a client world.
 struct State {
     std::vector<std::shared_ptr<AssetBundle>> bundles;
     std::vector<std::shared_ptr<Object>> loose;
 };
 
-State& state() {
-    static State registry;
-    return registry;
-}
+State& state() { return base::World::current().get<State>(); }
 
 }  // namespace
 

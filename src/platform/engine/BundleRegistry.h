@@ -1,5 +1,5 @@
-// BundleRegistry — the list of loaded bundles, and the owner of assets that
-// outlived their bundle.
+// BundleRegistry — the list of loaded bundles of the client world, and the
+// owner of assets that outlived their bundle.
 //
 // Ownership of loaded assets: a bundle owns each asset it has loaded; when a
 // bundle is unloaded without its objects, its assets pass to this registry
@@ -10,7 +10,7 @@
 // unloadUnusedAssets destroys every asset that nobody uses: one whose only
 // owner is its bundle's cache or this registry, none of whose parts (an
 // atlas's sprites and texture) is held elsewhere.  Its Refs read null; a live
-// bundle decodes it afresh on the next load.  Main thread only.
+// bundle decodes it afresh on the next load.  The world's thread only.
 #pragma once
 
 #include <cstddef>

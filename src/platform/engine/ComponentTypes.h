@@ -1,7 +1,8 @@
 // ComponentTypes — the process-wide registry of component classes by name,
 // so that templates and scripts can add components by type name.  Types are
 // registered explicitly by whoever defines them (no static constructors),
-// on the main thread, before they are needed.
+// before they are needed; a registration is a fact about the program, the
+// same for every client world, and any thread may register or look up.
 #pragma once
 
 #include "platform/engine/Component.h"

@@ -1,8 +1,12 @@
 // GuiUtility — the engine's own interface services: the system clipboard's
-// text (the headless engine keeps it in the process).  Main thread only.
+// text (the headless engine keeps one per client world).  The world's thread
+// only.
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "base/World.h"
 
 namespace engine {
 
@@ -10,11 +14,14 @@ class GuiUtility {
 public:
     GuiUtility() = delete;
 
-    static const std::string& systemCopyBuffer() noexcept { return copyBuffer_; }
-    static void setSystemCopyBuffer(std::string text) { copyBuffer_ = std::move(text); }
+    // The clipboard of the client world.
+    struct State {
+        std::string copyBuffer;
+    };
+    static State& state() { return base::World::current().get<State>(); }
 
-private:
-    static inline std::string copyBuffer_;
+    static const std::string& systemCopyBuffer() { return state().copyBuffer; }
+    static void setSystemCopyBuffer(std::string text) { state().copyBuffer = std::move(text); }
 };
 
 }  // namespace engine

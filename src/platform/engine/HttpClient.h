@@ -1,11 +1,13 @@
-// HttpClient — the engine's one libcurl multi handle and the thread that
-// moves its transfers.  Requests are set up on the main thread and handed
-// over whole; from then on only the client's thread touches them, until it
-// marks them done.  So the main thread never waits on the network and a
-// frame costs the same however many bytes are arriving: transfers progress
-// between frames, and the requests' stepped routines only look at the done
-// mark once a frame.  The thread starts with the first request and ends
-// with the process.
+// HttpClient — the process's one libcurl multi handle and the thread that
+// moves its transfers, shared by every client world.  A request is set up on
+// the thread of the world that makes it and handed over whole; from then on
+// only the client's thread touches it, until it marks it done.  The thread
+// knows no world: the done mark is how an outcome gets back, read by the
+// routine of the request on its own world's thread.  So no world waits on
+// the network and a frame costs the same however many bytes are arriving:
+// transfers progress between frames, and the requests' stepped routines only
+// look at the done mark once a frame.  The thread starts with the first
+// request and ends with the process.
 #pragma once
 
 #include "base/Bytes.h"
@@ -20,8 +22,8 @@
 namespace engine {
 
 // One transfer: its request and, once `done`, its outcome.  Before the
-// hand-over and after `done` it belongs to the main thread; in between to
-// the client's thread.
+// hand-over and after `done` it belongs to the thread of the world that made
+// it; in between to the client's thread.
 struct HttpTransfer {
     HttpTransfer();
     ~HttpTransfer();

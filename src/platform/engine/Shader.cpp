@@ -1,15 +1,21 @@
 // Shader — the registry of included shaders.
 #include "platform/engine/Shader.h"
 
+#include "base/World.h"
+
 #include <map>
 #include <stdexcept>
 
 namespace engine {
 namespace {
 
+// The included shaders of a client world.
+struct Included {
+    std::map<std::string, std::shared_ptr<Shader>, std::less<>> byName;
+};
+
 std::map<std::string, std::shared_ptr<Shader>, std::less<>>& included() {
-    static std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
-    return shaders;
+    return base::World::current().get<Included>().byName;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Shader — a named drawing program.  The shaders the program ships with are
-// "included": registered once by name, kept for the whole process and found
-// by name from then on.  Main thread only.
+// "included": registered once by name, kept for the whole client world and
+// found by name from then on.  The world's thread only.
 #pragma once
 
 #include "platform/engine/Object.h"

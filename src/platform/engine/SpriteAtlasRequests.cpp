@@ -1,6 +1,8 @@
 // SpriteAtlasRequests — the subscribed handlers.
 #include "platform/engine/SpriteAtlasRequests.h"
 
+#include "base/World.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -13,15 +15,13 @@ struct Subscription {
     SpriteAtlasRequests::Handler handler;
 };
 
+// The handlers of a client world.
 struct Handlers {
     std::vector<Subscription> subscribed;
     std::size_t nextToken = 1;
 };
 
-Handlers& handlers() {
-    static Handlers all;
-    return all;
-}
+Handlers& handlers() { return base::World::current().get<Handlers>(); }
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // needs a sprite atlas it does not hold (the UI toolkit, drawing a sprite
 // whose atlas is bound late) asks for it by name; the handlers the game has
 // subscribed load it, usually from a bundle, and hand it back through the
-// callback, with null when they cannot.  Main thread only.
+// callback, with null when they cannot.  Each client world has its own
+// handlers; its thread only.
 #pragma once
 
 #include "platform/engine/SpriteAtlas.h"

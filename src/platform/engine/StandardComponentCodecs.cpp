@@ -17,6 +17,8 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/StandardComponents.h"
 
+#include <mutex>
+
 namespace engine {
 namespace {
 
@@ -86,13 +88,17 @@ void readSpriteRenderer(SpriteRenderer& renderer, ComponentReader& in) {
 }  // namespace
 
 void registerStandardComponentCodecs() {
-    registerStandardComponents();
-    ComponentTypes::add<SpriteRenderer>("SpriteRenderer");
-    ComponentCodecs::add<ParticleSystem>("ParticleSystem", writeParticleSystem, readParticleSystem);
-    ComponentCodecs::add<BoxCollider>("BoxCollider", writeBoxCollider, readBoxCollider);
-    ComponentCodecs::add<SphereCollider>("SphereCollider", writeSphereCollider, readSphereCollider);
-    ComponentCodecs::add<Renderer>("Renderer", writeRenderer, readRenderer);
-    ComponentCodecs::add<SpriteRenderer>("SpriteRenderer", writeSpriteRenderer, readSpriteRenderer);
+    // Once per process: every engine of every world asks.
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        registerStandardComponents();
+        ComponentTypes::add<SpriteRenderer>("SpriteRenderer");
+        ComponentCodecs::add<ParticleSystem>("ParticleSystem", writeParticleSystem, readParticleSystem);
+        ComponentCodecs::add<BoxCollider>("BoxCollider", writeBoxCollider, readBoxCollider);
+        ComponentCodecs::add<SphereCollider>("SphereCollider", writeSphereCollider, readSphereCollider);
+        ComponentCodecs::add<Renderer>("Renderer", writeRenderer, readRenderer);
+        ComponentCodecs::add<SpriteRenderer>("SpriteRenderer", writeSpriteRenderer, readSpriteRenderer);
+    });
 }
 
 }  // namespace engine

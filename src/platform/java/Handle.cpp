@@ -7,11 +7,11 @@
 namespace java {
 
 Handle::Handle(std::string className)
-    : className_(std::move(className)), generation_(Registry::generation()), state_(State::Open) {
+    : className_(std::move(className)), side_(Registry::side()), state_(State::Open) {
     Registry::retain(className_);
 }
 
-Handle::Handle(const Handle& other) : className_(other.className_), generation_(other.generation_), state_(other.state_) {
+Handle::Handle(const Handle& other) : className_(other.className_), side_(other.side_), state_(other.state_) {
     if (valid()) Registry::retain(className_);
 }
 
@@ -21,7 +21,7 @@ Handle& Handle::operator=(const Handle& other) {
 }
 
 Handle::Handle(Handle&& other) noexcept
-    : className_(std::move(other.className_)), generation_(other.generation_), state_(other.state_) {
+    : className_(std::move(other.className_)), side_(other.side_), state_(other.state_) {
     other.state_ = State::Empty;
 }
 
@@ -29,7 +29,7 @@ Handle& Handle::operator=(Handle&& other) noexcept {
     if (this != &other) {
         release();
         className_ = std::move(other.className_);
-        generation_ = other.generation_;
+        side_ = other.side_;
         state_ = other.state_;
         other.state_ = State::Empty;
     }
@@ -38,12 +38,12 @@ Handle& Handle::operator=(Handle&& other) noexcept {
 
 Handle::~Handle() { release(); }
 
-bool Handle::valid() const noexcept { return state_ == State::Open && generation_ == Registry::generation(); }
+bool Handle::valid() const noexcept { return state_ == State::Open && side_ == Registry::currentSide(); }
 
 void Handle::release() noexcept {
     if (state_ != State::Open) return;
     state_ = State::Released;
-    Registry::drop(className_, generation_);
+    Registry::drop(className_, side_);
 }
 
 void Handle::check(const char* what) const {
@@ -54,9 +54,9 @@ void Handle::check(const char* what) const {
     case State::Released:
         throw JavaError(JavaError::Kind::InvalidHandle, subject + " of " + className_ + " used after release");
     case State::Open:
-        if (generation_ != Registry::generation())
+        if (side_ != Registry::currentSide())
             throw JavaError(JavaError::Kind::InvalidHandle,
-                            subject + " of " + className_ + " is outdated: the Java side was reset since it was made");
+                            subject + " of " + className_ + " is outdated: it was made for another client's Java side");
         return;
     }
 }

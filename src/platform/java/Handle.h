@@ -1,7 +1,8 @@
 // Handle — the reference part of a Class or Object handle: counted as open
 // in the Registry from creation until release() or destruction, like a JNI
 // global reference.  A copy is a reference of its own; a moved-from handle is
-// empty.  Handles made before Registry::reset() are outdated and refuse use.
+// empty.  A handle belongs to the Java side of the world it was made in: in
+// any other world it is outdated and refuses use.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ private:
     enum class State { Empty, Open, Released };
 
     std::string className_;
-    std::uint64_t generation_ = 0;
+    std::uint64_t side_ = 0;  // Registry::side() of the world it was made in
     State state_ = State::Empty;
 };
 

@@ -1,38 +1,60 @@
-// Registry — process-wide state of the simulated Java side.
+// Registry — the simulated Java side of each client world.
 #include "platform/java/Registry.h"
 
 #include "platform/java/JavaError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+
+#include "base/World.h"
 
 namespace java {
 namespace {
 
-struct State {
+// Numbers the Java sides of all worlds, so that a handle of one is never
+// taken for a handle of another.
+std::atomic<std::uint64_t> nextSide{1};
+
+}  // namespace
+
+struct Registry::State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State();
+
     std::map<std::string, std::shared_ptr<ClassDef>, std::less<>> classes;
     std::vector<Call> calls;
     Registry::Messenger messenger;
     Registry::CallListener listener;
     std::map<std::string, Value, std::less<>> answers;
     std::map<std::string, std::size_t, std::less<>> openHandles;
-    // Every object made, so that reset() can break cycles among their fields
-    // (Java objects may refer to each other; shared ownership alone would
-    // keep such rings alive forever).  Pruned of dead entries as it grows.
+    // Every object made, so that the end of the side can break cycles among
+    // their fields (Java objects may refer to each other; shared ownership
+    // alone would keep such rings alive forever).  Pruned of dead entries as
+    // it grows.
     std::vector<std::weak_ptr<Instance>> objects;
     std::size_t pruneAt = 64;
-    std::uint64_t generation = 1;
+    const std::uint64_t side = nextSide++;
     std::uint64_t nextObjectId = 1;
 };
 
-// Never destroyed: handles held in static storage of other files may be
-// released during exit, after this file's statics would be gone.
-State& state() {
-    static State* const instance = new State;
-    return *instance;
+Registry::State::~State() {
+    // Members may hold objects whose class is their own (a singleton in a
+    // static field) and objects may hold each other: clearing members and
+    // fields first breaks such cycles.
+    for (auto& [name, def] : classes) def->clear();
+    for (const auto& object : objects)
+        if (auto alive = object.lock()) clearFields(*alive);
 }
 
-}  // namespace
+Registry::State& Registry::state() { return base::World::current().get<State>(); }
+
+Registry::State* Registry::currentState() noexcept {
+    base::World* world = base::World::currentOrNull();
+    return world ? world->find<State>() : nullptr;
+}
 
 ClassDef& Registry::define(std::string_view className) {
     std::string name = javaClassName(className);
@@ -121,39 +143,30 @@ std::size_t Registry::openHandles(std::string_view className) {
     return it == open.end() ? 0 : it->second;
 }
 
-void Registry::reset() {
-    State& s = state();
-    // Members may hold objects whose class is their own (a singleton in a
-    // static field) and objects may hold each other: clearing members and
-    // fields first breaks such cycles.
-    for (auto& [name, def] : s.classes) def->clear();
-    for (const auto& object : s.objects)
-        if (auto alive = object.lock()) alive->clearFields();
-    s.objects.clear();
-    s.classes.clear();
-    s.calls.clear();
-    s.messenger = nullptr;
-    s.listener = nullptr;
-    s.answers.clear();
-    s.openHandles.clear();
-    ++s.generation;
-}
-
 void Registry::record(Call call) {
     State& s = state();
     s.calls.push_back(std::move(call));
     if (s.listener) s.listener(s.calls.back());
 }
 
-std::uint64_t Registry::generation() { return state().generation; }
+std::uint64_t Registry::side() { return state().side; }
+
+std::uint64_t Registry::currentSide() noexcept {
+    const State* s = currentState();
+    return s ? s->side : 0;
+}
+
+void Registry::clearFields(Instance& object) noexcept { object.clearFields(); }
 
 void Registry::retain(const std::string& className) { ++state().openHandles[className]; }
 
-void Registry::drop(const std::string& className, std::uint64_t generation) {
-    State& s = state();
-    if (generation != s.generation) return;
-    const auto it = s.openHandles.find(className);
-    if (it != s.openHandles.end() && it->second > 0 && --it->second == 0) s.openHandles.erase(it);
+void Registry::drop(const std::string& className, std::uint64_t side) noexcept {
+    // A handle released after its world's Java side ended, or in another
+    // world, has nothing left to count.
+    State* s = currentState();
+    if (!s || s->side != side) return;
+    const auto it = s->openHandles.find(className);
+    if (it != s->openHandles.end() && it->second > 0 && --it->second == 0) s->openHandles.erase(it);
 }
 
 }  // namespace java

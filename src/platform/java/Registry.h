@@ -1,12 +1,12 @@
-// Registry — the simulated Java side of the process: the classes defined in
-// C++, the record of every call made on them, the open handle count, and the
-// messenger through which Java code calls back into the host.
+// Registry — the simulated Java side of a client world: the classes defined
+// in C++, the record of every call made on them, the open handle count, and
+// the messenger through which Java code calls back into the host.
 //
 // Tests, and host code that stands in for the platform's Java side, define
 // classes with define(); host code reaches them through Class and Object
 // handles; tests read calls() to see what the host asked of Java, with every
-// argument's Java type.  reset() returns the side to empty (classes, record,
-// messenger, answers, listener) and invalidates every handle made before it.
+// argument's Java type.  Each world has a Java side of its own, empty when
+// it starts; a handle is valid only in the world it was made in.
 //
 // Answers are programmable by method name: setAnswer() makes every method of
 // that name answer the value from then on, and the simulated classes ask
@@ -16,8 +16,8 @@
 // name, a method name and one string.  Simulated classes make them with
 // sendMessage(); it is the host's job to install a messenger that hands them
 // to the engine's delivery to named scene objects (which runs them on the
-// main thread).  Like everything that touches the host, the registry is used
-// from the main thread only.
+// world's thread).  Like everything that touches the host, the registry is
+// used from the world's thread only.
 #pragma once
 
 #include "platform/java/Call.h"
@@ -50,7 +50,7 @@ public:
     // results of simulated methods.
     static std::shared_ptr<Instance> newInstance(std::string_view className);
 
-    // Every call, construction and field read since the last reset or clearCalls.
+    // Every call, construction and field read since the world started or clearCalls.
     static std::vector<Call> calls();
     // Those of them on members of this name.
     static std::vector<Call> callsTo(std::string_view name);
@@ -73,16 +73,24 @@ public:
     // Class and object handles to this class the host has not released.
     static std::size_t openHandles(std::string_view className);
 
-    static void reset();
-
 private:
     friend class ClassDef;
     friend class Handle;
 
+    // The Java side of a client world.
+    struct State;
+    static State& state();
+    // The side of the world this thread runs, if it has one; never makes one.
+    static State* currentState() noexcept;
+
     static void record(Call call);
-    static std::uint64_t generation();
+    // The number of this world's Java side, unique in the process; 0 when
+    // the thread runs no world or the world has no Java side (now).
+    static std::uint64_t side();
+    static std::uint64_t currentSide() noexcept;
     static void retain(const std::string& className);
-    static void drop(const std::string& className, std::uint64_t generation);
+    static void drop(const std::string& className, std::uint64_t side) noexcept;
+    static void clearFields(Instance& object) noexcept;
 };
 
 }  // namespace java

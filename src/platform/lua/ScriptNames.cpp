@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/World.h"
+
 #include "platform/engine/AssetBundle.h"
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AudioClip.h"
@@ -71,9 +73,9 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
 };
 
-// The records in order, with an index by name and one by type: every class
-// record of every environment asks for its type's name, and every
-// registration records its name, so neither walks the list.
+// The records of a client world in order, with an index by name and one by
+// type: every class record of every environment asks for its type's name,
+// and every registration records its name, so neither walks the list.
 class Records {
 public:
     Records() : all_(withEngineClasses()) { reindex(); }
@@ -118,10 +120,7 @@ private:
     std::unordered_map<std::type_index, std::size_t> byType_;
 };
 
-Records& records() {
-    static Records all;
-    return all;
-}
+Records& records() { return base::World::current().get<Records>(); }
 
 }  // namespace
 

@@ -1,12 +1,13 @@
-// ScriptNames — the script name of every host class, process-wide: the one
-// place a class is named for scripts is its registration (lua::Class), which
-// records the name here; the engine's classes are known
-// under "Engine." from the start.  Messages name a class by this name
+// ScriptNames — the script name of every host class, per client world: the
+// one place a class is named for scripts is its registration (lua::Class),
+// which records the name here; the engine's classes are known under
+// "Engine." from the start.  Messages name a class by this name
 // ("Engine.Transform expected"), and lookups of a class by name read it.
 //
 // A later registration of a type or a name replaces the earlier record (each
 // environment checks its own names when they are registered); what nameOf
-// and find return stays valid until the next record.  Main thread only.
+// and find return stays valid until the next record.  The world's thread
+// only; each world records the names its own environments register.
 #pragma once
 
 #include <string>

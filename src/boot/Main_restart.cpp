@@ -11,7 +11,6 @@
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/ui/ObjectFactory.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/TextInput.h"
@@ -85,7 +84,6 @@ void Main::executeRestart() {
     engine.destroy(object->getComponent<ObjectPoolManager>());
     ui::Tweens::update(engine.deltaTime());
     ui::Tweens::clean();
-    tween::TweenManager::clear();
     ui::TextInput::disposeCaret();
     ui::Stage::setRestarting(true);
     if (engine::SceneObject* driver = engine.find(ui::Stage::DriverObjectName)) engine.destroyImmediate(driver);

@@ -4,6 +4,8 @@
 // the new generation's timers and tweens run.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "RestartFixture.h"
 #include "platform/ui/Stage.h"
 
@@ -26,22 +28,33 @@ protected:
 
 TEST_F(RestartGeneration, TheOldTimersAndTweensEndAndTheNewOnesRun) {
     bootWithStage();
-    eval("UI.Timers.Add(0, 0, function() print('old timer') end)\n"
-         "UI.Tweens.To(0, 1, 100):OnUpdate(function() print('old tween') end)");
+    const char* const start = "UI.Timers.Add(0, 0, function() print('%s timer') end)\n"
+                              "UI.Tweens.To(0, 1, 100):OnUpdate(function() print('%s tween') end)\n"
+                              "local value = 0\n"
+                              "Engine.TweenManager.To(function() return value end, function(v) value = v end, 1, 100)\n"
+                              "    :OnUpdate(function() print('%s library tween') end)";
+    const auto startAll = [start](const std::string& generation) {
+        std::string code = start;
+        for (std::size_t at; (at = code.find("%s")) != std::string::npos;) code.replace(at, 2, generation);
+        eval(code);
+    };
+    startAll("old");
     frames(2);
     ASSERT_GE(console.count("old timer"), 1u);
     ASSERT_GE(console.count("old tween"), 1u);
+    ASSERT_GE(console.count("old library tween"), 1u);
 
     restart();
     console.clear();
-    eval("UI.Timers.Add(0, 0, function() print('new timer') end)\n"
-         "UI.Tweens.To(0, 1, 100):OnUpdate(function() print('new tween') end)");
+    startAll("new");
     frames(3);
 
     EXPECT_EQ(console.count("old timer"), 0u);
     EXPECT_EQ(console.count("old tween"), 0u);
+    EXPECT_EQ(console.count("old library tween"), 0u);
     EXPECT_EQ(console.count("new timer"), 3u);
     EXPECT_EQ(console.count("new tween"), 3u) << "the new generation's tweens keep updating";
+    EXPECT_EQ(console.count("new library tween"), 3u);
     EXPECT_EQ(console.count("environment was disposed"), 0u);
     EXPECT_EQ(console.count("failed"), 0u);
 }

@@ -56,6 +56,15 @@ void pushSlot(lua_State* L, ClassInfo& cls, ObjectSlot slot) {
         }
     }
     lua_pop(L, 1);
+    if (!coreOf(L).state) {
+        // The environment is closing: its finalizers see the objects scripts
+        // hold, and nil for one no box holds.  lua_close frees what the
+        // finalizers make without finalizing it, so a new box would never
+        // let go of its object.
+        lua_pop(L, 1);
+        lua_pushnil(L);
+        return;
+    }
     new (lua_newuserdata(L, sizeof(Box))) Box{&cls, std::move(slot)};
     pushRef(L, cls.metatable);
     lua_setmetatable(L, -2);

@@ -221,6 +221,30 @@ TEST_F(KCPClientTest, FramesRefusedByAFullSendWindowFollowInOrder) {
     EXPECT_EQ(client.pendingFrames(), 0u);
 }
 
+// Update reads acknowledgements after it hands on the held-back frames, so
+// the window reopens between two Updates with frames still held back.
+TEST_F(KCPClientTest, AFrameWrittenWhenTheWindowReopensWaitsBehindTheHeldBackOnes) {
+    KcpGameServer server({"127.0.0.1", 0, false, 1});
+    client.ConnectServer("127.0.0.1", server.port());
+    constexpr int kHeld = 40;
+    for (int i = 0; i < kHeld; ++i) client.WriteMessage(Bytes{1}, "n", i);
+    ASSERT_EQ(server.WaitForMessages(32, 5s).size(), 32u);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (client.conn()->waitingSegments() == 32 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+        client.Update();
+    }
+    ASSERT_LT(client.conn()->waitingSegments(), 32u);
+    ASSERT_EQ(client.pendingFrames(), static_cast<std::size_t>(kHeld - 32));
+
+    client.WriteMessage(Bytes{2}, "late", kHeld);
+    EXPECT_EQ(client.pendingFrames(), static_cast<std::size_t>(kHeld - 31));
+    while (client.pendingFrames() > 0 && std::chrono::steady_clock::now() < deadline) client.Update();
+    const std::vector<Record> got = server.WaitForMessages(kHeld + 1, 5s);
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(kHeld + 1));
+    for (int i = 0; i <= kHeld; ++i) EXPECT_EQ(got[i].reqId, i);
+}
+
 TEST_F(KCPClientTest, BeyondTheBoundAFrameIsDroppedWithAnErrorNamingIt) {
     std::size_t& bound = KCPClient::state().MaxPendingFrames;
     const std::size_t saved = std::exchange(bound, 3);

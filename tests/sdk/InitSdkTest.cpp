@@ -212,6 +212,7 @@ struct Keyboard {
     int screenHeight;
     int visibleHeight;  // the rectangle Java fills
     int expected;
+    ui::ScreenMatchMode match = ui::ScreenMatchMode::MatchWidth;  // design 750 x 1334
 };
 
 class InitSdkKeyboardTest : public InitSdkTest, public ::testing::WithParamInterface<Keyboard> {};
@@ -224,7 +225,7 @@ TEST_P(InitSdkKeyboardTest, IsTheCoveredScreenInUiRootUnits) {
                               KSFramework::BuildSettings::Get("PlayerFieldName")},
                              k.screenWidth, k.screenHeight);
     java::Registry::setAnswer("height", I(k.visibleHeight));
-    ui::Root::setContentScaleFactor(750, 1334, ui::ScreenMatchMode::MatchWidth);
+    ui::Root::setContentScaleFactor(750, 1334, k.match);
 
     EXPECT_EQ(run("return KSFramework.InitSdk.GetKeyboardHeight()").asInteger(), k.expected);
     EXPECT_EQ(calls("getWindowVisibleDisplayFrame").size(), 1u);
@@ -238,6 +239,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, InitSdkKeyboardTest,
                                            Keyboard{749, 1334, 934, 400},   // root 1335.78: the fraction is dropped
                                            Keyboard{750, 1334, 1334, 0},    // no keyboard
                                            Keyboard{1500, 2668, 1868, 400},  // a denser screen, same root
-                                           Keyboard{750, 0, 0, 0}));        // no screen height
+                                           Keyboard{750, 0, 0, 0},          // no screen height
+                                           // root 1334: the height scales less
+                                           Keyboard{2000, 2668, 1868, 400, ui::ScreenMatchMode::MatchWidthOrHeight},
+                                           // root 2668: the width scales less
+                                           Keyboard{750, 2668, 1868, 800, ui::ScreenMatchMode::MatchWidthOrHeight},
+                                           Keyboard{750, 2668, 1868, 400, ui::ScreenMatchMode::MatchHeight}));
 
 }  // namespace

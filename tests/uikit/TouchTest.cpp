@@ -1,8 +1,10 @@
 // TouchTest — headless touches on the stage: they bubble up the tree, find
 // objects at stage points through scrolling and scale, hold long presses,
-// pinch, and drag scroll panes and virtual lists.
+// pinch, and drag scroll panes and virtual lists; a table of touch steps
+// per gesture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,21 @@ std::shared_ptr<T> childOf(ui::Component& parent, const std::string& name, float
     child->setSize(w, h);
     parent.addChild(child);
     return child;
+}
+
+// One touch step at a stage point; a begin lands on the host.
+struct Step {
+    enum Kind { Begin, Move, End } kind;
+    int touch;
+    float x, y;
+};
+
+void run(ui::Object& host, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (step.kind == Step::Begin) ui::Input::touchBegin(host, step.touch, {step.x, step.y});
+        if (step.kind == Step::Move) ui::Input::touchMove(step.touch, {step.x, step.y});
+        if (step.kind == Step::End) ui::Input::touchEnd(step.touch, {step.x, step.y});
+    }
 }
 
 TEST_F(TouchTest, TouchesBubbleUpUntilAListenerStopsThem) {
@@ -112,6 +129,49 @@ TEST_F(TouchTest, ALongPressActsAfterItsTriggerAndRepeatsUntilReleased) {
     EXPECT_TRUE(seen.empty()) << "released before the trigger";
 }
 
+// Trigger 0.5 s, interval 0.25 s, hold range 50; frames of 0.05 s from the
+// press at the host's middle, a move to the right on one frame, release.
+struct LongPressCase {
+    const char* name;
+    bool once;
+    int moveFrame;  // -1: no move
+    float moveBy;
+    int frames;
+    std::vector<std::string> seen;
+};
+
+TEST_F(TouchTest, LongPressesByHoldMoveAndOnce) {
+    const std::vector<std::string> none;
+    const LongPressCase cases[] = {
+        {"held through two intervals", false, -1, 0, 24, {"onBegin", "onAction", "onAction", "onAction", "onEnd"}},
+        {"once", true, -1, 0, 24, {"onBegin", "onAction", "onEnd"}},
+        {"released before the trigger", false, -1, 0, 6, none},
+        {"moved out of range before the trigger", false, 4, 60, 24, none},
+        {"moved within range", false, 4, 40, 14, {"onBegin", "onAction", "onEnd"}},
+        {"moved out of range after it began", false, 12, 60, 24, {"onBegin", "onAction", "onEnd"}},
+    };
+    for (const LongPressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto panel = onRoot("Panel", 0, 0, 100, 100);
+        auto gesture = ui::LongPressGesture::attach(*panel);
+        gesture->trigger = 0.5f;
+        gesture->interval = 0.25f;
+        gesture->once = c.once;
+        std::vector<std::string> seen;
+        for (const char* type : {"onBegin", "onAction", "onEnd"})
+            gesture->listener(type)->add([&seen, type](ui::EventContext&) { seen.push_back(type); });
+        ui::Input::touchBegin(*panel, 0, {50, 50});
+        for (int frame = 0; frame < c.frames; ++frame) {
+            if (frame == c.moveFrame) ui::Input::touchMove(0, {50 + c.moveBy, 50});
+            engine.step(1.0 / 20);
+        }
+        ui::Input::touchEnd(0, {50, 50});
+        engine.step(1.0);
+        EXPECT_EQ(seen, c.seen);
+        panel->dispose();
+    }
+}
+
 TEST_F(TouchTest, APinchReportsItsScale) {
     auto map = onRoot("Map", 0, 0, 400, 400);
     auto gesture = ui::PinchGesture::attach(*map);
@@ -127,6 +187,49 @@ TEST_F(TouchTest, APinchReportsItsScale) {
     gesture.reset();
     ui::Input::pinch("Map", 0.5f);  // the gesture is gone: its listeners with it
     EXPECT_EQ(ends, 1);
+}
+
+// Events as "onAction <scale %> <delta %>".
+struct PinchCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> seen;
+};
+
+TEST_F(TouchTest, PinchesByTheirTwoTouches) {
+    using enum Step::Kind;
+    const PinchCase cases[] = {
+        {"apart", {{Begin, 0, 100, 200}, {Begin, 1, 200, 200}, {Move, 1, 300, 200}, {End, 1, 300, 200}},
+         {"onBegin", "onAction 200 100", "onEnd"}},
+        {"together, then apart",
+         {{Begin, 0, 100, 200}, {Begin, 1, 200, 200}, {Move, 1, 150, 200}, {Move, 1, 250, 200}, {End, 0, 100, 200}},
+         {"onBegin", "onAction 50 -50", "onAction 150 100", "onEnd"}},
+        {"one touch", {{Begin, 0, 100, 200}, {Move, 0, 300, 200}, {End, 0, 300, 200}}, {}},
+        {"a third touch is ignored",
+         {{Begin, 0, 100, 200}, {Begin, 1, 200, 200}, {Begin, 2, 300, 300}, {Move, 2, 0, 0}, {Move, 1, 300, 200},
+          {End, 2, 0, 0}, {End, 1, 300, 200}},
+         {"onBegin", "onAction 200 100", "onEnd"}},
+        {"a new pinch starts from scale 1",
+         {{Begin, 0, 100, 200}, {Begin, 1, 200, 200}, {Move, 1, 300, 200}, {End, 1, 300, 200}, {Begin, 1, 300, 200},
+          {Move, 1, 500, 200}},
+         {"onBegin", "onAction 200 100", "onEnd", "onBegin", "onAction 200 100"}},
+    };
+    for (const PinchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto map = onRoot("Map", 0, 0, 400, 400);
+        auto gesture = ui::PinchGesture::attach(*map);
+        std::vector<std::string> seen;
+        for (const char* type : {"onBegin", "onEnd"})
+            gesture->listener(type)->add([&seen, type](ui::EventContext&) { seen.push_back(type); });
+        gesture->listener("onAction")->add([&](ui::EventContext&) {
+            seen.push_back("onAction " + std::to_string(std::lround(gesture->scale() * 100)) + " " +
+                           std::to_string(std::lround(gesture->delta() * 100)));
+        });
+        run(*map, c.steps);
+        EXPECT_EQ(seen, c.seen);
+        ui::Input::clearTouches();
+        map->dispose();
+    }
 }
 
 TEST_F(TouchTest, DragsScrollAPaneWithinItsContent) {
@@ -147,6 +250,40 @@ TEST_F(TouchTest, DragsScrollAPaneWithinItsContent) {
     EXPECT_EQ(scroll.posY(), 50);
     EXPECT_NEAR(scroll.percY(), 1.0f / 3, 1e-5);
     EXPECT_THROW(scroll.scrollToView(*pane), std::invalid_argument);
+}
+
+// A vertical pane of 100 x 100 over content 250 high.
+struct DragCase {
+    const char* name;
+    bool touchEffect;
+    std::vector<Step> steps;
+    float posY;
+};
+
+TEST_F(TouchTest, DragsByTheTouchThatBeganThem) {
+    using enum Step::Kind;
+    const DragCase cases[] = {
+        {"one touch", true, {{Begin, 0, 50, 50}, {Move, 0, 60, 10}}, 40},
+        {"past the bottom", true, {{Begin, 0, 50, 90}, {Move, 0, 50, -500}}, 150},
+        {"back past the top", true, {{Begin, 0, 50, 50}, {Move, 0, 50, 0}, {Move, 0, 50, 100}}, 0},
+        {"a second touch does not take the drag over",
+         true, {{Begin, 0, 50, 50}, {Move, 0, 50, 30}, {Begin, 1, 50, 90}, {Move, 1, 50, 0}, {Move, 0, 50, 10}}, 40},
+        {"a new touch drags once the first ended",
+         true, {{Begin, 0, 50, 50}, {End, 0, 50, 50}, {Begin, 1, 50, 80}, {Move, 1, 50, 40}}, 40},
+        {"drags off", false, {{Begin, 0, 50, 50}, {Move, 0, 50, 10}}, 0},
+    };
+    for (const DragCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pane = onRoot("Bag", 0, 0, 100, 100);
+        for (int i = 0; i < 5; ++i) childOf(*pane, "row" + std::to_string(i), 0, i * 50.0f, 100, 50);
+        ui::ScrollPane& scroll = pane->setScrollPane(ui::ScrollType::Vertical);
+        scroll.touchEffect = c.touchEffect;
+        run(*pane, c.steps);
+        EXPECT_EQ(scroll.posY(), c.posY);
+        EXPECT_EQ(scroll.posX(), 0);
+        ui::Input::clearTouches();
+        pane->dispose();
+    }
 }
 
 TEST_F(TouchTest, AVirtualListMakesOnlyTheItemsItShows) {
@@ -172,6 +309,7 @@ TEST_F(TouchTest, AVirtualListMakesOnlyTheItemsItShows) {
     list->scrollToView(999);
     EXPECT_EQ(rendered.back(), 999);
     EXPECT_EQ(list->childIndexToItemIndex(static_cast<int>(list->numChildren()) - 1), 999);
+    EXPECT_EQ(list->childIndexToItemIndex(static_cast<int>(list->numChildren())), -1) << "one past the last child";
     EXPECT_EQ(list->itemIndexToChildIndex(5), -1);
     EXPECT_THROW(list->scrollToView(1000), std::out_of_range);
     list->setNumItems(2);

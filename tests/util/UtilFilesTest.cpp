@@ -157,6 +157,7 @@ TEST_F(UtilFiles, GetFileTextDecodesByByteOrderMark) {
         {"utf-16be", std::string("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9"},
         {"utf-16le pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
         {"utf-16le lone surrogate", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), "\xEF\xBF\xBD" "a"},
+        {"utf-16le lone low surrogates", std::string("\xFF\xFE\x00\xDC\x00\xDC", 6), "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"utf-16le odd byte", std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},
         {"utf-32le", std::string("\xFF\xFE\0\0\x00\xF6\x01\0", 8), "\xF0\x9F\x98\x80"},
         {"utf-32be", std::string("\0\0\xFE\xFF\0\0\0h", 8), "h"},

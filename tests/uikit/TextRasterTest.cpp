@@ -62,7 +62,9 @@ TEST(TextRasterTest, HugeTextRasterisesNoMoreThanItsBoxShows) {
     // Nothing painted outside the box.
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
-            if (x < 20 || x >= 120 || y < 20 || y >= 120) ASSERT_EQ(canvas.pixel(x, y).r, 0) << x << "," << y;
+            if (x < 20 || x >= 120 || y < 20 || y >= 120) {
+                ASSERT_EQ(canvas.pixel(x, y).r, 0) << x << "," << y;
+            }
 }
 
 TEST(TextRasterTest, TextTallerThanTheBoundIsDrawnAtTheBound) {

@@ -22,7 +22,7 @@ enum class Form { Text, Number, NotNegative, Whole, Count, Positive, Boolean, Co
 struct Rule {
     const char* attribute;
     Form form;
-    std::initializer_list<const char*> choices = {};
+    std::vector<std::string_view> choices = {};
 };
 
 using Rules = std::vector<Rule>;
@@ -137,6 +137,11 @@ private:
         throw std::invalid_argument("UI package \"" + package_ + "\": " + what);
     }
 
+    [[noreturn]] void refuse(const pugi::xml_node& element, const pugi::xml_node& component, const char* name,
+                             const std::string& expected) const {
+        fail(describe(element, component) + ": " + name + "=\"" + element.attribute(name).value() + "\" is not " + expected);
+    }
+
     static std::string describe(const pugi::xml_node& element, const pugi::xml_node& component) {
         std::string where = "<" + std::string(element.name()) + " name=\"" + element.attribute("name").value() + "\">";
         if (component != element) where += " in \"" + std::string(component.attribute("name").value()) + "\"";
@@ -144,7 +149,7 @@ private:
     }
 
     void checkComponent(const pugi::xml_node& item) {
-        checkAttributes(item, componentItemRules(item.attribute("extension").value()), item, item.attribute("name").value());
+        checkAttributes(item, componentItemRules(item.attribute("extension").value()), item, "");
         for (const pugi::xml_node child : item.children()) {
             if (child.type() != pugi::node_element) continue;
             const auto rules = elementRules().find(child.name());
@@ -165,12 +170,7 @@ private:
             if (rule == rules.end())
                 fail(describe(element, component) + ": " + attribute.name() + "=\"" + attribute.value() +
                      "\" is no attribute of a <" + element.name() + ">");
-            try {
-                checkValue(element, *rule, component, controller);
-            } catch (const std::invalid_argument& e) {
-                if (std::string_view(e.what()).starts_with("UI package")) throw;
-                fail(std::string(e.what()) + (component != element ? " in \"" + std::string(component.attribute("name").value()) + "\"" : ""));
-            }
+            checkValue(element, *rule, component, controller);
         }
     }
 
@@ -178,31 +178,42 @@ private:
                     const std::string& controllerName) {
         const char* name = rule.attribute;
         const std::string value = element.attribute(name).value();
-        const auto bad = [&](const std::string& expected) {
-            fail(describe(element, component) + ": " + name + "=\"" + value + "\" is not " + expected);
+        const auto bad = [&](const std::string& expected) { refuse(element, component, name, expected); };
+        // The value read as the toolkit reads it; its refusal is reworded here.
+        const auto read = [&](auto reader, const char* expected) {
+            try {
+                return reader();
+            } catch (const std::invalid_argument&) {
+                refuse(element, component, name, expected);
+            }
         };
+        const auto number = [&] { return read([&] { return attributes::number(element, name, 0); }, "a number"); };
+        const auto whole = [&] { return read([&] { return attributes::integer(element, name, 0); }, "a whole number"); };
         switch (rule.form) {
         case Form::Text: return;
-        case Form::Number: attributes::number(element, name, 0); return;
+        case Form::Number: number(); return;
         case Form::NotNegative:
-            if (attributes::number(element, name, 0) < 0) bad("zero or more");
+            if (number() < 0) bad("zero or more");
             return;
-        case Form::Whole: wholeInRange(element, rule, component); return;
+        case Form::Whole:
+            whole();
+            wholeInRange(element, rule, component);
+            return;
         case Form::Count:
-            if (attributes::integer(element, name, 0) < 0) bad("zero or more");
+            if (whole() < 0) bad("zero or more");
             return;
         case Form::Positive:
-            if (attributes::integer(element, name, 1) < 1) bad("a whole number of 1 or more");
+            if (whole() < 1) bad("a whole number of 1 or more");
             return;
-        case Form::Boolean: attributes::boolean(element, name, false); return;
-        case Form::Colour: attributes::color(element, name, Color{}); return;
+        case Form::Boolean: read([&] { return attributes::boolean(element, name, false); }, "true or false"); return;
+        case Form::Colour: read([&] { return attributes::color(element, name, Color{}); }, "a colour #rrggbb or #rrggbbaa"); return;
         case Form::Choice: {
             std::string listed;
-            for (const char* choice : rule.choices) {
+            for (const std::string_view choice : rule.choices) {
                 if (value == choice) return;
                 listed += (listed.empty() ? "" : ", ") + std::string(choice);
             }
-            bad("one of " + listed);
+            refuse(element, component, name, "one of " + listed);
         }
         case Form::Item:
             if (!itemNamed(value, element.name() == std::string_view("list"))) bad("an item of the package");
@@ -211,8 +222,7 @@ private:
             if (value.starts_with(kUrlScheme) && !itemNamed(value, true)) bad("an item of the package");
             return;
         case Form::Sound: {
-            const pugi::xml_node sound = itemAt(value);
-            if (!value.starts_with(kUrlScheme) || (ownUrl(value) && std::string_view(sound.name()) != "sound"))
+            if (!itemNamed(value, true) || (ownUrl(value) && std::string_view(itemAt(value).name()) != "sound"))
                 bad("the URL of a sound item");
             return;
         }

@@ -52,6 +52,8 @@ TEST_F(PackageCheckTest, RefusesEveryValueOfTheWrongFormNamingElementAndAttribut
         {packageWith("<list name=\"l\" item=\"ui://P/Nope\"/>"), "item=\"ui://P/Nope\" is not an item of the package"},
         {packageWith("<list name=\"l\" item=\"Row\"/>"), "item=\"Row\" is not an item of the package"},
         {packageWith("<loader name=\"l\" url=\"ui://P/nothing\"/>"), "url=\"ui://P/nothing\" is not an item"},
+        {packageWith("<loader name=\"l\" url=\"ui://P/click\"/>"), "url=\"ui://P/click\" is not an image or component item"},
+        {packageWith("<image name=\"i\" src=\"click\"/>"), "src=\"click\" is not an image or component item"},
         {packageWith("<button name=\"b\" sound=\"ui://P/logo\"/>"), "sound=\"ui://P/logo\" is not the URL of a sound item"},
         {packageWith("<button name=\"b\" sound=\"click\"/>"), "sound=\"click\" is not the URL of a sound item"},
         {packageWith("<button name=\"b\" popup=\"menu\"/>"), "popup=\"menu\" is not an object of \"Win\""},

@@ -5,7 +5,12 @@
 #include <string>
 
 #include "base/BuildSettings.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Root.h"
+#include "platform/ui/Stage.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextRaster.h"
 
 namespace {
@@ -84,6 +89,30 @@ TEST(TextRasterTest, TextOutsideTheCanvasRasterisesNothing) {
     EXPECT_EQ(ui::drawText(canvas, fontFile(), "far away", 30, kInk, ui::Align::Left, {60, 0, 100, 100}), 0u);
     EXPECT_EQ(ui::drawText(canvas, fontFile(), "empty box", 30, kInk, ui::Align::Left, {0, 0, 0, 50}), 0u);
     EXPECT_FALSE(inked(canvas));
+}
+
+TEST(TextRasterTest, TheStageShowsAHugeTextOnlyInsideItsBox) {
+    engine::Engine engine;
+    engine.settings().screenWidth = 120;
+    engine.settings().screenHeight = 90;
+    ui::Stage::instantiate();
+    ui::Root& root = ui::Stage::instance().root();
+    auto text = std::make_shared<ui::TextField>();
+    text->x = 10, text->y = 20, text->width = 50, text->height = 40;
+    text->fontSize = 100000;
+    text->color = kInk;
+    text->align = ui::Align::Center;
+    std::string blocks;
+    for (int i = 0; i < 201; ++i) blocks += "\u2588";  // full blocks: ink wherever the box falls
+    text->setText(blocks);
+    root.addChild(text);
+    const ui::Canvas picture = ui::Painter::render(root);
+    ASSERT_TRUE(inked(picture));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (x < 10 || x >= 60 || y < 20 || y >= 60) {
+                ASSERT_EQ(picture.pixel(x, y).r, 0) << x << "," << y;
+            }
 }
 
 }  // namespace

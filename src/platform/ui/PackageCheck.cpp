@@ -217,9 +217,11 @@ private:
         }
         case Form::Item:
             if (!itemNamed(value, element.name() == std::string_view("list"))) bad("an item of the package");
+            if (isSound(value)) bad("an image or component item: a sound is not shown");
             return;
         case Form::Shown:
             if (value.starts_with(kUrlScheme) && !itemNamed(value, true)) bad("an item of the package");
+            if (isSound(value)) bad("an image or component item: a sound is not shown");
             return;
         case Form::Sound: {
             if (!itemNamed(value, true) || (ownUrl(value) && std::string_view(itemAt(value).name()) != "sound"))
@@ -277,6 +279,8 @@ private:
             if (item.type() == pugi::node_element && name == item.attribute("name").value()) return item;
         return {};
     }
+
+    bool isSound(const std::string& reference) const { return std::string_view(itemAt(reference).name()) == "sound"; }
 
     // A list's item is a URL; elsewhere a name of this package or a URL.
     // A URL of another package is that package's to answer for at run time.

@@ -45,6 +45,8 @@ TEST_F(PackageCheckTest, RefusesEveryValueOfTheWrongFormNamingElementAndAttribut
         {packageWith("<controller name=\"c\" pages=\"a,b\" selected=\"2\"/>"), "selected=\"2\" is no index of its 2 pages"},
         {packageWith("<combo name=\"c\" items=\"a\" selected=\"1\"/>"), "selected=\"1\" is no index of its 1 items"},
         {packageWith("<movie name=\"m\" frames=\"-3\"/>"), "frames=\"-3\" is not a whole number of 1 or more"},
+        {packageWith("<movie name=\"m\" frame=\"9\" frames=\"4\"/>"), "frame=\"9\" is no index of its 4 frames"},
+        {packageWith("<movie name=\"m\" frame=\"0\" frames=\"x\"/>"), "frames=\"x\" is not a whole number"},
         {packageWith("<graph name=\"g\"/><transition name=\"t\" target=\"h\" property=\"x\"/>"),
          "<transition name=\"t\"> in \"Win\": target=\"h\" is not an object of \"Win\""},
         {packageWith("<transition name=\"t\" property=\"x\" duration=\"-1\"/>"), "duration=\"-1\" is not zero or more"},

@@ -52,8 +52,8 @@ const Rules kButtonOwn = join({kLabelOwn,
                                 {"selected", Form::Boolean},
                                 {"sound", Form::Sound},
                                 {"volume", Form::NotNegative},
-                                {"page", Form::Page},
                                 {"controller", Form::Controller},
+                                {"page", Form::Page},
                                 {"popup", Form::Child}}});
 const Rules kProgressOwn = {{"min", Form::Number}, {"max", Form::Number}, {"value", Form::Number}};
 const Rules kComboOwn = join({kLabelOwn, {{"items", Form::Text}, {"values", Form::Text}, {"selected", Form::Whole}}});
@@ -163,15 +163,14 @@ private:
     // `controller`: the controller a page attribute refers to.
     void checkAttributes(const pugi::xml_node& element, const Rules& rules, const pugi::xml_node& component,
                          const std::string& controller) {
-        for (const pugi::xml_attribute attribute : element.attributes()) {
-            const auto rule = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) {
-                return std::string_view(r.attribute) == attribute.name();
-            });
-            if (rule == rules.end())
+        for (const pugi::xml_attribute attribute : element.attributes())
+            if (std::none_of(rules.begin(), rules.end(),
+                             [&](const Rule& rule) { return std::string_view(rule.attribute) == attribute.name(); }))
                 fail(describe(element, component) + ": " + attribute.name() + "=\"" + attribute.value() +
                      "\" is no attribute of a <" + element.name() + ">");
-            checkValue(element, *rule, component, controller);
-        }
+        // In the order of the rules: a count is checked before an index into it.
+        for (const Rule& rule : rules)
+            if (element.attribute(rule.attribute)) checkValue(element, rule, component, controller);
     }
 
     void checkValue(const pugi::xml_node& element, const Rule& rule, const pugi::xml_node& component,
@@ -223,11 +222,9 @@ private:
             if (value.starts_with(kUrlScheme) && !itemNamed(value, true)) bad("an item of the package");
             if (isSound(value)) bad("an image or component item: a sound is not shown");
             return;
-        case Form::Sound: {
-            if (!itemNamed(value, true) || (ownUrl(value) && std::string_view(itemAt(value).name()) != "sound"))
-                bad("the URL of a sound item");
+        case Form::Sound:
+            if (!itemNamed(value, true) || (ownUrl(value) && !isSound(value))) bad("the URL of a sound item");
             return;
-        }
         case Form::Child:
             if (component == element || !childNamed(component, value)) bad("an object of \"" + std::string(component.attribute("name").value()) + "\"");
             return;
@@ -342,8 +339,8 @@ private:
         done_.insert(name);
     }
 
-    const std::string& package_;
-    const pugi::xml_node& root_;
+    const std::string package_;
+    const pugi::xml_node root_;
     std::set<std::string> done_;  // components whose contents hold no cycle
 };
 

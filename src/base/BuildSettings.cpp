@@ -45,6 +45,8 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {"MaxMatchSteps", "1000000"},
         {"MaxMatchDepth", "100000"},
         {"MaxMatchHeapBytes", "67108864"},
+        // The tallest pixel height the UI toolkit rasterises text at.
+        {"MaxTextPixelHeight", "1024"},
     };
     return table;
 }

@@ -17,6 +17,7 @@
 #include "pack/StagedDirectory.h"
 #include "pack/VideoLength.h"
 #include "platform/engine/AssetBundleManifest.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/BundleWriter.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/ImageCodec.h"
@@ -127,6 +128,17 @@ void checkCopied(const PackFile& file, const base::Bytes& bytes) {
 
 // ---- Bundles ----------------------------------------------------------------
 
+// Decodes an image or sound whole once, so that a damaged one is refused
+// now and not when a client first shows or plays it.
+void decodeWhole(const PackFile& file, const base::Bytes& bytes) {
+    try {
+        if (file.kind == PackFileKind::AudioClip) engine::AudioClip::decode(file.assetName, bytes);
+        else engine::image_codec::decode(bytes);
+    } catch (const engine::FormatError& damaged) {
+        throw PackError(file.path, "asset \"" + file.assetName + "\": " + damaged.what());
+    }
+}
+
 void addScripts(engine::BundleWriter& writer, const Bundle& bundle) {
     ScriptChecker checker;
     for (const PackFile& file : bundle.files) {
@@ -141,7 +153,7 @@ void addAtlas(engine::BundleWriter& writer, const Bundle& bundle) {
     const PackFile& image = bundle.files.at(1);
     const auto regions = readAtlasDescription(description.path, textOf(PackSource::read(description)));
     const base::Bytes imageBytes = PackSource::read(image);
-    adding(image.path, [&] { engine::image_codec::probe(imageBytes); });
+    decodeWhole(image, imageBytes);
     adding(description.path, [&] { writer.addSpriteAtlas(description.assetName, imageBytes, regions); });
 }
 
@@ -175,8 +187,14 @@ void addDirectory(engine::BundleWriter& writer, const Bundle& bundle) {
         const std::string stem = fs::path(file.path).stem().string();
         switch (file.kind) {
         case PackFileKind::Text: adding(file.path, [&] { writer.addText(file.assetName, bytes); }); break;
-        case PackFileKind::Texture: adding(file.path, [&] { writer.addTexture(file.assetName, bytes); }); break;
-        case PackFileKind::AudioClip: adding(file.path, [&] { writer.addAudioClip(file.assetName, bytes); }); break;
+        case PackFileKind::Texture:
+            decodeWhole(file, bytes);
+            adding(file.path, [&] { writer.addTexture(file.assetName, bytes); });
+            break;
+        case PackFileKind::AudioClip:
+            decodeWhole(file, bytes);
+            adding(file.path, [&] { writer.addAudioClip(file.assetName, bytes); });
+            break;
         case PackFileKind::Template: {
             const auto root = readTemplateDescription(file.path, stem, textOf(bytes), materials);
             adding(file.path, [&] { writer.addTemplate(file.assetName, *root); });

@@ -29,7 +29,7 @@ TEST_F(PackageTest, RejectsBrokenDescriptionsNamingTheFault) {
         {"<package name=\"P\"><image name=\"A\"/></package>", "names no texture"},
         {"<package name=\"P\"><component name=\"A\"><blob name=\"b\"/></component></package>", "is no kind of UI object"},
         {"<package name=\"P\"><component name=\"A\"><component name=\"b\" src=\"Z\"/></component></package>",
-         "src=\"Z\" is no item"},
+         "src=\"Z\" is not an item of the package"},
         {"<package name=\"P\"><component name=\"A\" extension=\"knob\"/></package>", "extension=\"knob\""},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectFactory.h"
+#include "platform/ui/PackageCheck.h"
 
 namespace ui {
 namespace {
@@ -32,26 +33,11 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The kinds a component's element may hold.
-bool knownChildKind(std::string_view kind) {
-    static constexpr std::string_view kinds[] = {"image",  "graph", "group",    "text",     "richtext",
-                                                 "input",  "loader", "list",    "movie",    "component",
-                                                 "button", "label", "progress", "slider",   "combo",
-                                                 "controller", "transition"};
-    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
-}
-
-void checkChildren(const std::string& package, const pugi::xml_node& component, const pugi::xml_node& root) {
-    for (const pugi::xml_node child : component.children()) {
-        if (child.type() != pugi::node_element) continue;
-        const std::string where = "<" + std::string(child.name()) + " name=\"" + child.attribute("name").value() +
-                                  "\"> in \"" + component.attribute("name").value() + "\"";
-        if (!knownChildKind(child.name())) invalid(package, where + " is no kind of UI object");
-        const std::string src = child.attribute("src").value();
-        if (!src.empty() && !src.starts_with(kUrlScheme) && !root.find_child_by_attribute("name", src.c_str()))
-            invalid(package, where + ": src=\"" + src + "\" is no item of the package");
-    }
-}
+// The component items being built now, outermost first: an item met again
+// contains itself through packages that cannot see each other's contents.
+struct Building {
+    std::vector<std::string> urls;
+};
 
 }  // namespace
 
@@ -72,6 +58,7 @@ std::unique_ptr<Package> Package::parse(std::string_view description, const Asse
                                     ">, not <package>");
     package->name_ = root.attribute("name").value();
     if (package->name_.empty()) throw std::invalid_argument("UI package description: <package> has no name");
+    checkDescription(package->name_, root);
 
     for (const pugi::xml_node node : root.children()) {
         if (node.type() != pugi::node_element) continue;
@@ -89,7 +76,6 @@ std::unique_ptr<Package> Package::parse(std::string_view description, const Asse
             if (!ObjectFactory::isComponentKind(item.extension))
                 invalid(package->name_, "component \"" + item.name + "\": extension=\"" + item.extension +
                                             "\" is none of button, label, progress, slider, combo");
-            checkChildren(package->name_, node, root);
         } else if (kind == "image" || kind == "sound") {
             const char* attribute = kind == "image" ? "texture" : "clip";
             const std::string asset = node.attribute(attribute).value();
@@ -209,6 +195,18 @@ std::shared_ptr<Object> Package::createObject(const PackageItem& item) {
         throw std::invalid_argument("\"" + item.url() + "\" is a sound, which is not shown");
     case PackageItem::Type::Component: break;
     }
+    std::vector<std::string>& building = base::World::current().get<Building>().urls;
+    const std::string url = item.url();
+    if (const auto found = std::find(building.begin(), building.end(), url); found != building.end()) {
+        std::string chain;
+        for (auto at = found; at != building.end(); ++at) chain += "\"" + *at + "\" contains ";
+        throw std::invalid_argument("component " + chain + "\"" + url + "\": a component cannot contain itself");
+    }
+    building.push_back(url);
+    struct Built {
+        std::vector<std::string>& urls;
+        ~Built() { urls.pop_back(); }
+    } built{building};
     std::shared_ptr<Component> component = ObjectFactory::newComponent(item);
     component->setName(item.name);
     component->constructFromResource(item);

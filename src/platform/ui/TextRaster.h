@@ -1,7 +1,11 @@
 // TextRaster — text drawn into a canvas with a TrueType font (loaded once
-// per file), left, centred or right within a box, vertically centred.
+// per file), left, centred or right within a box, vertically placed in it.
+// Glyphs are clipped to the box and the canvas; only the part of a glyph
+// that shows is rasterised, and no glyph is rasterised taller than the
+// build setting MaxTextPixelHeight (a taller text is drawn at that height).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/ui/Canvas.h"
@@ -14,8 +18,12 @@ struct TextBox {
     float x, y, width, height;
 };
 
-// Draws nothing when the font file cannot be read.
-void drawText(Canvas& canvas, const std::string& fontFile, const std::string& text, float pixelHeight, Color color,
-              Align align, const TextBox& box, VertAlign verticalAlign = VertAlign::Middle);
+// Draws nothing when the font file cannot be read.  Returns the number of
+// glyph pixels rasterised.
+std::size_t drawText(Canvas& canvas, const std::string& fontFile, const std::string& text, float pixelHeight,
+                     Color color, Align align, const TextBox& box, VertAlign verticalAlign = VertAlign::Middle);
+
+// The tallest pixel height glyphs are rasterised at (MaxTextPixelHeight).
+float maxTextPixelHeight();
 
 }  // namespace ui

@@ -1,7 +1,10 @@
 // TextRaster — text drawn into a canvas with a TrueType font (loaded once
 // per file), left, centred or right within a box, vertically centred.
+// Chosen code points may be drawn as images instead (a rich text's emoji).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/Canvas.h"
@@ -14,8 +17,16 @@ struct TextBox {
     float x, y, width, height;
 };
 
+// Code points shown as images: each takes a square cell as high as the
+// line, laid out like a glyph, which `draw` fills.
+struct InlineImages {
+    std::function<bool(std::uint32_t codePoint)> has;
+    std::function<void(std::uint32_t codePoint, const TextBox& cell)> draw;
+};
+
 // Draws nothing when the font file cannot be read.
 void drawText(Canvas& canvas, const std::string& fontFile, const std::string& text, float pixelHeight, Color color,
-              Align align, const TextBox& box, VertAlign verticalAlign = VertAlign::Middle);
+              Align align, const TextBox& box, VertAlign verticalAlign = VertAlign::Middle,
+              const InlineImages* images = nullptr);
 
 }  // namespace ui

@@ -16,12 +16,18 @@
 #include "platform/engine/BundleFormat.h"
 #include "platform/engine/Engine.h"
 #include "resources/KResourceModule.h"
+#include "resources/ScriptFiles.h"
 #include "util/Util.h"
 
 namespace fs = std::filesystem;
 
 namespace KSFramework {
 namespace {
+
+// The editor's script files, indexed by case-folded path.
+struct EditorScripts {
+    ScriptFiles files;
+};
 
 std::string text(const base::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -178,10 +184,10 @@ base::Bytes ResMgr::LoadInAppFileBytes(const std::string& relPath) {
 
 std::optional<base::Bytes> ResMgr::GetLuaFile(const std::string& relPath) {
     if (IsReadDirect()) {
-        const std::string path = "Product/Lua/" + relPath;
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec)) return std::nullopt;
-        return KResourceModule::ReadAllBytes(path);
+        // The editor runs on file systems that ignore case; so does its lookup.
+        const auto path = base::World::current().get<EditorScripts>().files.find("Product/Lua", relPath);
+        if (!path) return std::nullopt;
+        return KResourceModule::ReadAllBytes(path->string());
     }
     if (auto script = LoadLGameScript(relPath)) return script;
     // The binding layer asks for its utility module whether the game ships it or not.

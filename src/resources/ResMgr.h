@@ -128,7 +128,8 @@ public:
     static base::Bytes LoadInAppFileBytes(const std::string& relPath);
     // A Lua script by its lower-case relative path ("ui/login.lua").  Direct
     // mode: "Product/Lua/" + relPath under the working directory (the
-    // editor project), or nullopt when there is no such file.  Otherwise the
+    // editor project), whatever the letter case of the file's path
+    // (ScriptFiles), or nullopt when there is no such file.  Otherwise the
     // script bundle's copy, or an empty array (with the error
     // "Lua not found: " + relPath, except for the binding layer's own
     // utility module, build setting "LuaUtilityModulePath").

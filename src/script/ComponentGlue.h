@@ -5,7 +5,8 @@
 // run the routines the host hands them (ResMgr.LoadPrefab, DownloadImage,
 // UploadHead, NetworkManager.doPostHeadBit, ...) on any component.  The
 // routines themselves cross as Engine.Routine, started ones as
-// Engine.RoutineHandle.
+// Engine.RoutineHandle.  It also lets scripts add the engine components
+// that only scripts make (audio sources, video players) by name.
 #pragma once
 
 namespace lua {

@@ -51,6 +51,13 @@ Component* componentNamed(const SceneObject& object, const std::string& name) {
     return nullptr;
 }
 
+// By the type's name, as GetComponent finds it: "AudioSource" or "Engine.AudioSource".
+Component* addComponent(SceneObject& object, const std::string& typeName) {
+    constexpr std::string_view engineNames = "Engine.";
+    const std::string_view name = typeName;
+    return object.addComponent(name.starts_with(engineNames) ? name.substr(engineNames.size()) : name);
+}
+
 lua::Owned<SceneObject> makeSceneObject(const std::string& name) {
     SceneObject* made = Engine::current().createObject(name);
     return {std::static_pointer_cast<SceneObject>(made->shared_from_this())};
@@ -96,9 +103,7 @@ void registerSceneObject(lua::Env& env) {
         .method("GetComponents", [](const SceneObject& object, const std::string& name) {
             return componentsNamed(object, name);
         })
-        .method("AddComponent", [](SceneObject& object, const std::string& typeName) {
-            return object.addComponent(typeName);
-        });
+        .method("AddComponent", &addComponent);
 }
 
 void registerTransform(lua::Env& env) {

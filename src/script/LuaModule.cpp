@@ -9,6 +9,7 @@
 #include "platform/lua/ScriptCallback.h"
 #include "resources/ResMgr.h"
 #include "script/CustomLuaExtension.h"
+#include "script/ModuleNames.h"
 #include "script/XLuaEvent.h"
 #include "util/Util.h"
 
@@ -44,6 +45,7 @@ LuaModule& LuaModule::Instance() {
 std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
     auto env = std::make_unique<lua::Env>();
     env->addLoader(&LuaModule::CustomLoader);
+    FoldModuleNameCase(*env);
     {
         // What the registrations make stays for the environment's life.
         const lua::CollectorPause pause(*env);

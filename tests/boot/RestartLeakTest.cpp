@@ -25,8 +25,9 @@
 #include "platform/ui/Stage.h"
 #include "support/FrameWait.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the sanitizer's quarantine keeps freed memory resident
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizers' quarantine and shadow memory keep freed memory resident.
+constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
 #endif

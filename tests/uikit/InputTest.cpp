@@ -2,6 +2,8 @@
 // the input file's lines.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiKitFixture.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputPlayer.h"
@@ -65,6 +67,21 @@ TEST_F(InputTest, ScriptsClickAndTypeThroughUIInput) {
     EXPECT_THROW(eval("UI.Input.Click('BagWin/none')"), lua::Error);
 }
 
+TEST_F(InputTest, ScriptsChangeFocusAndPauseAndPressKeysThroughUIInput) {
+    eval("UI.Input.Focus(false); UI.Input.Pause(true); UI.Input.Key('escape')");
+    EXPECT_FALSE(engine.hasFocus());
+    EXPECT_TRUE(engine.isPaused());
+    // Down during the next frame only.
+    std::vector<bool> down;
+    const auto watch = [&] { engine.runNextFrame([&] { down.push_back(engine.keyDown(engine::EscapeKey)); }); };
+    watch();
+    engine.step(0.1);
+    watch();
+    engine.step(0.1);
+    EXPECT_EQ(down, (std::vector<bool>{true, false}));
+    EXPECT_THROW(eval("UI.Input.Key('space')"), lua::Error);
+}
+
 TEST_F(InputTest, InputFilesParseStepsAndRejectMalformedLines) {
     const auto script = ui::InputScript::parse(
         "# a comment\n\nframe 3 click BagWin/_btnClose\r\nframe 5 type \"say \\\"hi\\\"\" into BagWin/_name\n");
@@ -74,6 +91,14 @@ TEST_F(InputTest, InputFilesParseStepsAndRejectMalformedLines) {
     EXPECT_EQ(script.steps()[0].path, "BagWin/_btnClose");
     EXPECT_EQ(script.steps()[1].action, ui::InputStep::Action::Type);
     EXPECT_EQ(script.steps()[1].text, "say \"hi\"");
+    const auto events = ui::InputScript::parse("frame 1 focus false\nframe 2 pause true\nframe 3 key escape\n");
+    ASSERT_EQ(events.steps().size(), 3u);
+    EXPECT_EQ(events.steps()[0].action, ui::InputStep::Action::Focus);
+    EXPECT_FALSE(events.steps()[0].on);
+    EXPECT_EQ(events.steps()[1].action, ui::InputStep::Action::Pause);
+    EXPECT_TRUE(events.steps()[1].on);
+    EXPECT_EQ(events.steps()[2].action, ui::InputStep::Action::Key);
+    EXPECT_EQ(events.steps()[2].text, "escape");
     const struct {
         const char* text;
         const char* fault;
@@ -88,6 +113,10 @@ TEST_F(InputTest, InputFilesParseStepsAndRejectMalformedLines) {
                {"frame 2 type \"hi into A", "does not end"},
                {"frame 2 type \"hi\" onto A", "expected \"into\""},
                {"frame 2 click", "no UI path"},
+               {"frame 2 key space", "\"space\" is not a key (escape)"},
+               {"frame 2 focus maybe", "\"maybe\" is not true or false for focus"},
+               {"frame 2 pause", "\"\" is not true or false for pause"},
+               {"frame 2 pause true now", "unexpected text"},
                {"\nframe 2 click A B", "line 2: unexpected text"}};
     for (const auto& c : bad) {
         try {

@@ -25,7 +25,10 @@ void registerImageGlue(lua::Env& env) {
         .constructor<>()
         .property("color", &colorOf, &setColorOf)
         .method("SetTexture", &setTexture)
-        .method("SetSprite", &setSprite);
+        .method("SetSprite", &setSprite)
+        .method("SetSprite", [](Image& image, const std::string& atlasName, const std::string& spriteName) {
+            image.setSprite(atlasName, spriteName);
+        });
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DisplayObject.h"
 #include "platform/ui/Stage.h"
@@ -158,6 +159,15 @@ void Input::tap(float x, float y) {
             taker->click();
             return;
         }
+}
+
+void Input::focus(bool hasFocus) { engine::Engine::current().setFocus(hasFocus); }
+
+void Input::pause(bool paused) { engine::Engine::current().setPaused(paused); }
+
+void Input::key(std::string_view name) {
+    if (name != "escape") throw std::invalid_argument("\"" + std::string(name) + "\" is not a key (escape)");
+    engine::Engine::current().pressKey(engine::EscapeKey);
 }
 
 }  // namespace ui

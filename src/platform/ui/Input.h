@@ -7,7 +7,10 @@
 // Touches send events::TouchBegin, TouchMove and TouchEnd, bubbling from
 // the touched object up through its parents, each with an InputEvent at the
 // touch's stage point; moves and the end go to the object the touch began
-// on (or, once that is disposed, the nearest of its parents then).  Gestures and scroll panes listen to them.
+// on (or, once that is disposed, the nearest of its parents then).  Gestures
+// and scroll panes listen to them.
+//
+// The application's own events go to the engine: focus, pause and keys.
 #pragma once
 
 #include <string>
@@ -59,6 +62,14 @@ public:
     static void touchEnd(int touchId, engine::Vector2 at);
     // Forgets every touch down (a new stage).
     static void clearTouches();
+
+    // The application gains or loses focus, is paused or resumed: every
+    // component on an active object hears of it now.
+    static void focus(bool hasFocus);
+    static void pause(bool paused);
+    // The named key ("escape", which is also the device's back button) goes
+    // down in the next frame.  Throws std::invalid_argument for another name.
+    static void key(std::string_view name);
 };
 
 }  // namespace ui

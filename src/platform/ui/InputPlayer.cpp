@@ -29,6 +29,9 @@ std::string deliver(const InputStep& step) {
     case Action::Drag: Input::drag(step.path, step.a, step.b); return "dragged " + step.path;
     case Action::Pinch: Input::pinch(step.path, step.a); return "pinched " + step.path;
     case Action::Tap: Input::tap(step.a, step.b); return "tapped " + pointText(step.a, step.b);
+    case Action::Focus: Input::focus(step.on); return step.on ? "focus gained" : "focus lost";
+    case Action::Pause: Input::pause(step.on); return step.on ? "paused" : "resumed";
+    case Action::Key: Input::key(step.text); return "pressed key " + step.text;
     }
     return {};
 }

@@ -40,6 +40,12 @@ public:
             fail("\"" + std::string(text) + "\" is not a number for " + what);
         return value;
     }
+    bool flag(const char* what) {
+        const std::string_view text = word();
+        if (text == "true") return true;
+        if (text == "false") return false;
+        fail("\"" + std::string(text) + "\" is not true or false for " + what);
+    }
     std::string quoted() {
         skipSpaces();
         if (at_ >= line_.size() || line_[at_] != '"') fail("the text to type goes in double quotes");
@@ -90,6 +96,13 @@ InputScript InputScript::parse(std::string_view text) {
             step.action = Action::Tap;
             step.a = reader.number("x");
             step.b = reader.number("y");
+        } else if (action == "focus" || action == "pause") {
+            step.action = action == "focus" ? Action::Focus : Action::Pause;
+            step.on = reader.flag(action == "focus" ? "focus" : "pause");
+        } else if (action == "key") {
+            step.action = Action::Key;
+            step.text = std::string(reader.word());
+            if (step.text != "escape") reader.fail("\"" + step.text + "\" is not a key (escape)");
         } else {
             if (action == "click") step.action = Action::Click;
             else if (action == "press") step.action = Action::Press;
@@ -101,7 +114,7 @@ InputScript InputScript::parse(std::string_view text) {
                 step.text = reader.quoted();
                 reader.expect("into");
             } else {
-                reader.fail("\"" + std::string(action) + "\" is not click, type, press, release, drag, pinch or tap");
+                reader.fail("\"" + std::string(action) + "\" is not click, type, press, release, drag, pinch, tap, focus, pause or key");
             }
             step.path = std::string(reader.word());
             if (step.path.empty()) reader.fail("no UI path");

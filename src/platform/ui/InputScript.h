@@ -8,6 +8,9 @@
 //   frame 60 drag BagWin/_list 0 -300    (a touch moved by dx dy)
 //   frame 70 pinch MapWin/_map 1.5       (two touches spread to 1.5 times)
 //   frame 80 tap 375 600                 (a touch and a click at a stage point)
+//   frame 90 focus false                 (the application loses focus)
+//   frame 91 pause true                  (it is paused; false resumes it)
+//   frame 99 key escape                  (the back key goes down next frame)
 //
 // A step runs in the frame of that number (counted from 1).  Text is in
 // double quotes; \" and \\ stand for a quote and a backslash.
@@ -22,12 +25,13 @@
 namespace ui {
 
 struct InputStep {
-    enum class Action { Click, Type, Press, Release, Drag, Pinch, Tap };
+    enum class Action { Click, Type, Press, Release, Drag, Pinch, Tap, Focus, Pause, Key };
     std::size_t line = 0;
     std::uint64_t frame = 0;
     Action action = Action::Click;
     std::string path;
-    std::string text;
+    std::string text;  // type: the text; key: the key's name
+    bool on = false;   // focus: has focus; pause: paused
     float a = 0, b = 0;  // drag: dx, dy; pinch: the scale; tap: x, y
 };
 

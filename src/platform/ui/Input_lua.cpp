@@ -15,6 +15,7 @@ void press(const std::string& path) { Input::press(path); }
 void release(const std::string& path) { Input::release(path); }
 void drag(const std::string& path, float dx, float dy) { Input::drag(path, dx, dy); }
 void pinch(const std::string& path, float scale) { Input::pinch(path, scale); }
+void key(const std::string& name) { Input::key(name); }
 
 }  // namespace
 
@@ -27,7 +28,10 @@ void registerInputGlue(lua::Env& env) {
         .staticMethod("Release", &release)
         .staticMethod("Drag", &drag)
         .staticMethod("Pinch", &pinch)
-        .staticMethod("Tap", &Input::tap);
+        .staticMethod("Tap", &Input::tap)
+        .staticMethod("Focus", &Input::focus)
+        .staticMethod("Pause", &Input::pause)
+        .staticMethod("Key", &key);
 }
 
 }  // namespace ui

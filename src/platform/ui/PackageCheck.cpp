@@ -61,7 +61,7 @@ const Rules kComboOwn = join({kLabelOwn, {{"items", Form::Text}, {"values", Form
 const std::map<std::string_view, Rules>& elementRules() {
     static const std::map<std::string_view, Rules> rules = {
         {"graph", join({kObject, {{"shape", Form::Choice, {"rect", "ellipse"}}, {"color", Form::Colour}}})},
-        {"image", join({kObject, {{"color", Form::Colour}}})},
+        {"image", join({kObject, {{"color", Form::Colour}, {"atlas", Form::Text}, {"sprite", Form::Text}}})},
         {"text", kText},
         {"richtext", kText},
         {"input", join({kText, {{"prompt", Form::Text}}})},

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/ImageCodec.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Graph.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Loader.h"
+#include "platform/ui/Package.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Root.h"
 #include "platform/ui/ScrollPane.h"
 #include "platform/ui/TextInput.h"
@@ -75,6 +78,26 @@ engine::Rect wholeOf(const engine::Texture2D& texture) {
     return {0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())};
 }
 
+// The emoji of a rich text as images: the package image each one's URL
+// names, through the text's alpha.  A code point whose URL names no image
+// stays a glyph.
+InlineImages emojiImages(Canvas& canvas, const RichText& text, float alpha) {
+    const auto imageOf = [table = text.emojies](std::uint32_t codePoint) -> const engine::Texture2D* {
+        const auto found = table->find(codePoint);
+        if (found == table->end()) return nullptr;
+        const PackageItem* item = Package::getItemByURL(found->second.url);
+        return item && item->type == PackageItem::Type::Image ? item->texture.get() : nullptr;
+    };
+    return {[imageOf](std::uint32_t codePoint) { return imageOf(codePoint) != nullptr; },
+            [&canvas, imageOf, alpha](std::uint32_t codePoint, const TextBox& cell) {
+                const engine::Texture2D& texture = *imageOf(codePoint);
+                const Area area{static_cast<int>(std::lround(cell.x)), static_cast<int>(std::lround(cell.y)),
+                                static_cast<int>(std::lround(cell.x + cell.width)),
+                                static_cast<int>(std::lround(cell.y + cell.height))};
+                drawTexture(canvas, texture, wholeOf(texture), area, faded(Color{}, alpha));
+            }};
+}
+
 void paint(Canvas& canvas, const Object& object, const Placement& parent) {
     if (!object.visible || object.isDisposed()) return;
     const Placement at = parent.of(object);
@@ -90,9 +113,13 @@ void paint(Canvas& canvas, const Object& object, const Placement& parent) {
         const auto* input = dynamic_cast<const TextInput*>(field);
         const bool prompt = input && field->text().empty();
         const Color color = prompt ? Color{128, 128, 128, 255} : field->color;
+        const auto* rich = dynamic_cast<const RichText*>(field);
+        const std::optional<InlineImages> emoji =
+            rich && rich->emojies ? std::optional(emojiImages(canvas, *rich, at.alpha)) : std::nullopt;
         drawText(canvas, Fonts::resolve(field->font)->file, prompt ? input->promptText : field->text(),
                  field->fontSize * at.scaleY, faded(color, at.alpha), field->align,
-                 TextBox{at.x, at.y, object.width * at.scaleX, object.height * at.scaleY}, field->verticalAlign);
+                 TextBox{at.x, at.y, object.width * at.scaleX, object.height * at.scaleY}, field->verticalAlign,
+                 emoji ? &*emoji : nullptr);
     } else if (const auto* loader = dynamic_cast<const Loader*>(&object)) {
         if (const auto& texture = loader->texture())
             if (const engine::Texture2D* native = texture->nativeTexture())

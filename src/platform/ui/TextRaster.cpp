@@ -105,7 +105,8 @@ float maxTextPixelHeight() {
 }
 
 std::size_t drawText(Canvas& canvas, const std::string& fontFile, const std::string& text, float pixelHeight,
-                     Color color, Align align, const TextBox& box, VertAlign verticalAlign) {
+                     Color color, Align align, const TextBox& box, VertAlign verticalAlign,
+                     const InlineImages* images) {
     const LoadedFont& font = fontAt(fontFile);
     if (!font.ok || text.empty() || !(pixelHeight > 0)) return 0;
     const Clip clip = clipOf(canvas, box);
@@ -113,20 +114,27 @@ std::size_t drawText(Canvas& canvas, const std::string& fontFile, const std::str
     const float scale = stbtt_ScaleForPixelHeight(&font.info, std::min(pixelHeight, maxTextPixelHeight()));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);
+    const float lineHeight = (ascent - descent) * scale;
+    const std::vector<std::uint32_t> points = codePoints(text);
+    const auto isImage = [images](std::uint32_t c) { return images && images->has(c); };
     std::vector<int> glyphs;
-    for (const std::uint32_t c : codePoints(text)) glyphs.push_back(stbtt_FindGlyphIndex(&font.info, static_cast<int>(c)));
-    // Where each glyph's pen starts, then the whole advance.
+    for (const std::uint32_t c : points) glyphs.push_back(stbtt_FindGlyphIndex(&font.info, static_cast<int>(c)));
+    // Where each glyph's (or image's) pen starts, then the whole advance.
     std::vector<float> pens;
     float advance = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         pens.push_back(advance);
+        if (isImage(points[i])) {
+            advance += lineHeight;
+            continue;
+        }
         int width = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&font.info, glyphs[i], &width, &bearing);
         advance += width * scale;
-        if (i + 1 < glyphs.size()) advance += scale * stbtt_GetGlyphKernAdvance(&font.info, glyphs[i], glyphs[i + 1]);
+        if (i + 1 < glyphs.size() && !isImage(points[i + 1]))
+            advance += scale * stbtt_GetGlyphKernAdvance(&font.info, glyphs[i], glyphs[i + 1]);
     }
     const float startX = align == Align::Left ? box.x : align == Align::Center ? box.x + (box.width - advance) / 2 : box.x + box.width - advance;
-    const float lineHeight = (ascent - descent) * scale;
     const float room = box.height - lineHeight;
     const float top = verticalAlign == VertAlign::Top ? 0 : verticalAlign == VertAlign::Middle ? room / 2 : room;
     const float baseline = box.y + top + ascent * scale;
@@ -136,6 +144,10 @@ std::size_t drawText(Canvas& canvas, const std::string& fontFile, const std::str
     if (!baselineRow) return 0;
     std::size_t rasterised = 0;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (isImage(points[i])) {
+            images->draw(points[i], TextBox{startX + pens[i], box.y + top, lineHeight, lineHeight});
+            continue;
+        }
         const std::optional<int> penColumn = pixelAt(startX + pens[i]);
         if (!penColumn) continue;
         rasterised += drawGlyph(canvas, font.info, glyphs[i], scale, *penColumn, *baselineRow, clip, color);

@@ -1,34 +1,155 @@
-// Inspect — the file is stripped first, as the host does before it opens a
-// bundle, so escaped and plain bundles list alike; only the table is read.
+// Inspect — every file is stripped first, as the host does before it opens
+// a bundle, so escaped and plain bundles list alike; only tables are read.
+// Bundle files are named by the MD5 of their source directory, so a
+// directory's listing names them through the source tree's scan, which
+// gives each bundle the file name the pack gave it.
 #include "Inspect.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
+#include "Quantities.h"
+#include "pack/PackError.h"
+#include "pack/PackSource.h"
 #include "platform/engine/BundleFormat.h"
 #include "platform/engine/FormatError.h"
+#include "resources/KResourceModule.h"
 #include "util/Util.h"
 
 namespace kshost {
+namespace {
+
+namespace fs = std::filesystem;
+using KSFramework::PackSource;
+
+engine::BundleTable readTable(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+    base::Bytes bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) throw std::runtime_error("cannot read " + file.string() + " to its end");
+    const base::Bytes bundle = KSFramework::Util::Strip(std::move(bytes));
+    try {
+        return engine::parseBundle(bundle);
+    } catch (const engine::FormatError& e) {
+        throw std::runtime_error(file.string() + " is no bundle: " + e.what());
+    }
+}
+
+// Bundle file names (paths under Bundles/<platform>/) and the source
+// directories they were packed from.
+using SourceNames = std::map<std::string, std::string>;
+
+// The script bundle's name is fixed; an atlas is named by its own path.
+// Every other bundle needs the source tree.
+SourceNames namesFrom(const std::optional<PackSource>& tree) {
+    SourceNames names{{KSFramework::Util::MD5Path(PackSource::ScriptBundleName), std::string(PackSource::ScriptsDirectory) + "/"}};
+    if (!tree) return names;
+    for (const PackSource::Bundle& bundle : tree->bundles())
+        names[bundle.key] = bundle.kind == PackSource::BundleKind::Scripts ? bundle.directory + "/" : bundle.directory;
+    return names;
+}
+
+bool isMd5(const std::string& name) {
+    return name.size() == 32 && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+struct Row {
+    std::string source;  // "?" when unknown
+    std::size_t assets = 0;
+    std::uint64_t bytes = 0;
+    std::string file;  // under Bundles/<platform>/
+};
+
+std::vector<Row> rowsOf(const fs::path& platform, const SourceNames& names) {
+    std::vector<Row> rows;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(platform)) {
+        if (!entry.is_regular_file()) continue;
+        Row row;
+        row.file = entry.path().lexically_relative(platform).generic_string();
+        row.assets = readTable(entry.path()).entries.size();
+        row.bytes = entry.file_size();
+        if (row.file == platform.filename().string()) row.source = "(manifest)";
+        else if (const auto named = names.find(row.file); named != names.end()) row.source = named->second;
+        else row.source = isMd5(row.file) ? "?" : row.file;
+        rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return std::tie(a.source, a.file) < std::tie(b.source, b.file); });
+    return rows;
+}
+
+void printPlatform(const fs::path& platform, const SourceNames& names) {
+    const std::vector<Row> rows = rowsOf(platform, names);
+    std::size_t assets = 0, width = 0;
+    std::uint64_t bytes = 0;
+    for (const Row& row : rows) {
+        assets += row.assets;
+        bytes += row.bytes;
+        width = std::max(width, row.source.size());
+    }
+    std::cout << KSFramework::KResourceModule::BundlesDirName << "/" << platform.filename().string() << ": "
+              << counted(rows.size(), "bundle") << ", " << counted(assets, "asset") << ", " << sizeText(bytes) << '\n';
+    for (const Row& row : rows)
+        std::cout << "  " << std::left << std::setw(static_cast<int>(width)) << row.source << std::right << "  "
+                  << std::setw(10) << counted(row.assets, "asset") << "  " << std::setw(11) << sizeText(row.bytes)
+                  << "  " << row.file << '\n';
+}
+
+// The source tree given, else the one a game directory keeps beside its
+// in-app files (GAME/Product for GAME/app), when there is one.
+std::optional<PackSource> sourceTree(const InspectOptions& options, const fs::path& directory) {
+    if (options.source) return PackSource::scan(*options.source);
+    const fs::path beside = fs::weakly_canonical(fs::absolute(directory)).parent_path() / "Product";
+    if (!fs::is_directory(beside)) {
+        std::cout << "no source tree at " << beside.string()
+                  << ": bundles named by the MD5 of their source directory show as ? (give --source SRC)\n";
+        return std::nullopt;
+    }
+    try {
+        PackSource tree = PackSource::scan(beside);
+        std::cout << "source paths from " << beside.string() << '\n';
+        return tree;
+    } catch (const KSFramework::PackError& e) {
+        std::cout << "the source tree " << beside.string() << " cannot be read (" << e.what()
+                  << "): bundles named by the MD5 of their source directory show as ?\n";
+        return std::nullopt;
+    }
+}
+
+int inspectDirectory(const InspectOptions& options) {
+    const fs::path bundles = fs::path(options.path) / KSFramework::KResourceModule::BundlesDirName;
+    if (!fs::is_directory(bundles))
+        throw std::runtime_error(options.path + " is no in-app directory: it has no " +
+                                 std::string(KSFramework::KResourceModule::BundlesDirName) +
+                                 "/ folder (kshost pack SRC " + options.path + " makes one)");
+    const SourceNames names = namesFrom(sourceTree(options, options.path));
+    std::vector<fs::path> platforms;
+    for (const fs::directory_entry& entry : fs::directory_iterator(bundles))
+        if (entry.is_directory()) platforms.push_back(entry.path());
+    std::sort(platforms.begin(), platforms.end());
+    for (const fs::path& platform : platforms) printPlatform(platform, names);
+    return 0;
+}
+
+}  // namespace
 
 int runInspect(const InspectOptions& options) {
-    std::ifstream in(options.bundle, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + options.bundle + ": " + std::strerror(errno));
-    base::Bytes bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) throw std::runtime_error("cannot read " + options.bundle + " to its end");
-
-    const base::Bytes bundle = KSFramework::Util::Strip(std::move(bytes));
-    engine::BundleTable table;
-    try {
-        table = engine::parseBundle(bundle);
-    } catch (const engine::FormatError& e) {
-        throw std::runtime_error(options.bundle + " is no bundle: " + e.what());
-    }
-    std::cout << engine::bundleListing(table);
+    if (fs::is_directory(options.path)) return inspectDirectory(options);
+    if (options.source) throw UsageError("--source names the source tree of an in-app directory, not of a bundle file");
+    std::cout << engine::bundleListing(readTable(options.path));
     return 0;
 }
 

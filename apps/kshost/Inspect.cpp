@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Quantities.h"
+#include "base/Text.h"
 #include "pack/PackError.h"
 #include "pack/PackSource.h"
 #include "platform/engine/BundleFormat.h"
@@ -66,12 +67,23 @@ bool isMd5(const std::string& name) {
            });
 }
 
+constexpr const char* kManifest = "(manifest)";
+constexpr const char* kUnknown = "?";
+
 struct Row {
-    std::string source;  // "?" when unknown
+    std::string source;  // kManifest, kUnknown or the source path
     std::size_t assets = 0;
     std::uint64_t bytes = 0;
     std::string file;  // under Bundles/<platform>/
 };
+
+// The manifest first, then the source paths as a reader looks them up (in
+// any letter case), then the bundles of unknown source by file name.
+bool listedBefore(const Row& a, const Row& b) {
+    const auto rank = [](const Row& row) { return row.source == kManifest ? 0 : row.source == kUnknown ? 2 : 1; };
+    const auto key = [](const Row& row) { return base::lowerCase(row.source); };
+    return std::tuple(rank(a), key(a), a.file) < std::tuple(rank(b), key(b), b.file);
+}
 
 std::vector<Row> rowsOf(const fs::path& platform, const SourceNames& names) {
     std::vector<Row> rows;
@@ -81,13 +93,12 @@ std::vector<Row> rowsOf(const fs::path& platform, const SourceNames& names) {
         row.file = entry.path().lexically_relative(platform).generic_string();
         row.assets = readTable(entry.path()).entries.size();
         row.bytes = entry.file_size();
-        if (row.file == platform.filename().string()) row.source = "(manifest)";
+        if (row.file == platform.filename().string()) row.source = kManifest;
         else if (const auto named = names.find(row.file); named != names.end()) row.source = named->second;
-        else row.source = isMd5(row.file) ? "?" : row.file;
+        else row.source = isMd5(row.file) ? kUnknown : row.file;
         rows.push_back(std::move(row));
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const Row& a, const Row& b) { return std::tie(a.source, a.file) < std::tie(b.source, b.file); });
+    std::sort(rows.begin(), rows.end(), listedBefore);
     return rows;
 }
 
@@ -101,11 +112,11 @@ void printPlatform(const fs::path& platform, const SourceNames& names) {
         width = std::max(width, row.source.size());
     }
     std::cout << KSFramework::KResourceModule::BundlesDirName << "/" << platform.filename().string() << ": "
-              << counted(rows.size(), "bundle") << ", " << counted(assets, "asset") << ", " << sizeText(bytes) << '\n';
+              << counted(rows.size(), "bundle file") << ", " << counted(assets, "asset") << ", " << sizeText(bytes) << '\n';
     for (const Row& row : rows)
-        std::cout << "  " << std::left << std::setw(static_cast<int>(width)) << row.source << std::right << "  "
-                  << std::setw(10) << counted(row.assets, "asset") << "  " << std::setw(11) << sizeText(row.bytes)
-                  << "  " << row.file << '\n';
+        std::cout << "  " << std::left << std::setw(static_cast<int>(width)) << row.source << "  " << std::setw(10)
+                  << counted(row.assets, "asset") << std::right << std::setw(11) << sizeText(row.bytes) << "  "
+                  << row.file << '\n';
 }
 
 // The source tree given, else the one a game directory keeps beside its
@@ -130,11 +141,16 @@ std::optional<PackSource> sourceTree(const InspectOptions& options, const fs::pa
 }
 
 int inspectDirectory(const InspectOptions& options) {
-    const fs::path bundles = fs::path(options.path) / KSFramework::KResourceModule::BundlesDirName;
-    if (!fs::is_directory(bundles))
-        throw std::runtime_error(options.path + " is no in-app directory: it has no " +
-                                 std::string(KSFramework::KResourceModule::BundlesDirName) +
-                                 "/ folder (kshost pack SRC " + options.path + " makes one)");
+    const std::string bundlesName(KSFramework::KResourceModule::BundlesDirName);
+    const fs::path directory(options.path);
+    if (!fs::is_directory(directory / bundlesName)) {
+        // A game directory keeps its in-app files in app/.
+        const std::string hint = fs::is_directory(directory / "app" / bundlesName)
+                                     ? "; its app/ folder is one"
+                                     : " (kshost pack SRC " + options.path + " makes one)";
+        throw std::runtime_error(options.path + " is no in-app directory: it has no " + bundlesName + "/ folder" + hint);
+    }
+    const fs::path bundles = directory / bundlesName;
     const SourceNames names = namesFrom(sourceTree(options, options.path));
     std::vector<fs::path> platforms;
     for (const fs::directory_entry& entry : fs::directory_iterator(bundles))

@@ -23,6 +23,9 @@ std::uint64_t parseCount(const std::string& option, const std::string& text) {
     return *count;
 }
 
+// More is a slip of the keyboard rather than a rate a game runs at.
+constexpr int kMaxFps = 1000;
+
 int parseFps(const std::string& text) {
     const auto fps = wholeNumber(text);
     if (!fps || *fps == 0 || *fps > static_cast<std::uint64_t>(kMaxFps))

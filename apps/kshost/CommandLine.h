@@ -73,9 +73,6 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// The highest --fps.
-inline constexpr int kMaxFps = 1000;
-
 // Throws std::invalid_argument with a message fit for the user.
 Command parseCommandLine(const std::vector<std::string>& args);
 

@@ -54,10 +54,11 @@ using SourceNames = std::map<std::string, std::string>;
 // The script bundle's name is fixed; an atlas is named by its own path.
 // Every other bundle needs the source tree.
 SourceNames namesFrom(const std::optional<PackSource>& tree) {
-    SourceNames names{{KSFramework::Util::MD5Path(PackSource::ScriptBundleName), std::string(PackSource::ScriptsDirectory) + "/"}};
+    const std::string scripts = std::string(PackSource::ScriptsDirectory) + "/";
+    SourceNames names{{KSFramework::Util::MD5Path(PackSource::ScriptBundleName), scripts}};
     if (!tree) return names;
     for (const PackSource::Bundle& bundle : tree->bundles())
-        names[bundle.key] = bundle.kind == PackSource::BundleKind::Scripts ? bundle.directory + "/" : bundle.directory;
+        names[bundle.key] = bundle.kind == PackSource::BundleKind::Scripts ? scripts : bundle.directory;
     return names;
 }
 
@@ -112,7 +113,8 @@ void printPlatform(const fs::path& platform, const SourceNames& names) {
         width = std::max(width, row.source.size());
     }
     std::cout << KSFramework::KResourceModule::BundlesDirName << "/" << platform.filename().string() << ": "
-              << counted(rows.size(), "bundle file") << ", " << counted(assets, "asset") << ", " << sizeText(bytes) << '\n';
+              << counted(rows.size(), "bundle file") << ", " << counted(assets, "asset") << ", " << sizeText(bytes)
+              << '\n';
     for (const Row& row : rows)
         std::cout << "  " << std::left << std::setw(static_cast<int>(width)) << row.source << "  " << std::setw(10)
                   << counted(row.assets, "asset") << std::right << std::setw(11) << sizeText(row.bytes) << "  "
@@ -122,7 +124,16 @@ void printPlatform(const fs::path& platform, const SourceNames& names) {
 // The source tree given, else the one a game directory keeps beside its
 // in-app files (GAME/Product for GAME/app), when there is one.
 std::optional<PackSource> sourceTree(const InspectOptions& options, const fs::path& directory) {
-    if (options.source) return PackSource::scan(*options.source);
+    if (options.source) {
+        try {
+            PackSource tree = PackSource::scan(*options.source);
+            std::cout << "source paths from " << *options.source << '\n';
+            return tree;
+        } catch (const KSFramework::PackError& e) {
+            throw std::runtime_error("--source " + *options.source +
+                                     " is no source tree to name the bundles by: " + e.what());
+        }
+    }
     const fs::path beside = fs::weakly_canonical(fs::absolute(directory)).parent_path() / "Product";
     if (!fs::is_directory(beside)) {
         std::cout << "no source tree at " << beside.string()
@@ -143,14 +154,14 @@ std::optional<PackSource> sourceTree(const InspectOptions& options, const fs::pa
 int inspectDirectory(const InspectOptions& options) {
     const std::string bundlesName(KSFramework::KResourceModule::BundlesDirName);
     const fs::path directory(options.path);
-    if (!fs::is_directory(directory / bundlesName)) {
+    const fs::path bundles = directory / bundlesName;
+    if (!fs::is_directory(bundles)) {
         // A game directory keeps its in-app files in app/.
         const std::string hint = fs::is_directory(directory / "app" / bundlesName)
                                      ? "; its app/ folder is one"
                                      : " (kshost pack SRC " + options.path + " makes one)";
         throw std::runtime_error(options.path + " is no in-app directory: it has no " + bundlesName + "/ folder" + hint);
     }
-    const fs::path bundles = directory / bundlesName;
     const SourceNames names = namesFrom(sourceTree(options, options.path));
     std::vector<fs::path> platforms;
     for (const fs::directory_entry& entry : fs::directory_iterator(bundles))

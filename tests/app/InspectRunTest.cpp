@@ -43,7 +43,8 @@ std::map<std::string, Listed> rowsOf(const std::string& listing) {
 std::string sizeOf(const fs::path& file) {
     const auto bytes = fs::file_size(file);
     char text[32];
-    if (bytes < 1024) std::snprintf(text, sizeof text, "%ju %s", static_cast<std::uintmax_t>(bytes), bytes == 1 ? "byte" : "bytes");
+    if (bytes < 1024)
+        std::snprintf(text, sizeof text, "%ju %s", static_cast<std::uintmax_t>(bytes), bytes == 1 ? "byte" : "bytes");
     else std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / 1024);
     return text;
 }

@@ -9,12 +9,29 @@ namespace kshost {
 namespace {
 
 // Decimal digits only: no sign, no white space, nothing past 2^64 - 1.
-std::uint64_t parseCount(const std::string& option, const std::string& text) {
+std::optional<std::uint64_t> wholeNumber(const std::string& text) {
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || text[0] < '0' || text[0] > '9' || error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(option + " takes a whole number of frames, not \"" + text + "\"");
+        return std::nullopt;
     return value;
+}
+
+std::uint64_t parseCount(const std::string& option, const std::string& text) {
+    const auto count = wholeNumber(text);
+    if (!count) throw std::invalid_argument(option + " takes a whole number of frames, not \"" + text + "\"");
+    return *count;
+}
+
+// More is a slip of the keyboard rather than a rate a game runs at.
+constexpr int kMaxFps = 1000;
+
+int parseFps(const std::string& text) {
+    const auto fps = wholeNumber(text);
+    if (!fps || *fps == 0 || *fps > static_cast<std::uint64_t>(kMaxFps))
+        throw std::invalid_argument("--fps takes a whole number of frames a second from 1 to " +
+                                    std::to_string(kMaxFps) + ", not \"" + text + "\"");
+    return static_cast<int>(*fps);
 }
 
 // The arguments after the command word, one at a time.
@@ -58,6 +75,8 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--data") run.data = args.value();
         else if (arg == "--frames") run.frames = parseCount(arg, args.value());
         else if (arg == "--fast") run.fast = true;
+        else if (arg == "--fps") run.fps = parseFps(args.value());
+        else if (arg == "--allow-errors") run.allowErrors = true;
         else if (arg == "--input") run.input = args.value();
         else if (arg == "--ui-dump") run.uiDump = true;
         else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(args.value()));
@@ -103,11 +122,12 @@ InspectOptions parseInspect(Arguments args) {
     InspectOptions inspect;
     while (args.next()) {
         const std::string& arg = args.current();
-        if (arg.starts_with("-")) unknownOption(arg);
-        else if (inspect.bundle.empty()) inspect.bundle = arg;
-        else throw std::invalid_argument("inspect takes one bundle file, got another: \"" + arg + "\"");
+        if (arg == "--source") inspect.source = args.value();
+        else if (arg.starts_with("-")) unknownOption(arg);
+        else if (inspect.path.empty()) inspect.path = arg;
+        else throw std::invalid_argument("inspect takes one bundle file or in-app directory, got another: \"" + arg + "\"");
     }
-    if (inspect.bundle.empty()) throw std::invalid_argument("inspect needs a bundle file");
+    if (inspect.path.empty()) throw std::invalid_argument("inspect needs a bundle file or an in-app directory");
     return inspect;
 }
 
@@ -127,12 +147,12 @@ ApiOptions parseApi(Arguments args) {
 }  // namespace
 
 const char* usage() {
-    return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fast]\n"
-           "                  [--audio-out FILE.wav] [--java FILE] [--java-log FILE]\n"
+    return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fps N]\n"
+           "                  [--fast] [--allow-errors] [--audio-out FILE.wav] [--java FILE] [--java-log FILE]\n"
            "                  [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
            "       kshost demo [--out DIR] [--game DIR]\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
-           "       kshost inspect BUNDLE\n"
+           "       kshost inspect BUNDLE | DIR [--source SRC]\n"
            "       kshost api --list | --luals DIR\n"
            "       kshost --help\n"
            "\n"
@@ -144,11 +164,22 @@ const char* usage() {
            "  --editor       run as the editor, building for the --platform target; scripts are read\n"
            "                 from GAME/Product/Lua\n"
            "  --dev          a development build\n"
-           "  --data DIR     the per-user document directory (default: one per game under the user's\n"
-           "                 data directory); the engine's cache is DIR/cache\n"
+           "  --data DIR     the per-user document directory, relative to the working directory like\n"
+           "                 every path option (default: $XDG_DATA_HOME/kshost/NAME, else\n"
+           "                 $HOME/.local/share/kshost/NAME, else kshost-data/NAME in the temporary\n"
+           "                 directory; NAME is the game directory's name); the engine's cache is\n"
+           "                 DIR/cache\n"
            "  --frames N     stop after N frames (default: until the game quits, a script calls\n"
            "                 os.exit, or SIGINT/SIGTERM; every end writes the run's outputs)\n"
-           "  --fast         run frames as fast as possible instead of at the target frame rate\n"
+           "  --fps N        run at N frames a second, 1 to 1000, from the first frame on (default:\n"
+           "                 30, the rate the boot sets); with --fast each frame still advances the\n"
+           "                 game's clock by 1/N s\n"
+           "  --fast         run frames as fast as possible instead of at the frame rate\n"
+           "  --allow-errors exit 0 after script errors; without it a run in which a script failed (an\n"
+           "                 error in a behaviour's Start or Update, a failed require, a failing callback\n"
+           "                 or finalizer: each logged with its Lua stack traceback) goes on to its end,\n"
+           "                 then exits 1 with the last line \"kshost: N script errors; the first:\n"
+           "                 MESSAGE\"; the status a script gives os.exit wins over that\n"
            "  --audio-out FILE.wav\n"
            "                 write everything the game played, mixed, as a 16-bit PCM stereo 44,100 Hz\n"
            "                 WAV file (complete when the run ends)\n"
@@ -158,10 +189,12 @@ const char* usage() {
            "                 class, method, Java signature and each argument's Java type and value\n"
            "                 (credentials masked)\n"
            "  --input FILE   deliver the clicks and typing of FILE to the UI (docs/ui-input.md);\n"
-           "                 a step that finds no target is an error and the exit code is 1\n"
+           "                 a step that finds no target is an error and the exit code is 1; a step\n"
+           "                 at a frame past --frames is a usage error\n"
            "  --ui-dump      print the UI tree (windows, objects, places, sizes, texts) after the last frame\n"
            "  --screenshot FRAME:FILE.png\n"
-           "                 write the UI stage as drawn at the end of frame FRAME to FILE.png (repeatable)\n"
+           "                 write the UI stage as drawn at the end of frame FRAME to FILE.png\n"
+           "                 (repeatable); a FRAME past --frames is a usage error\n"
            "\n"
            "  demo           run the sample game end to end against servers the program starts on\n"
            "                 loopback: version 1 boots, its hot-update script downloads version 2 over\n"
@@ -181,6 +214,10 @@ const char* usage() {
            "  --escape       pass every bundle file through the escape transform\n"
            "\n"
            "  inspect BUNDLE list the assets of a bundle file (plain or escaped) with kinds and sizes\n"
+           "  inspect DIR    list the bundles of the in-app directory DIR (a pack's OUT, such as GAME/app)\n"
+           "                 by the source path each was packed from, with asset counts and file sizes\n"
+           "  --source SRC   the source tree that names DIR's bundles (default: GAME/Product beside\n"
+           "                 GAME/app); without one, bundles named by an MD5 show as ?\n"
            "\n"
            "  api --list     print the script API: every class scripts can reach, with its base and its\n"
            "                 members (kind, parameter and result types, one line per overload), sorted\n"
@@ -189,8 +226,9 @@ const char* usage() {
            "                 namespace root (KSFramework.lua, Engine.lua, UI.lua, ...), for completion\n"
            "                 and type checks in a game team's editor\n"
            "\n"
-           "exit status: 0 done (or the status a script gave os.exit), 1 an error (a failed boot\n"
-           "included), 2 a usage error\n";
+           "exit status: 0 done (or the status a script gave os.exit), 1 an error (a failed boot, script\n"
+           "errors without --allow-errors, a failed --input step), 2 a usage error (options that\n"
+           "contradict each other or the files they name included)\n";
 }
 
 Command parseCommandLine(const std::vector<std::string>& args) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct RunOptions {
     std::optional<std::string> data;  // the document directory
     std::uint64_t frames = 0;         // 0: until a quit request
     bool fast = false;                // frames as fast as possible instead of paced
+    std::optional<int> fps;           // the frame rate of the run; unset: the one the boot sets
+    bool allowErrors = false;         // script errors leave the exit status alone
     std::optional<std::string> audioOut;  // the WAV file the run's mixed sound goes to
     std::optional<std::string> java;     // a Java scenario: answers and deliveries by frame
     std::optional<std::string> javaLog;  // where to write every Java call, one per line
@@ -39,7 +42,8 @@ struct PackOptions {
 };
 
 struct InspectOptions {
-    std::string bundle;  // a bundle file, plain or escaped
+    std::string path;                   // a bundle file (plain or escaped) or an in-app directory
+    std::optional<std::string> source;  // the directory's source tree (default: GAME/Product beside GAME/app)
 };
 
 // Exactly one of the two is asked for.
@@ -60,6 +64,13 @@ struct Command {
     PackOptions pack;
     InspectOptions inspect;
     ApiOptions api;
+};
+
+// Options that contradict each other or what a file they name holds, found
+// once the files are read; the program exits with its usage-error status.
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
 };
 
 // Throws std::invalid_argument with a message fit for the user.

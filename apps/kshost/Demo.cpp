@@ -33,6 +33,8 @@ constexpr const char* kLoopback = "127.0.0.1";
 // Marks a directory as a demo's output, which a later demo may replace.
 constexpr const char* kMarker = ".kshost-demo";
 constexpr std::chrono::seconds kTimeLimit{60};
+// Smoother than the boot's 30, as a player would see it on a phone.
+constexpr int kFps = 60;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -119,7 +121,8 @@ void printSummary(const DemoReport& report, const std::string& before, const std
               << "  window      MainWin, start clicked, status \"" << report.status << "\"\n"
               << "  audio       " << seconds(mix.seconds) << " mixed, sound in " << seconds(mix.audible)
               << " (the theme and the click)\n"
-              << "  run         " << report.frames << " frames in " << seconds(report.seconds) << "\n"
+              << "  run         " << report.frames << " frames in " << seconds(report.seconds) << " at " << report.fps
+              << " frames a second\n"
               << "  screenshot  " << screenshot.string() << "\n"
               << "  audio file  " << wav.string() << std::endl;
 }
@@ -148,6 +151,7 @@ int runDemo(const DemoOptions& options) {
     run.game = deployed.string();
     run.data = (out / "documents").string();
     run.audioOut = (out / "demo.wav").string();
+    run.fps = kFps;
     const fs::path screenshot = out / "screenshot.png";
     DemoReport report;
     const int status = runGame(run, [&](engine::SceneObject& tools) {

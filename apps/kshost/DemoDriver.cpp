@@ -22,8 +22,8 @@ constexpr const char* kStatus = "MainWin/_status";
 constexpr const char* kStartButton = "MainWin/_btnStart";
 constexpr const char* kLoggedIn = "Logged in as ";
 constexpr const char* kStarted = "Started!";
-// Frames of music after the start, before the run ends.
-constexpr std::uint64_t kPlayFrames = 90;
+// Seconds of game time with music after the start, before the run ends.
+constexpr double kPlaySeconds = 3.0;
 
 }  // namespace
 
@@ -87,11 +87,11 @@ void DemoDriver::update() {
     case Step::Clicking:
         if (status() == kStarted) {
             enter(Step::Playing, "the game has started; letting the music play");
-            playingSince_ = engine().frameCount();
+            playingSince_ = engine().time();
         }
         break;
     case Step::Playing:
-        if (engine().frameCount() >= playingSince_ + kPlayFrames) finish();
+        if (engine().time() >= playingSince_ + kPlaySeconds) finish();
         break;
     case Step::Booting:
     case Step::Done: break;
@@ -106,6 +106,7 @@ void DemoDriver::finish() {
         report_->messagesAnswered = servers_.game->WaitForMessages(0, std::chrono::milliseconds(0)).size();
     report_->status = status().value_or("");
     report_->frames = engine().frameCount();
+    report_->fps = engine().targetFrameRate();
     report_->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     if (ui::Stage::hasInstance()) {
         const base::Bytes png = ui::Painter::renderPng(ui::Stage::instance().root());

@@ -31,6 +31,7 @@ struct DemoReport {
     std::string status;               // the start window's status line at the end
     std::uint64_t frames = 0;
     double seconds = 0;
+    int fps = 0;  // the frame rate the run was paced to at the end
 };
 
 class DemoDriver : public engine::Component {
@@ -65,7 +66,7 @@ private:
     Step step_ = Step::Booting;
     std::string stepName_;
     std::uint64_t shownBytes_ = 0;
-    std::uint64_t playingSince_ = 0;
+    double playingSince_ = 0;  // game time
 };
 
 }  // namespace kshost

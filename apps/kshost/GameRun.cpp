@@ -7,6 +7,7 @@
 #include "BridgeObjects.h"
 #include "JavaSide.h"
 #include "QuitOnSignal.h"
+#include "ScriptErrors.h"
 #include "UiCapture.h"
 
 #include <cstdlib>
@@ -73,8 +74,7 @@ void describeGame(engine::Settings& settings, const RunOptions& options, const f
     }
     settings.developmentBuild = options.development;
 
-    const std::string name = game.filename().string();
-    const fs::path data = options.data ? fs::absolute(*options.data) : userDataRoot() / name;
+    const fs::path data = options.data ? fs::path(*options.data) : userDataRoot() / game.filename();
     // Under the game's own data, so that runs leave nothing behind elsewhere.
     const fs::path cache = data / "cache";
     fs::create_directories(data);
@@ -85,11 +85,13 @@ void describeGame(engine::Settings& settings, const RunOptions& options, const f
     settings.temporaryCacheDirectory = cache.string();
 }
 
-// Every console message of the client on `out`, warnings and errors marked.
+// Every console message of the client on `out`, warnings and errors marked,
+// and its script errors counted.
 class ConsoleEcho {
 public:
-    explicit ConsoleEcho(std::ostream& out)
-        : token_(base::Console::subscribe([&out](const base::ConsoleMessage& message) {
+    ConsoleEcho(std::ostream& out, ScriptErrors& errors)
+        : token_(base::Console::subscribe([&out, &errors](const base::ConsoleMessage& message) {
+              errors.see(message);
               const char* mark = message.severity == base::Severity::Error     ? "[error] "
                                  : message.severity == base::Severity::Warning ? "[warning] "
                                                                                   : "";
@@ -117,6 +119,30 @@ ui::InputScript readInputScript(const fs::path& file) {
     }
 }
 
+// A screenshot or an input step that the frame limit would never reach.
+void checkFrameLimit(const RunOptions& options, const std::optional<ui::InputScript>& input) {
+    if (options.frames == 0) return;
+    const std::string past = " is past the last frame of the run (--frames " + std::to_string(options.frames) + ")";
+    for (const Screenshot& shot : options.screenshots)
+        if (shot.frame > options.frames)
+            throw UsageError("--screenshot " + std::to_string(shot.frame) + ":" + shot.file + ": frame " +
+                             std::to_string(shot.frame) + past);
+    if (!input) return;
+    for (const ui::InputStep& step : input->steps())
+        if (step.frame > options.frames)
+            throw UsageError(*options.input + ": input line " + std::to_string(step.line) + ": frame " +
+                             std::to_string(step.frame) + past);
+}
+
+// The pack that makes a game's in-app files, from the source tree the game
+// directory keeps beside them when it has one.
+std::string howToPack(const fs::path& game) {
+    const fs::path source = game / "Product";
+    const std::string app = (game / "app").string();
+    if (fs::is_directory(source)) return "`kshost pack " + source.string() + " " + app + "` makes it";
+    return "`kshost pack SRC " + app + "` makes it from the game's source tree SRC";
+}
+
 }  // namespace
 
 int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out) {
@@ -125,17 +151,20 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     RunOptions options = given;
     if (options.java) options.java = fs::absolute(*options.java).string();
     if (options.javaLog) options.javaLog = fs::absolute(*options.javaLog).string();
+    if (options.data) options.data = fs::absolute(*options.data).string();
     const fs::path game = fs::weakly_canonical(fs::absolute(options.game));
     // Taken relative to where the user started us, before we move into the game.
     const std::optional<fs::path> audioTarget =
         options.audioOut ? std::optional<fs::path>(fs::absolute(*options.audioOut)) : std::nullopt;
     if (!fs::is_directory(game)) throw std::invalid_argument("no game directory at " + game.string());
     if (!fs::is_directory(game / "app"))
-        throw std::invalid_argument("the game directory " + game.string() + " has no app/ folder of in-app files");
+        throw std::invalid_argument("the game directory " + game.string() +
+                                    " has no app/ folder of in-app files; " + howToPack(game));
 
     // Read before the working directory moves to the game.
     std::optional<ui::InputScript> input;
     if (options.input) input = readInputScript(fs::absolute(*options.input));
+    checkFrameLimit(options, input);
     std::vector<Screenshot> screenshots = options.screenshots;
     for (Screenshot& shot : screenshots) shot.file = fs::absolute(shot.file).string();
 
@@ -147,7 +176,8 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     // Every Lua environment of the run gets the script-facing classes.
     KSFramework::LuaModule::state().ScriptClasses = &KSFramework::ScriptApi::RegisterAll;
 
-    ConsoleEcho echo(out);
+    ScriptErrors scriptErrors;
+    ConsoleEcho echo(out, scriptErrors);
     // However the run ends, the client ends in its order while its console
     // is still echoed: what finalizers print is part of the run.
     struct EndClient {
@@ -175,14 +205,20 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
     if (addTools) addTools(*tools);
 
-    // Main boots the client in the first frame; after a failed boot nothing
-    // would ever run, so the program ends on the error.
+    // Main boots the client in the first frame and sets the frame rate
+    // there; --fps holds from that frame on all the same.  After a failed
+    // boot nothing would ever run, so the program ends on the error.
+    const auto applyFps = [&] {
+        if (options.fps) engine.setTargetFrameRate(*options.fps);
+    };
     engine::RunOptions run;
     run.pace = options.fast ? engine::Pace::AsFastAsPossible : engine::Pace::WallClock;
     run.frameLimit = 1;
+    applyFps();
     engine.run(run);
     if (main && main->bootFailure())
         throw std::runtime_error("the boot failed: " + engine::failureText(main->bootFailure()));
+    applyFps();
     if (options.frames != 1) {
         run.frameLimit = options.frames == 0 ? 0 : options.frames - 1;
         engine.run(run);
@@ -193,10 +229,14 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     engine.audioMixer().setOutput(nullptr);
     if (audioOut) audioOut->finish();
     if (options.uiDump) UiCapture::printTree(out);
-    const int status = KSFramework::ExitRequest::Requested().value_or(player && player->failures() > 0 ? 1 : 0);
+    const std::optional<int> requested = KSFramework::ExitRequest::Requested();
+    const bool inputFailed = player && player->failures() > 0;
+    // Finalizers run in the end, and their errors count.
     client.end();
     out.flush();
-    return status;
+    if (requested) return *requested;
+    if (scriptErrors.count() > 0 && !options.allowErrors) throw std::runtime_error(scriptErrors.summary());
+    return inputFailed ? 1 : 0;
 }
 
 }  // namespace kshost

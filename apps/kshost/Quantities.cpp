@@ -11,6 +11,7 @@ std::string counted(std::size_t count, const char* thing) {
 
 std::string sizeText(std::uint64_t bytes) {
     char text[32];
+    if (bytes == 1) return "1 byte";
     if (bytes < 1024) std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
     else if (bytes < 1024 * 1024) std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024.0);
     else std::snprintf(text, sizeof text, "%.1f MiB", bytes / (1024.0 * 1024.0));

@@ -9,7 +9,7 @@ namespace kshost {
 
 // "1 file", "3 files".
 std::string counted(std::size_t count, const char* thing);
-// "512 bytes", "8.4 KiB", "20.0 MiB".
+// "1 byte", "512 bytes", "8.4 KiB", "20.0 MiB".
 std::string sizeText(std::uint64_t bytes);
 
 }  // namespace kshost

@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
         case kshost::Command::Kind::Inspect: return kshost::runInspect(command.inspect);
         case kshost::Command::Kind::Api: return kshost::runApi(command.api);
         }
+    } catch (const kshost::UsageError& e) {
+        std::cerr << "kshost: " << e.what() << '\n';
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "kshost: " << e.what() << '\n';
         return 1;

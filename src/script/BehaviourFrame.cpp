@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/lua/Error.h"
 #include "platform/lua/MethodPass.h"
 #include "script/LuaBehaviour.h"
 
@@ -117,8 +118,13 @@ void BehaviourFrame::run(Steps step, std::size_t& next, std::uint64_t before) {
         if (!entry.runs) continue;
         LuaBehaviour* owner = entry.owner;
         lastCalled_ = owner;
-        pass.call(entry.method);
-        if (updates && (list[next - 1].focused != focus_ || escapeDown_)) owner->pollFocusAndEscape(focus_, escapeDown_);
+        try {
+            pass.call(entry.method);
+            if (updates && (list[next - 1].focused != focus_ || escapeDown_))
+                owner->pollFocusAndEscape(focus_, escapeDown_);
+        } catch (const lua::Error& error) {
+            LuaBehaviour::rethrowWithTraceback(error);
+        }
     }
 }
 

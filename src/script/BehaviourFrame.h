@@ -8,7 +8,8 @@
 // nothing of a behaviour it does not call into: each entry carries a copy
 // of what the pass asks of it (whether frame steps reach it, isFocused),
 // which the behaviour refreshes whenever either changes.  A failure is
-// logged by the engine as that behaviour's failed step and the pass goes on
+// logged by the engine as that behaviour's failed step, with the script's
+// stack traceback, and the pass goes on
 // with the next entry.  The focus and the escape key are read once per
 // frame, at the start of the update pass: nothing that runs in that pass
 // can change either (the focus changes only from the platform side between

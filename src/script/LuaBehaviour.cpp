@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/Callback.h"
+#include "platform/lua/Error.h"
 #include "platform/lua/Value.h"
 #include "resources/ResMgr.h"
 #include "script/BehaviourFrame.h"
@@ -139,7 +140,16 @@ void LuaBehaviour::awake() {
 }
 
 void LuaBehaviour::start() {
-    if (luaStart) lua::invoke(luaStart, _cacheTable);
+    try {
+        if (luaStart) lua::invoke(luaStart, _cacheTable);
+    } catch (const lua::Error& error) {
+        rethrowWithTraceback(error);
+    }
+}
+
+void LuaBehaviour::rethrowWithTraceback(const lua::Error& error) {
+    if (error.traceback().empty()) throw;
+    throw std::runtime_error(std::string(error.message()) + "\n" + error.traceback());
 }
 
 void LuaBehaviour::pollFocusAndEscape(bool hasFocus, bool escapeDown) {

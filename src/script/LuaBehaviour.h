@@ -16,8 +16,9 @@
 // replace as static fields; a destroyed scene object or behaviour stays
 // listed until then, and reads as nil.  The instance table belongs to the
 // behaviour; the function handles lapse with the environment.  Errors
-// raised by Lua propagate out of the engine call-in that called them.  Main
-// thread only.
+// raised by Lua propagate out of the engine call-in that called them; those
+// of "Start" and the frame steps, which only the engine's failure log sees,
+// carry the script's stack traceback in their message.  Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +37,7 @@
 
 namespace lua {
 class Env;
+class Error;
 }
 
 namespace KSFramework {
@@ -108,6 +110,11 @@ private:
     // BehaviourFrame, not by the engine visiting each behaviour.
     friend class BehaviourFrame;
     static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+
+    // The engine logs a failed step by its message alone, and a Lua error
+    // keeps its traceback apart: called in a handler of `error`, throws it
+    // again with the traceback below its message.
+    [[noreturn]] static void rethrowWithTraceback(const lua::Error& error);
 
     lua::Function function(const char* key) const;
     // `key` bound to the instance table, for the calls made every frame.

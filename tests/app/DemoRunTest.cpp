@@ -54,6 +54,9 @@ TEST(DemoRun, UpdatesRestartsLogsInClicksAndSumsUp) {
     at = expectAfter(run.out, "  restart     into the downloaded version", at);
     at = expectAfter(run.out, "; 2 messages answered in gzip frames", at);
     at = expectAfter(run.out, "  window      MainWin, start clicked, status \"Started!\"", at);
+    // The README's rate, held over the boot's 30 to the last frame.
+    at = expectAfter(run.out, " frames a second\n", at);
+    EXPECT_NE(run.out.find(" at 60 frames a second\n"), std::string::npos) << run.out;
     at = expectAfter(run.out, "  screenshot  " + (out / "screenshot.png").string(), at);
     expectAfter(run.out, "  audio file  " + (out / "demo.wav").string(), at);
 

@@ -55,9 +55,12 @@ TEST(ExitRun, NotANumberNorABooleanIsAScriptError) {
     std::ofstream(game.source() / "Lua" / "exitcase.lua") << "return { 'soon' }\n";
     game.pack();
     const auto run = game.run({"--frames", "5", "--fast"});
-    EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("boolean or integer expected"), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 1) << "no exit was asked for, and a script failed\n" << run.out;
     EXPECT_NE(run.out.find("frame 5"), std::string::npos) << "the run goes on\n" << run.out;
+    const std::string last = app_testing::lastLine(run.out);
+    EXPECT_EQ(last.rfind("kshost: 1 script error; the first: ", 0), 0u) << run.out;
+    EXPECT_NE(last.find("hotupdate/hotupdate:"), std::string::npos) << "where the script failed\n" << run.out;
+    EXPECT_NE(last.find("boolean or integer expected"), std::string::npos) << run.out;
 }
 
 TEST(StopSignal, EndsAnEndlessRunInOrder) {

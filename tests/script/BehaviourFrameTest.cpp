@@ -225,6 +225,7 @@ TEST_F(BehaviourFrameTest, AFailingUpdateIsLoggedAndTheOthersAreStillCalled) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].severity, base::Severity::Error);
         EXPECT_NE(errors[0].text.find("b broke"), std::string::npos) << errors[0].text;
+        EXPECT_NE(errors[0].text.find("\nstack traceback:\n"), std::string::npos) << errors[0].text;
     }
 }
 

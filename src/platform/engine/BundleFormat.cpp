@@ -161,8 +161,9 @@ BundleTable parseBundle(std::span<const std::uint8_t> block) {
 }
 
 std::string bundleListing(const BundleTable& table) {
-    std::string listing = std::to_string(table.entries.size()) + " assets, " + std::to_string(table.dataSize) +
-                          " bytes of data\n";
+    const std::size_t assets = table.entries.size();
+    std::string listing = std::to_string(assets) + (assets == 1 ? " asset, " : " assets, ") +
+                          std::to_string(table.dataSize) + (table.dataSize == 1 ? " byte of data\n" : " bytes of data\n");
     for (const auto& entry : table.entries) {
         char line[64];
         std::snprintf(line, sizeof line, "%-12s %12llu  ", std::string(assetKindName(entry.kind)).c_str(),

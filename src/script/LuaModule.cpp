@@ -43,7 +43,8 @@ void skipFileHeader(base::Bytes& source, const std::string& path) {
         code = std::min(skipped + 1, text.size());
     }
     if (text.substr(code).starts_with(LUA_SIGNATURE))
-        throw std::runtime_error("the script " + path + " is a precompiled chunk; this host loads scripts from source text only");
+        throw std::runtime_error("the script " + path +
+                                 " is a precompiled chunk; this host loads scripts from source text only");
     source.erase(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(skipped));
 }
 

@@ -203,7 +203,8 @@ TEST_F(LuaBehaviourTest, OfTwoFailingOnDestroysTheFirstBoundPropagatesAndTheOthe
         for (const base::ConsoleMessage& message : console.messages())
             if (message.severity == base::Severity::Error) errors.push_back(message.text);
         ASSERT_EQ(errors.size(), 1u) << "reversed " << reversed;
-        EXPECT_NE(errors[0].find("\"OnDestroy\" of LuaBehaviour \"failingtoo\" failed"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("\"OnDestroy\" of LuaBehaviour \"failingtoo\" failed"), std::string::npos)
+            << errors[0];
         EXPECT_NE(errors[0].find("the second handler broke"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("stack traceback:"), std::string::npos) << errors[0];
         EXPECT_EQ(listed(), 0u);

@@ -86,7 +86,8 @@ TEST_F(LuaEnvironmentTest, AFirstLineStartingWithAHashIsSkippedAndLinesKeepTheir
 }
 
 TEST_F(LuaEnvironmentTest, OnlyTheFirstLineMayStartWithAHash) {
-    for (const char* source : {"return 1\n#!/usr/bin/lua\n", " #!/usr/bin/lua\nreturn 1\n", "\n#!/usr/bin/lua\nreturn 1\n"}) {
+    for (const char* source :
+         {"return 1\n#!/usr/bin/lua\n", " #!/usr/bin/lua\nreturn 1\n", "\n#!/usr/bin/lua\nreturn 1\n"}) {
         writeScript("firstline.lua", source);
         KSFramework::LuaModule::ReCreate();
         EXPECT_NE(errorOf("require('firstline')").find("error loading module 'firstline'"), std::string::npos)
@@ -104,7 +105,8 @@ TEST_F(LuaEnvironmentTest, APrecompiledScriptModuleIsRefusedSayingSo) {
     for (const std::string& source : {compiled, "#!/usr/bin/lua\n" + compiled}) {
         writeScript("compiled.lua", source);
         const std::string message = errorOf("require('compiled')");
-        EXPECT_NE(message.find("the script compiled.lua is a precompiled chunk; this host loads scripts from source text only"),
+        EXPECT_NE(message.find("the script compiled.lua is a precompiled chunk; "
+                               "this host loads scripts from source text only"),
                   std::string::npos)
             << message;
     }
@@ -113,7 +115,8 @@ TEST_F(LuaEnvironmentTest, APrecompiledScriptModuleIsRefusedSayingSo) {
 }
 
 TEST_F(LuaEnvironmentTest, CJsonAnswersToLuaCJsonsOwnNames) {
-    EXPECT_TRUE(eval("return rawequal(require('cjson'), require('CJson'))").asBoolean()) << "one module, one configuration";
+    EXPECT_TRUE(eval("return rawequal(require('cjson'), require('CJson'))").asBoolean())
+        << "one module, one configuration";
     EXPECT_EQ(eval("return require('cjson').encode({1, 2})").asString(), "[1,2]");
     EXPECT_NE(errorOf("require('cjson').decode('{broken')").find("Expected"), std::string::npos);
 
@@ -150,7 +153,8 @@ TEST_F(LuaEnvironmentTest, LoadlibAnswersAsAStockLuaWithoutDynamicLibraries) {
     const lua::Results results = env().run("return package.loadlib('lfs.so', 'luaopen_lfs')", "test");
     ASSERT_EQ(results.size(), 3u);
     EXPECT_TRUE(results[0].isNil());
-    EXPECT_EQ(results[1].asString(), "cannot load 'lfs.so' (luaopen_lfs): native modules are not available in this host");
+    EXPECT_EQ(results[1].asString(),
+              "cannot load 'lfs.so' (luaopen_lfs): native modules are not available in this host");
     EXPECT_EQ(results[2].asString(), "absent");
     EXPECT_NE(errorOf("package.loadlib('lfs.so')").find("bad argument #2 to 'loadlib'"), std::string::npos);
 }

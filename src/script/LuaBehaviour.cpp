@@ -1,6 +1,7 @@
 // LuaBehaviour — binding, the two registries and the forwarded call-ins.
 #include "script/LuaBehaviour.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/lua/Callback.h"
 #include "platform/lua/Error.h"
+#include "platform/lua/ScriptCallback.h"
 #include "platform/lua/Value.h"
 #include "resources/ResMgr.h"
 #include "script/BehaviourFrame.h"
@@ -49,6 +51,7 @@ LuaBehaviour* LuaBehaviour::AddLuaComponent(engine::SceneObject* attach, const s
 
     LuaBehaviour* behaviour = attach->addComponent<LuaBehaviour>();
     behaviour->LuaPath = luaPath;
+    behaviour->bindingNumber_ = ++state().bindings;
     behaviour->awake();
     const auto key = std::static_pointer_cast<engine::SceneObject>(attach->shared_from_this());
     registry(state().BehaviourList, "BehaviourList").insert_or_assign(key, behaviour);
@@ -70,15 +73,19 @@ void LuaBehaviour::RemoveBehaviour(const std::string& prefabName) {
 
 void LuaBehaviour::DisposeLuaTable() {
     // Held here: an "OnDestroy" may replace the map or bind new behaviours
-    // while this runs, so the walk goes over a snapshot of this map.
+    // while this runs, so the walk goes over a snapshot of this map, in the
+    // order of binding rather than the map's order of object addresses.
     const std::shared_ptr<BehaviourListMap> list = state().BehaviourList;
     std::vector<engine::Ref<LuaBehaviour>> bound;
     bound.reserve(registry(list, "BehaviourList").size());
-    for (const auto& entry : *list) bound.push_back(entry.second);
+    for (const auto& entry : *list)
+        if (entry.second) bound.push_back(entry.second);
+    std::ranges::stable_sort(bound, {}, [](const engine::Ref<LuaBehaviour>& ref) { return ref->bindingNumber_; });
 
     std::exception_ptr firstFailure;
     for (const engine::Ref<LuaBehaviour>& ref : bound) {
-        LuaBehaviour* behaviour = ref.get();
+        // Kept alive past its destruction, for the report of a failure.
+        const std::shared_ptr<LuaBehaviour> behaviour = ref.lock();
         if (!behaviour) continue;
         lua::Table table = std::move(behaviour->_cacheTable);
         behaviour->_cacheTable = lua::Table();
@@ -86,9 +93,13 @@ void LuaBehaviour::DisposeLuaTable() {
         BehaviourFrame::instance().leave(*behaviour);
         table.dispose();
         try {
-            behaviour->engine().destroyImmediate(behaviour);
+            behaviour->engine().destroyImmediate(behaviour.get());
         } catch (...) {
-            if (!firstFailure) firstFailure = std::current_exception();
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+            else
+                lua::reportCallbackFailure("The \"OnDestroy\" of LuaBehaviour \"" + behaviour->LuaPath + "\"",
+                                           std::current_exception());
         }
     }
     list->clear();

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ public:
     struct State {
         std::shared_ptr<BehaviourMap> Behaviours = std::make_shared<BehaviourMap>();
         std::shared_ptr<BehaviourListMap> BehaviourList = std::make_shared<BehaviourListMap>();
+        // Behaviours bound so far, which numbers each in the order of binding.
+        std::uint64_t bindings = 0;
     };
     static State& state() { return base::World::current().get<State>(); }
 
@@ -79,9 +82,11 @@ public:
     // Forgets the name; an unknown name is left alone.
     static void RemoveBehaviour(const std::string& prefabName);
     // Disposes the instance table of every behaviour in BehaviourList, then
-    // destroys each at once (its "OnDestroy" gets nil for the table), and
-    // empties the list.  All are disposed even when an "OnDestroy" fails;
-    // the first failure propagates afterwards.
+    // destroys each at once (its "OnDestroy" gets nil for the table), in the
+    // order AddLuaComponent bound them, and empties the list.  All are
+    // disposed even when an "OnDestroy" fails: the first failure in that
+    // order propagates once all are done, and each later one is written to
+    // the console as an error with its traceback.
     static void DisposeLuaTable();
 
     // Builds the instance table through LuaModule::CreateByNew and looks up
@@ -128,6 +133,9 @@ private:
 
     // Its places in BehaviourFrame's lists, by step.
     std::size_t frameSlots_[3] = {kUnlisted, kUnlisted, kUnlisted};
+    // Its place in the order of binding (State::bindings); 0 when not bound
+    // by AddLuaComponent.
+    std::uint64_t bindingNumber_ = 0;
     lua::Table _cacheTable;
     lua::Function luaAwake;
     lua::Function luaStart;

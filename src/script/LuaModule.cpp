@@ -1,7 +1,11 @@
 // LuaModule — the environment's life, the script loader and the import cache.
 #include "script/LuaModule.h"
 
+#include <lua.hpp>
+
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/Text.h"
 #include "platform/lua/CollectorPause.h"
@@ -10,6 +14,7 @@
 #include "resources/ResMgr.h"
 #include "script/CustomLuaExtension.h"
 #include "script/ModuleNames.h"
+#include "script/StockPrint.h"
 #include "script/XLuaEvent.h"
 #include "util/Util.h"
 
@@ -20,6 +25,29 @@ namespace {
 struct Module {
     std::unique_ptr<LuaModule> instance;
 };
+
+std::string_view textOf(const base::Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A script file's text as stock Lua's file loading reads it: past a UTF-8
+// byte-order mark, and without a first line starting with '#' (a "#!"
+// line), whose newline stays so that the lines after it keep their numbers.
+// A precompiled chunk there is refused: scripts load from source text only.
+void skipFileHeader(base::Bytes& source, const std::string& path) {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view text = textOf(source);
+    std::size_t skipped = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    std::size_t code = skipped;
+    if (text.substr(skipped).starts_with('#')) {
+        skipped = std::min(text.find('\n', skipped), text.size());
+        code = std::min(skipped + 1, text.size());
+    }
+    if (text.substr(code).starts_with(LUA_SIGNATURE))
+        throw std::runtime_error("the script " + path +
+                                 " is a precompiled chunk; this host loads scripts from source text only");
+    source.erase(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(skipped));
+}
 
 }  // namespace
 
@@ -49,6 +77,7 @@ std::unique_ptr<lua::Env> LuaModule::createEnvironment() {
     {
         // What the registrations make stays for the environment's life.
         const lua::CollectorPause pause(*env);
+        StockPrint::Register(*env);
         CustomLuaExtension::RegisterAll(*env);
         if (const auto registrations = state().ScriptClasses) registrations(*env);
     }
@@ -66,8 +95,10 @@ void LuaModule::closeEnvironment() noexcept {
 }
 
 std::optional<base::Bytes> LuaModule::CustomLoader(const std::string& fileName) {
-    std::optional<base::Bytes> source = ResMgr::GetLuaFile(base::lowerCase(fileName + ".lua"));
-    if (source && source->empty()) return std::nullopt;
+    const std::string path = base::lowerCase(fileName + ".lua");
+    std::optional<base::Bytes> source = ResMgr::GetLuaFile(path);
+    if (!source || source->empty()) return std::nullopt;
+    skipFileHeader(*source, path);
     return source;
 }
 

@@ -5,8 +5,10 @@
 // windows build their instance tables with CreateByNew, the script-call
 // helpers import modules, the boot sequence replaces the environment on a
 // restart with ReCreate.  A new environment gets, in this order, the host
-// loader (CustomLoader), the native modules (CustomLuaExtension::RegisterAll)
-// and the script-facing classes (ScriptClasses).
+// loader (CustomLoader), stock Lua's print (StockPrint), the native modules
+// (CustomLuaExtension::RegisterAll) and the script-facing classes
+// (ScriptClasses).  docs/lua-environment.md lists what scripts see differ
+// from stock Lua 5.3.
 //
 // One module per client world.  Lua handles held anywhere in the host belong
 // to the current environment and live in the world's per-generation pieces
@@ -51,7 +53,10 @@ public:
     // the whole path lower-cased (base::lowerCase; slashes are the separators
     // the name was written with, dots stay dots), from ResMgr::GetLuaFile.
     // A missing or empty script is nullopt, so that `require` goes on to its
-    // other searchers.
+    // other searchers.  As stock Lua reads a script file, a leading UTF-8
+    // byte-order mark and then a first line starting with '#' are skipped
+    // (an empty line keeps the line numbers).  A precompiled (binary) chunk
+    // throws: scripts load from source text only.
     static std::optional<base::Bytes> CustomLoader(const std::string& fileName);
 
     // The cached result of CallScript for the lower-cased name; a result

@@ -4,6 +4,7 @@
 // sounds like while speech lowers the music.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "AudioFixture.h"
@@ -68,15 +69,20 @@ TEST_F(AudioManagerTest, ExclusiveClipsReplaceEachOtherAndTheOrderDecidesTheStop
     EXPECT_EQ(AudioManager::state().clipAudio->clip()->name(), "click") << "the second replaces the first";
     EXPECT_TRUE(AudioManager::state().clipAudio->isPlaying());
 
-    // A request that loads nothing shows the order rule alone: a higher
-    // order than the last leaves the source playing, a lower one stops it.
-    manager->PlayClip("absent", 2000, true);
-    EXPECT_TRUE(AudioManager::state().clipAudio->isPlaying());
-    manager->PlayClip("absent", 500, true);
-    EXPECT_FALSE(AudioManager::state().clipAudio->isPlaying());
+    // A request that loads nothing shows the order rule alone: an order
+    // above the last leaves the source playing, an equal or lower one stops it.
+    const struct {
+        std::int32_t last, next;
+        bool playing;
+    } cases[] = {{1000, 2000, true}, {1000, 1000, false}, {1000, 500, false}, {-5, -5, false}, {-5, 0, true}};
+    for (const auto& c : cases) {
+        manager->PlayAudioClip("given", clip("click"), c.last, true);
+        ASSERT_TRUE(AudioManager::state().clipAudio->isPlaying()) << c.last;
+        manager->PlayClip("absent", c.next, true);
+        EXPECT_EQ(AudioManager::state().clipAudio->isPlaying(), c.playing) << c.last << " then " << c.next;
+    }
 
     manager->PlayAudioClip("given", clip("click"), 400, true);
-    EXPECT_TRUE(AudioManager::state().clipAudio->isPlaying());
     manager->PlayClip("absent", 400, false);
     EXPECT_TRUE(AudioManager::state().clipAudio->isPlaying()) << "pooled requests leave the order alone";
 }

@@ -62,6 +62,44 @@ TEST(KToolTime, DatesOutsideTheCalendarAreErrors) {
     EXPECT_THROW(KTool::GetDeltaDay(farOff, date(2000, 1, 1)), std::out_of_range);
 }
 
+// The calendar's ends to the tick: 0001-01-01 00:00:00 and 9999-12-31
+// 23:59:59.9999999 are dates, a tick beyond either is not.  The conversions
+// reach a single tick through the zone, a fraction of an hour.
+TEST(KToolTime, TheFirstAndLastTicksAreDatesAndOneTickBeyondIsNot) {
+    constexpr double hourTicks = 36e9;
+    const KTool::DateTime first = date(1, 1, 1);
+    const KTool::DateTime last = date(9999, 12, 31, 23, 59, 59) + KTool::Ticks{9'999'999};
+    const struct {
+        double seconds;
+        double zoneTicks;
+        bool date;
+    } cases[] = {
+        {253402300799, 9'999'999, true},
+        {253402300799, 10'000'000, false},
+        {-62135596800, 0, true},
+        {-62135596800, -1, false},
+    };
+    for (const auto& c : cases) {
+        const double zone = c.zoneTicks / hourTicks;
+        const KTool::DateTime expected = c.seconds > 0 ? last : first;
+        if (c.date) {
+            EXPECT_EQ(KTool::GetDateTimeByUtcSeconds(c.seconds, zone), expected) << c.seconds << " " << c.zoneTicks;
+            EXPECT_EQ(KTool::GetDateTimeByUtcMilliseconds(c.seconds * 1000, zone), expected) << c.seconds;
+        } else {
+            EXPECT_THROW(KTool::GetDateTimeByUtcSeconds(c.seconds, zone), std::out_of_range) << c.seconds;
+            EXPECT_THROW(KTool::GetDateTimeByUtcMilliseconds(c.seconds * 1000, zone), std::out_of_range) << c.seconds;
+        }
+    }
+    // Spans take the ends and refuse what lies beyond them.
+    EXPECT_EQ(KTool::GetDeltaDay(first, last), 3'652'058);
+    EXPECT_EQ(KTool::GetDeltaHours(first, last), 23);
+    EXPECT_EQ(KTool::GetDeltaMinutes(last, first), -59);
+    for (const KTool::DateTime beyond : {last + KTool::Ticks{1}, first - KTool::Ticks{1}}) {
+        EXPECT_THROW(KTool::GetDeltaDay(beyond, last), std::out_of_range);
+        EXPECT_THROW(KTool::GetDeltaMinutes(first, beyond), std::out_of_range);
+    }
+}
+
 TEST(KToolTime, DaysAndSpanPartsAreNotTotals) {
     EXPECT_EQ(KTool::GetUtcDay(date(1970, 1, 1)), 0);
     EXPECT_EQ(KTool::GetUtcDay(date(2024, 2, 29, 23, 59, 59)), 19782);

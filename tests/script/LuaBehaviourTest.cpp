@@ -178,6 +178,39 @@ TEST_F(LuaBehaviourTest, DisposeLuaTableFinishesWhenAnOnDestroyFails) {
     EXPECT_EQ(listed(), 0u);
 }
 
+TEST_F(LuaBehaviourTest, OfTwoFailingOnDestroysTheFirstBoundPropagatesAndTheOtherIsLogged) {
+    writeScript("failingtoo.lua",
+                "local M = {} M.__index = M\n"
+                "function M.New() return setmetatable({}, M) end\n"
+                "function M:OnDestroy() error('the second handler broke') end\n"
+                "return M\n");
+    // Bound in the order the objects were made, and in the reverse order:
+    // the order of binding decides, not where the objects lie in memory.
+    for (const bool reversed : {false, true}) {
+        engine::SceneObject* made[] = {object("a"), object("b")};
+        if (reversed) std::swap(made[0], made[1]);
+        LuaBehaviour::AddLuaComponent(made[0], "failing");
+        LuaBehaviour::AddLuaComponent(made[1], "failingtoo");
+        console.clear();
+        try {
+            LuaBehaviour::DisposeLuaTable();
+            ADD_FAILURE() << "no error, reversed " << reversed;
+        } catch (const lua::Error& error) {
+            EXPECT_NE(std::string(error.what()).find("failing OnDestroy"), std::string::npos)
+                << "reversed " << reversed << ": " << error.what();
+        }
+        std::vector<std::string> errors;
+        for (const base::ConsoleMessage& message : console.messages())
+            if (message.severity == base::Severity::Error) errors.push_back(message.text);
+        ASSERT_EQ(errors.size(), 1u) << "reversed " << reversed;
+        EXPECT_NE(errors[0].find("\"OnDestroy\" of LuaBehaviour \"failingtoo\" failed"), std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find("the second handler broke"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("stack traceback:"), std::string::npos) << errors[0];
+        EXPECT_EQ(listed(), 0u);
+    }
+}
+
 TEST_F(LuaBehaviourTest, AnEntryOfADestroyedObjectStaysUntilDisposeLuaTable) {
     engine::SceneObject* host = object();
     LuaBehaviour::AddLuaComponent(host, "probe");

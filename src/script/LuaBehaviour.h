@@ -109,7 +109,6 @@ private:
     friend class BehaviourFrame;
     static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 
-    lua::Function function(const char* key) const;
     // `key` bound to the instance table, for the calls made every frame.
     lua::BoundMethod method(const char* key) const;
     // The rest of the per-frame update once "Update" returned: the focus

@@ -96,7 +96,16 @@ void LuaBehaviour::DisposeLuaTable() {
 
 // ---- Binding ------------------------------------------------------------------
 
-lua::BoundMethod LuaBehaviour::method(const char* key) const { return lua::BoundMethod(_cacheTable.function(key), _cacheTable); }
+lua::Function LuaBehaviour::function(const char* key) const {
+    const lua::Value value = _cacheTable.get(key);
+    if (value.isNil()) return lua::Function();
+    if (value.type() != lua::Value::Type::Function)
+        throw std::runtime_error("LuaBehaviour \"" + LuaPath + "\": \"" + key + "\" of the instance table is of type " +
+                                 value.typeName() + ", not a function");
+    return value.asFunction();
+}
+
+lua::BoundMethod LuaBehaviour::method(const char* key) const { return lua::BoundMethod(function(key), _cacheTable); }
 
 void LuaBehaviour::Init() {
     BehaviourFrame& frame = BehaviourFrame::instance();
@@ -107,18 +116,18 @@ void LuaBehaviour::Init() {
     // With a table, every update polls the focus and the escape key, even
     // when a lookup below fails.
     frame.enter(*this, Updates, {});
-    luaAwake = _cacheTable.function("Awake");
-    luaStart = _cacheTable.function("Start");
+    luaAwake = function("Awake");
+    luaStart = function("Start");
     frame.enter(*this, Updates, method("Update"));
     // Most scripts have no late or fixed step; those passes then never
     // see this behaviour.
     if (lua::BoundMethod late = method("LateUpdate"); !late.empty()) frame.enter(*this, LateUpdates, std::move(late));
     if (lua::BoundMethod fixed = method("FixedUpdate"); !fixed.empty())
         frame.enter(*this, FixedUpdates, std::move(fixed));
-    luaOnDestroy = _cacheTable.function("OnDestroy");
-    luaChangeFocused = _cacheTable.function("OnApplicationFocus");
-    luaChangePaused = _cacheTable.function("OnApplicationPause");
-    luaKeyEscape = _cacheTable.function("KeyEscape");
+    luaOnDestroy = function("OnDestroy");
+    luaChangeFocused = function("OnApplicationFocus");
+    luaChangePaused = function("OnApplicationPause");
+    luaKeyEscape = function("KeyEscape");
 }
 
 // ---- Engine call-ins ------------------------------------------------------------

@@ -109,6 +109,9 @@ private:
     friend class BehaviourFrame;
     static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 
+    // The function under `key`, or an empty handle for nil; unlike
+    // lua::Table::function, any other value is an error naming the script.
+    lua::Function function(const char* key) const;
     // `key` bound to the instance table, for the calls made every frame.
     lua::BoundMethod method(const char* key) const;
     // The rest of the per-frame update once "Update" returned: the focus

@@ -97,11 +97,6 @@ void MemoryStream::Reserve(std::size_t capacity) {
     if (capacity > capacity_) reallocate(capacity);
 }
 
-bool MemoryStream::CanGrow() const {
-    checkOpen();
-    return growable_;
-}
-
 void MemoryStream::Write(const std::uint8_t* data, std::size_t count) {
     checkOpen();
     if (count == 0) return;

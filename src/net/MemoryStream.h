@@ -38,7 +38,6 @@ public:
     // Makes room for `capacity` bytes in all without changing the content
     // (growable streams only), so that appending up to it copies nothing twice.
     void Reserve(std::size_t capacity);
-    bool CanGrow() const;
     bool IsOpen() const { return open_; }
 
     // Writes all `count` bytes at the position and advances it; on a fixed

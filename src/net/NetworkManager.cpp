@@ -19,31 +19,10 @@
 #include "platform/lua/Env.h"
 #include "platform/lua/MethodPass.h"
 #include "platform/lua/ScriptCallback.h"
-#include "platform/lua/StackGuard.h"
 #include "platform/lua/Value.h"
 #include "util/Util.h"
 
 namespace KSFramework {
-namespace {
-
-// A handle of its own to `table`: disposing it later leaves the import
-// cache's handle to the same module table intact.
-lua::Table ownHandle(const lua::Table& table) {
-    lua_State* L = table.state();
-    lua::StackGuard guard(L);
-    table.push(L);
-    lua::Table own = lua::Table::fromStack(L, -1);
-    lua_pop(L, 1);
-    return own;
-}
-
-// The function under `key`, or an empty handle when there is none.
-lua::Function functionOf(const lua::Table& table, const std::string& key) {
-    const lua::Value value = table.get(key);
-    return value.type() == lua::Value::Type::Function ? value.asFunction() : lua::Function();
-}
-
-}  // namespace
 
 // ---- Statics ------------------------------------------------------------------
 
@@ -67,10 +46,10 @@ void NetworkManager::ConnectServer(const std::string& host, std::int32_t port) {
     if (module.type() != lua::Value::Type::Table)
         throw std::runtime_error(std::string("NetworkManager.ConnectServer: the module \"") + LuaModulePath +
                                  "\" returned " + module.typeName() + ", not a table; nothing is connected");
-    _luaTable = ownHandle(module.asTable());
-    _onSocketFunc = functionOf(_luaTable, "OnSocket");
-    _onConnectFunc = functionOf(_luaTable, Protocal::Connect);
-    _onDisconnectFunc = functionOf(_luaTable, Protocal::Disconnect);
+    _luaTable = module.asTable();
+    _onSocketFunc = _luaTable.function("OnSocket");
+    _onConnectFunc = _luaTable.function(Protocal::Connect);
+    _onDisconnectFunc = _luaTable.function(Protocal::Disconnect);
     socketClient().ConnectServer(host, port);
 }
 

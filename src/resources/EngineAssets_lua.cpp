@@ -10,10 +10,13 @@
 #include "platform/engine/BundleRegistry.h"
 #include "platform/engine/SceneTemplate.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/TextAsset.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/engine/UIPackageAsset.h"
 #include "platform/engine/VideoClip.h"
 #include "platform/lua/Class.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace KSFramework {
 namespace {
@@ -45,6 +48,8 @@ void registerAssets(lua::Env& env) {
         .property("rect", &engine::Sprite::rect)
         .property("texture", &engine::Sprite::texture)
         .field("pivot", &engine::Sprite::pivot);
+    // Scripts hold atlases (ResMgr's LoadSpriteAtlasSync) and reach their sprites through ResMgr.
+    lua::Class<engine::SpriteAtlas>(env, "Engine.SpriteAtlas").base<engine::Asset>();
     lua::Class<engine::VideoClip>(env, "Engine.VideoClip")
         .base<engine::Asset>()
         .property("length", &engine::VideoClip::length)
@@ -57,6 +62,8 @@ void registerAssets(lua::Env& env) {
 }  // namespace
 
 void RegisterEngineAssetsGlue(lua::Env& env) {
+    // Named for look-ups by name; scripts reach none of its members.
+    lua::ScriptNames::record("Engine.UIPackageAsset", typeid(engine::UIPackageAsset));
     registerAssets(env);
     lua::Class<Resources>(env, "Engine.Resources")
         .staticMethod("Load", &load)

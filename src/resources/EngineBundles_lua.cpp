@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/engine/AssetBundle.h"
+#include "platform/engine/AssetBundleManifest.h"
 #include "platform/lua/Class.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace KSFramework {
 namespace {
@@ -24,6 +26,8 @@ std::shared_ptr<Assets> loadAllAssets(engine::AssetBundle& bundle) {
 }  // namespace
 
 void RegisterEngineBundlesGlue(lua::Env& env) {
+    // Named for look-ups by name; scripts reach none of its members.
+    lua::ScriptNames::record("Engine.AssetBundleManifest", typeid(engine::AssetBundleManifest));
     lua::Class<engine::AssetBundle>(env, "Engine.AssetBundle")
         .method("LoadAsset",
                 [](engine::AssetBundle& bundle, const std::string& name) { return bundle.loadAsset(name); })

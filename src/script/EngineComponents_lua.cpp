@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MaterialPropertyBlock.h"
@@ -13,8 +14,10 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
+#include "platform/engine/SphereCollider.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/lua/Class.h"
+#include "platform/lua/ScriptNames.h"
 
 namespace KSFramework {
 namespace {
@@ -89,6 +92,10 @@ void registerMaterials(lua::Env& env) {
 }  // namespace
 
 void RegisterEngineComponentsGlue(lua::Env& env) {
+    // Components scripts find by name (GetComponent, KTool.FindType) but
+    // reach no member of: a name, no class table.
+    lua::ScriptNames::record("Engine.BoxCollider", typeid(engine::BoxCollider));
+    lua::ScriptNames::record("Engine.SphereCollider", typeid(engine::SphereCollider));
     registerBehaviours(env);
     registerRenderers(env);
     registerMaterials(env);

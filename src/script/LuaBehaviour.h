@@ -121,6 +121,8 @@ private:
     // again with the traceback below its message.
     [[noreturn]] static void rethrowWithTraceback(const lua::Error& error);
 
+    // The function under `key`, or an empty handle for nil; unlike
+    // lua::Table::function, any other value is an error naming the script.
     lua::Function function(const char* key) const;
     // `key` bound to the instance table, for the calls made every frame.
     lua::BoundMethod method(const char* key) const;

@@ -10,16 +10,6 @@
 namespace KSFramework {
 namespace {
 
-// A handle of our own to the table: releasing it leaves the import cache's
-// handle to the same module alone.
-lua::Table ownHandle(const lua::Table& table) {
-    lua_State* L = table.state();
-    table.push(L);
-    lua::Table own = lua::Table::fromStack(L, -1);
-    lua_pop(L, 1);
-    return own;
-}
-
 // Takes the loader off the list of `url`; false when it was not waiting (an
 // answer came already).
 bool stopWaiting(const CustomGLoader& loader, const std::string& url) {
@@ -56,9 +46,8 @@ void CustomGLoader::GetTexture2D(const std::string& url) {
     ScriptState& script = scriptState();
     if (!script._luaTable.valid()) {
         const lua::Value module = LuaModule::Instance().Import("HotUpdate/DynamicRes/DynamicRes");
-        script._luaTable = module.type() == lua::Value::Type::Table ? ownHandle(module.asTable()) : lua::Table();
-        const lua::Value function = script._luaTable.valid() ? script._luaTable.get("LuaGetTexture2D") : lua::Value();
-        script._texLoader = function.type() == lua::Value::Type::Function ? function.asFunction() : lua::Function();
+        script._luaTable = module.type() == lua::Value::Type::Table ? module.asTable() : lua::Table();
+        script._texLoader = script._luaTable.function("LuaGetTexture2D");
     }
     if (!script._texLoader.valid())
         throw std::runtime_error("HotUpdate/DynamicRes/DynamicRes has no function LuaGetTexture2D to load \"" + url + "\"");

@@ -11,14 +11,6 @@
 namespace KSFramework {
 namespace {
 
-// The function at `name` of the table (metatables honoured); empty when the
-// table is unset or the value is no function.
-lua::Function functionOf(const lua::Table& table, const char* name) {
-    if (!table.valid()) return {};
-    const lua::Value found = table.get(name);
-    return found.type() == lua::Value::Type::Function ? found.asFunction() : lua::Function();
-}
-
 std::string lastSegment(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -59,8 +51,8 @@ void FUIController::SetArgs(const std::vector<lua::Value>& args) {
 }
 
 void FUIController::callFunc(bool callBase, const std::string& funcName, const std::vector<lua::Value>& args) {
-    const lua::Function base = functionOf(_superTable, funcName.c_str());
-    const lua::Function own = functionOf(_table, funcName.c_str());
+    const lua::Function base = _superTable.function(funcName);
+    const lua::Function own = _table.function(funcName);
     if (base && (!own || !own.sameValue(base))) base.call(args);
     if (own && callBase) own.call(args);
 }
@@ -93,7 +85,7 @@ void FUIController::OnInit() {
 void FUIController::OnShown() { callFunc(true, onOpen, *_lastOnOpenArgs); }
 
 void FUIController::DoShowAnimation() {
-    const lua::Function anim = functionOf(_table, doOpenAnim);
+    const lua::Function anim = _table.function(doOpenAnim);
     if (!anim) {
         OnShown();
         return;
@@ -104,7 +96,7 @@ void FUIController::DoShowAnimation() {
 }
 
 void FUIController::DoHideAnimation() {
-    const lua::Function anim = functionOf(_table, doCloseAnim);
+    const lua::Function anim = _table.function(doCloseAnim);
     if (!anim) {
         HideImmediately();
         return;

@@ -10,6 +10,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/Transform.h"
+#include "script/EngineScene.h"
 #include "util/ObjectUtil.h"
 
 using KSFramework::ObjectUtil;
@@ -19,6 +20,7 @@ namespace {
 class ObjectUtilGlue : public GlueFixture {
 protected:
     void SetUp() override {
+        KSFramework::RegisterEngineSceneGlue(env);  // the classes the messages name
         ObjectUtil::RegisterGlue(env);
         camera->addComponent<engine::Camera>()->isMain = true;
         setGlobal("root", root);

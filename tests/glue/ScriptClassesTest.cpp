@@ -1,13 +1,15 @@
 // ScriptClassesTest — every class in the *-classes.txt lists beside this
 // test (the host's own, the engine's, the UI toolkit's) is reachable under
 // its name in a new environment, with each listed member, and the
-// registrations recorded each member as the kind listed.
+// registrations recorded each member as the kind listed; every class and
+// enumeration the registrations give scripts is in one of the lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +147,15 @@ TEST(ScriptClasses, EveryListedClassAndMemberIsReachable) {
         }
         lua_pop(L, 1);
     }
+}
+
+TEST(ScriptClasses, EveryRegisteredClassIsListed) {
+    std::set<std::string> listed;
+    for (const ScriptClass& cls : listedClasses()) listed.insert(cls.name);
+    lua::Env env;
+    KSFramework::ScriptApi::RegisterAll(env);
+    for (const lua::ApiClass& cls : lua::listApi(env))
+        EXPECT_TRUE(listed.contains(cls.name)) << cls.name << " is registered but in no list beside this test";
 }
 
 }  // namespace

@@ -183,9 +183,6 @@ TEST_F(Classes, TheRegisteredNameIsTheClassNameEverywhere) {
     lua::Class<Settings>(other, "KSFramework.Settings").staticMethod("Take", +[](Counter&) {});
     const std::string message = eval(other, "return select(2, pcall(KSFramework.Settings.Take, 1))").asString();
     EXPECT_NE(message.find("KSFramework.Counter expected"), std::string::npos) << message;
-    // Engine classes are named under Engine. without any registration.
-    ASSERT_NE(lua::ScriptNames::nameOf(typeid(engine::Object)), nullptr);
-    EXPECT_EQ(*lua::ScriptNames::nameOf(typeid(engine::Object)), "Engine.Object");
 }
 
 TEST_F(Classes, AnObjectPushedTwiceIsTheSameUserdata) {

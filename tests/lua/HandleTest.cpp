@@ -1,4 +1,4 @@
-// HandleTest — table and function handles: dotted paths, calls, errors, sharing and staleness.
+// HandleTest — table and function handles: dotted paths, calls, errors, copies and staleness.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,15 +115,73 @@ TEST_F(Handles, ALuaErrorBecomesAnErrorWithMessageAndTracebackApart) {
     EXPECT_EQ(env.run("return 1", "chunk")[0].asInteger(), 1);
 }
 
-TEST_F(Handles, CopiesShareOneReferenceAndDisposeReleasesItForAll) {
-    lua::Table original = table("{ v = 1 }");
-    const lua::Table copy = original;
-    lua::Table other = original;
-    other.dispose();
-    EXPECT_FALSE(original.valid());
+TEST_F(Handles, EachCopyOwnsItsReferenceAndDisposeReleasesThatOneOnly) {
+    env.run("weak = setmetatable({}, { __mode = 'v' })", "chunk");
+    lua::Table original = table("(function() local t = { v = 1 }; weak[1] = t; return t end)()");
+    lua::Table copy = original;
+    lua::Table assigned;
+    assigned = original;
+    lua::Value held = original;
+
+    copy.dispose();
     EXPECT_FALSE(copy.valid());
-    EXPECT_THROW(copy.get("v"), lua::StaleHandle);
-    EXPECT_NO_THROW(original.dispose());
+    EXPECT_TRUE(original.valid());
+    EXPECT_EQ(original.get("v").asInteger(), 1) << "disposing a copy must leave the original working";
+    original.dispose();
+    EXPECT_EQ(assigned.get("v").asInteger(), 1) << "disposing the original must leave an assigned copy working";
+    EXPECT_EQ(held.asTable().get("v").asInteger(), 1);
+    EXPECT_THROW(original.get("v"), lua::StaleHandle);
+
+    // Every copy released its own reference: nothing keeps the table alive.
+    assigned.dispose();
+    held = lua::Value();
+    env.run("collectgarbage() collectgarbage()", "chunk");
+    EXPECT_TRUE(env.run("return weak[1] == nil", "chunk")[0].asBoolean()) << "a copy leaked its reference";
+}
+
+TEST_F(Handles, AFunctionCopyCapturedElsewhereOutlivesTheDisposedOriginal) {
+    lua::Function original = function("function(x) return x * 2 end");
+    const auto later = [captured = original] { return captured.call({lua::Value(21)})[0].asInteger(); };
+    original.dispose();
+    EXPECT_EQ(later(), 42);
+}
+
+TEST_F(Handles, CopiesOfADisposedOrStaleHandleAreDisposedOrStaleToo) {
+    lua::Table disposed = table("{}");
+    disposed.dispose();
+    const lua::Table disposedCopy = disposed;
+    EXPECT_FALSE(disposedCopy.empty());
+    EXPECT_FALSE(disposedCopy.valid());
+    EXPECT_THROW(disposedCopy.get("v"), lua::StaleHandle);
+    const lua::Table emptyCopy = lua::Table();
+    EXPECT_TRUE(emptyCopy.empty());
+
+    lua::Function alive = function("function() return 1 end");
+    env.dispose();
+    const lua::Function staleCopy = alive;
+    EXPECT_FALSE(staleCopy.valid());
+    EXPECT_THROW(staleCopy.call(), lua::StaleHandle);
+}
+
+TEST_F(Handles, FunctionUnderAKeyOrAnEmptyHandle) {
+    const lua::Table t = table(
+        "setmetatable({ f = function() return 'f' end, n = 5, s = 'text' },"
+        " { __index = function(_, k) if k == 'inherited' then return function() return 'i' end end end })");
+    struct Case {
+        const char* key;
+        const char* result;  // nullptr: no function there
+    };
+    const Case cases[] = {{"f", "f"}, {"inherited", "i"}, {"n", nullptr}, {"s", nullptr}, {"missing", nullptr}};
+    for (const auto& c : cases) {
+        const lua::Function found = t.function(c.key);
+        if (c.result) {
+            ASSERT_TRUE(found.valid()) << c.key;
+            EXPECT_EQ(found.call()[0].asString(), c.result) << c.key;
+        } else {
+            EXPECT_TRUE(found.empty()) << c.key;
+        }
+    }
+    EXPECT_TRUE(lua::Table().function("f").empty()) << "an empty table handle has no functions";
 }
 
 TEST_F(Handles, HandlesOfADisposedEnvironmentAreStaleAndNeverTouchIt) {

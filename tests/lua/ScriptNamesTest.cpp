@@ -13,14 +13,12 @@
 
 #include "base/World.h"
 
-#include "platform/engine/Object.h"
-#include "platform/engine/Rect.h"
-
 namespace {
 
 struct Hero {};
 struct Villain {};
 struct Bystander {};
+struct Early {};
 
 std::size_t recordsNamed(const std::string& name) {
     const auto& all = lua::ScriptNames::all();
@@ -41,6 +39,7 @@ std::string nameOf(const std::type_info& type) {
 }
 
 TEST(ScriptNames, ALaterRecordOfATypeOrANameReplacesTheEarlierOne) {
+    lua::ScriptNames::record("NamesTest.Early", typeid(Early));
     lua::ScriptNames::record("NamesTest.Hero", typeid(Hero));
     lua::ScriptNames::record("NamesTest.Bystander", typeid(Bystander));
     EXPECT_EQ(nameOf(typeid(Hero)), "NamesTest.Hero");
@@ -65,9 +64,10 @@ TEST(ScriptNames, ALaterRecordOfATypeOrANameReplacesTheEarlierOne) {
     ASSERT_NE(lua::ScriptNames::find("NamesTest.Bystander"), nullptr);
     EXPECT_EQ(lua::ScriptNames::find("NamesTest.Bystander")->type, typeid(Bystander));
     EXPECT_EQ(nameOf(typeid(Bystander)), "NamesTest.Bystander");
-    EXPECT_EQ(nameOf(typeid(engine::Object)), "Engine.Object");
-    ASSERT_NE(lua::ScriptNames::find("Engine.Rect"), nullptr);
-    EXPECT_EQ(lua::ScriptNames::find("Engine.Rect")->type, typeid(engine::Rect));
+    EXPECT_EQ(nameOf(typeid(Early)), "NamesTest.Early");
+    ASSERT_NE(lua::ScriptNames::find("NamesTest.Early"), nullptr);
+    EXPECT_EQ(lua::ScriptNames::find("NamesTest.Early")->type, typeid(Early));
+    EXPECT_EQ(lua::ScriptNames::all().size(), 3u) << "Early, Bystander and Champion";
 }
 
 TEST(ScriptNames, EachWorldOnItsThreadKeepsItsOwnRecords) {
@@ -80,7 +80,7 @@ TEST(ScriptNames, EachWorldOnItsThreadKeepsItsOwnRecords) {
         lua::ScriptNames::record("NamesTest.Shared", type);
         recorded.arrive_and_wait();
         const lua::ScriptName* found = lua::ScriptNames::find("NamesTest.Shared");
-        ownFound = found && found->type == std::type_index(type) && nameOf(typeid(engine::Object)) == "Engine.Object";
+        ownFound = found && found->type == std::type_index(type) && lua::ScriptNames::all().size() == 1;
     };
     bool heroFound = false, villainFound = false;
     std::thread first(client, std::cref(typeid(Hero)), std::ref(heroFound));

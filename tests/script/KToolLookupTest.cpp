@@ -8,6 +8,8 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Transform.h"
 #include "platform/lua/Env.h"
+#include "script/EngineComponents.h"
+#include "script/EngineScene.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +59,11 @@ TEST(KToolLookup, FindShaderCachesHitsAndMisses) {
 }
 
 TEST(KToolLookup, FindTypeByQualifiedName) {
-    // KTool is known by its registration, the engine's classes from the start.
+    // Every class is known by its registration.
     lua::Env env;
     KTool::RegisterGlue(env);
+    KSFramework::RegisterEngineSceneGlue(env);
+    KSFramework::RegisterEngineComponentsGlue(env);
     lua::Env again;
     KTool::RegisterGlue(again);  // as every new environment does: harmless
     HostTypes::add<float>("Lookup.Shared", "Lookup.Other");

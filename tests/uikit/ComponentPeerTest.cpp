@@ -56,13 +56,16 @@ TEST_F(ComponentPeerTest, DisposalCallsDisposeRegisterFirstAndReleasesThePeerAft
         parent->addChild(child);
     }
     const std::shared_ptr<engine::Object> first = parent->getChildAt(0)->shared_from_this();
-    const lua::Table parentPeer = parent->luaPeer();
+    // Watched through a weak table, so that only the component holds the peer.
+    eval("watched = setmetatable({}, { __mode = 'v' })");
+    lua.globals().get("watched").asTable().set("parent", lua::Value(parent->luaPeer()));
     parent->dispose();
     EXPECT_EQ(calls(), (std::vector<std::string>{"parent:dispose:true", "second:dispose:true", "first:dispose:true"}))
         << "the parent's peer first, then the children from the last to the first";
     EXPECT_TRUE(first->destroyed());
     EXPECT_TRUE(parent->luaPeer().empty());
-    EXPECT_FALSE(parentPeer.valid()) << "the peer's reference was released";
+    eval("collectgarbage() collectgarbage()");
+    EXPECT_TRUE(eval("return watched.parent == nil").asBoolean()) << "the peer's reference was released";
     EXPECT_EQ(parent->numChildren(), 0u);
 }
 

@@ -1,8 +1,8 @@
 // AssetBundleManifest — the dependency graph and its payload.
 #include "platform/engine/AssetBundleManifest.h"
 
-#include "platform/engine/BinaryReader.h"
-#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/LittleEndianReader.h"
+#include "platform/engine/LittleEndianWriter.h"
 #include "platform/engine/FormatError.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ std::vector<std::string> AssetBundleManifest::getAllDependencies(std::string_vie
 }
 
 base::Bytes AssetBundleManifest::encode() const {
-    BinaryWriter out;
+    LittleEndianWriter out;
     out.u32(static_cast<std::uint32_t>(bundles_.size()));
     for (const auto& bundle : bundles_) {
         out.string(bundle.key);
@@ -71,7 +71,7 @@ base::Bytes AssetBundleManifest::encode() const {
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::decode(std::string name,
                                                                  std::span<const std::uint8_t> payload) {
     auto manifest = std::make_shared<AssetBundleManifest>(std::move(name));
-    BinaryReader in(payload);
+    LittleEndianReader in(payload);
     const std::uint32_t count = in.u32("bundle count");
     // Each bundle takes at least its key's length and its dependency count.
     manifest->bundles_.reserve(std::min<std::size_t>(count, payload.size() / 8));

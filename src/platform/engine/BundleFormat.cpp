@@ -1,7 +1,7 @@
 // BundleFormat — reading and checking a bundle's header and table.
 #include "platform/engine/BundleFormat.h"
 
-#include "platform/engine/BinaryReader.h"
+#include "platform/engine/LittleEndianReader.h"
 #include "platform/engine/FormatError.h"
 
 #include <zlib.h>
@@ -49,7 +49,7 @@ void checkSignature(std::span<const std::uint8_t> block) {
 }
 
 // Reads one entry; its name is copied to `names`, which moves past it.
-BundleEntry readEntry(BinaryReader& table, std::size_t index, std::uint64_t dataSize, char*& names) {
+BundleEntry readEntry(LittleEndianReader& table, std::size_t index, std::uint64_t dataSize, char*& names) {
     // The names of the entry's fields, for the messages: made only for a read
     // that is going to fail, since the table of a big bundle has thousands.
     const auto where = [index] { return "asset #" + std::to_string(index); };
@@ -118,7 +118,7 @@ BundleTable parseBundle(std::span<const std::uint8_t> block) {
     if (block.size() < HeaderSize)
         throw FormatError("truncated header: " + std::to_string(block.size()) + " of " + std::to_string(HeaderSize) +
                           " bytes");
-    BinaryReader header(block.first(HeaderSize));
+    LittleEndianReader header(block.first(HeaderSize));
     header.bytes(Signature.size(), "signature");
     const std::uint32_t version = header.u32("version");
     if (version != Version)
@@ -148,7 +148,7 @@ BundleTable parseBundle(std::span<const std::uint8_t> block) {
     // The names take less than the table they are read from.
     result.names_.reset(new char[static_cast<std::size_t>(tableSize)]);
     char* names = result.names_.get();
-    BinaryReader table(block.subspan(HeaderSize, tableSize));
+    LittleEndianReader table(block.subspan(HeaderSize, tableSize));
     for (std::uint32_t i = 0; i < count; ++i) result.entries.push_back(readEntry(table, i, dataSize, names));
     table.expectEnd("the table");
 

@@ -3,7 +3,7 @@
 
 #include "platform/engine/AssetBundleManifest.h"
 #include "platform/engine/AudioClip.h"
-#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/LittleEndianWriter.h"
 #include "platform/engine/BundleFormat.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/ImageCodec.h"
@@ -111,7 +111,7 @@ void BundleWriter::checkReferences(const Entry& entry) const {
 base::Bytes BundleWriter::build() const {
     for (const auto& entry : entries_) checkReferences(entry);
 
-    BinaryWriter table;
+    LittleEndianWriter table;
     std::uint64_t offset = 0;
     for (const auto& entry : entries_) {
         table.u32(static_cast<std::uint32_t>(entry.kind));
@@ -122,7 +122,7 @@ base::Bytes BundleWriter::build() const {
         offset += entry.payload.size();
     }
 
-    BinaryWriter out;
+    LittleEndianWriter out;
     out.bytes(bundle_format::Signature);
     out.u32(bundle_format::Version);
     out.u32(0);  // flags

@@ -54,10 +54,6 @@ void Component::stopRoutine(const RoutineHandle& routine) {
     if (owner_ && owner_->engine()) owner_->engine()->routines_.stop(*this, routine);
 }
 
-void Component::stopAllRoutines() {
-    if (owner_ && owner_->engine()) owner_->engine()->routines_.stopAll(*this);
-}
-
 void Component::invoke(std::string_view operation, double seconds) {
     const Operation* body = findOperation(operation);
     if (!body)

@@ -74,7 +74,6 @@ public:
     RoutineHandle startRoutine(Routine&& routine);
     // Stops a routine of this component; others and finished ones are left alone.
     void stopRoutine(const RoutineHandle& routine);
-    void stopAllRoutines();
 
     // Runs the named operation after `seconds` of game time, from the
     // engine's frame processing (never inside this call, and also while the

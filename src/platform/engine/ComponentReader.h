@@ -1,12 +1,12 @@
 // ComponentReader — what a component's serialisation hook reads from: the
-// checked little-endian fields of BinaryReader over the component's own
+// checked little-endian fields of LittleEndianReader over the component's own
 // bytes, plus references resolved against the bundle being read.  Every
 // asset it resolves is kept in uses(), so that the template holding the
 // component keeps those assets alive.
 #pragma once
 
 #include "platform/engine/AssetKind.h"
-#include "platform/engine/BinaryReader.h"
+#include "platform/engine/LittleEndianReader.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,10 +24,10 @@ class Sprite;
 // when it has none.
 using AssetLookup = std::function<std::shared_ptr<Object>(std::string_view name, AssetKind kind)>;
 
-class ComponentReader : public BinaryReader {
+class ComponentReader : public LittleEndianReader {
 public:
     ComponentReader(std::span<const std::uint8_t> bytes, const AssetLookup& lookup)
-        : BinaryReader(bytes), lookup_(lookup) {}
+        : LittleEndianReader(bytes), lookup_(lookup) {}
 
     // Null for an empty name; throws FormatError when the bundle lacks it.
     std::shared_ptr<Object> assetReference(AssetKind kind);

@@ -1,12 +1,12 @@
 // ComponentWriter — what a component's serialisation hook writes into: the
-// little-endian fields of BinaryWriter, plus references to other assets of
+// little-endian fields of LittleEndianWriter, plus references to other assets of
 // the same bundle, written as their names and remembered so that the bundle
 // writer can check that the bundle holds them.
 #pragma once
 
 #include "platform/engine/AssetKind.h"
 #include "platform/engine/AssetReference.h"
-#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/LittleEndianWriter.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ namespace engine {
 class Object;
 class Sprite;
 
-class ComponentWriter : public BinaryWriter {
+class ComponentWriter : public LittleEndianWriter {
 public:
     // The asset's name, or an empty name for none.
     void assetReference(AssetKind kind, const Object* asset);

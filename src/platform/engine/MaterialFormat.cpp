@@ -1,8 +1,8 @@
 // MaterialFormat — material payloads, and the bundle's own material class.
 #include "platform/engine/MaterialFormat.h"
 
-#include "platform/engine/BinaryReader.h"
-#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/LittleEndianReader.h"
+#include "platform/engine/LittleEndianWriter.h"
 #include "platform/engine/Shader.h"
 #include "platform/engine/Unloadable.h"
 
@@ -21,7 +21,7 @@ protected:
 }  // namespace
 
 base::Bytes encodeMaterial(const Material& material) {
-    BinaryWriter out;
+    LittleEndianWriter out;
     const Shader* shader = material.shader.get();
     out.string(shader ? shader->name() : std::string());
     out.i32(material.renderQueue);
@@ -29,7 +29,7 @@ base::Bytes encodeMaterial(const Material& material) {
 }
 
 std::shared_ptr<Material> decodeMaterial(std::string name, std::span<const std::uint8_t> payload) {
-    BinaryReader in(payload);
+    LittleEndianReader in(payload);
     const std::string shaderName = in.string("shader name");
     const std::int32_t renderQueue = in.i32("render queue");
     in.expectEnd("the material");

@@ -1,8 +1,8 @@
 // SceneTemplate — writing and reading the node list.
 #include "platform/engine/SceneTemplate.h"
 
-#include "platform/engine/BinaryReader.h"
-#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/LittleEndianReader.h"
+#include "platform/engine/LittleEndianWriter.h"
 #include "platform/engine/ComponentCodecs.h"
 #include "platform/engine/ComponentWriter.h"
 #include "platform/engine/FormatError.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint8_t ActiveFlag = 1;
 constexpr std::uint8_t StaticFlag = 2;
 
-void writeNode(const SceneObject& node, std::int32_t parent, BinaryWriter& out,
+void writeNode(const SceneObject& node, std::int32_t parent, LittleEndianWriter& out,
                std::vector<AssetReference>& references, std::int32_t& count) {
     const std::int32_t self = count++;
     out.i32(parent);
@@ -46,13 +46,13 @@ void writeNode(const SceneObject& node, std::int32_t parent, BinaryWriter& out,
     for (const SceneObject* child : node.children()) writeNode(*child, self, out, references, count);
 }
 
-float finite(BinaryReader& in, const char* field) {
+float finite(LittleEndianReader& in, const char* field) {
     const float value = in.f32(field);
     if (!std::isfinite(value)) throw FormatError(std::string(field) + " is not a finite number");
     return value;
 }
 
-void readComponents(SceneObject& node, BinaryReader& in, const AssetLookup& lookup,
+void readComponents(SceneObject& node, LittleEndianReader& in, const AssetLookup& lookup,
                     std::vector<std::shared_ptr<Object>>& uses) {
     const std::uint32_t count = in.u32("component count");
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -71,7 +71,7 @@ void readComponents(SceneObject& node, BinaryReader& in, const AssetLookup& look
     }
 }
 
-void readNode(SceneObject& node, BinaryReader& in, const AssetLookup& lookup,
+void readNode(SceneObject& node, LittleEndianReader& in, const AssetLookup& lookup,
               std::vector<std::shared_ptr<Object>>& uses) {
     const std::uint8_t flags = in.u8("node flags");
     if (flags & ~(ActiveFlag | StaticFlag)) throw FormatError("unknown node flags " + std::to_string(flags));
@@ -102,11 +102,11 @@ SceneTemplate::SceneTemplate(std::string name, std::shared_ptr<SceneObject> root
 }
 
 SceneTemplate::Encoded SceneTemplate::encode(const SceneObject& root) {
-    BinaryWriter nodes;
+    LittleEndianWriter nodes;
     Encoded encoded;
     std::int32_t count = 0;
     writeNode(root, -1, nodes, encoded.references, count);
-    BinaryWriter out;
+    LittleEndianWriter out;
     out.u32(static_cast<std::uint32_t>(count));
     out.bytes(nodes.data());
     encoded.payload = out.take();
@@ -115,7 +115,7 @@ SceneTemplate::Encoded SceneTemplate::encode(const SceneObject& root) {
 
 std::shared_ptr<SceneTemplate> SceneTemplate::decode(std::string name, std::span<const std::uint8_t> payload,
                                                      const AssetLookup& lookup) {
-    BinaryReader in(payload);
+    LittleEndianReader in(payload);
     const std::uint32_t count = in.u32("node count");
     if (count == 0) throw FormatError("the template has no nodes");
     std::shared_ptr<SceneObject> root;

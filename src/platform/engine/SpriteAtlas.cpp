@@ -1,8 +1,8 @@
 // SpriteAtlas — region checks, payload layout, sprite lookup.
 #include "platform/engine/SpriteAtlas.h"
 
-#include "platform/engine/BinaryReader.h"
-#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/LittleEndianReader.h"
+#include "platform/engine/LittleEndianWriter.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/ImageCodec.h"
 
@@ -52,7 +52,7 @@ base::Bytes SpriteAtlas::encode(std::span<const std::uint8_t> imageFile, const s
     const DecodedImage image = image_codec::decode(imageFile);
     if (auto problem = regionsProblem(regions, image.width, image.height); !problem.empty())
         throw std::invalid_argument(problem);
-    BinaryWriter out;
+    LittleEndianWriter out;
     out.u32(static_cast<std::uint32_t>(regions.size()));
     for (const auto& region : regions) {
         out.string(region.name);
@@ -66,7 +66,7 @@ base::Bytes SpriteAtlas::encode(std::span<const std::uint8_t> imageFile, const s
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::decode(std::string name, std::span<const std::uint8_t> payload) {
-    BinaryReader in(payload);
+    LittleEndianReader in(payload);
     const std::uint32_t count = in.u32("sprite count");
     std::vector<SpriteRegion> regions;
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -1,8 +1,8 @@
 // VideoClip — its payload layout.
 #include "platform/engine/VideoClip.h"
 
-#include "platform/engine/BinaryReader.h"
-#include "platform/engine/BinaryWriter.h"
+#include "platform/engine/LittleEndianReader.h"
+#include "platform/engine/LittleEndianWriter.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/Mp4Boxes.h"
 
@@ -30,14 +30,14 @@ VideoClip::VideoClip(std::string name, double length, SharedBytes file)
 
 base::Bytes VideoClip::encode(double length, std::span<const std::uint8_t> file) {
     if (!validLength(length)) throw std::invalid_argument("a video clip needs a length of 0 seconds or more");
-    BinaryWriter out;
+    LittleEndianWriter out;
     out.f64(length);
     out.bytes(file);
     return out.take();
 }
 
 std::shared_ptr<VideoClip> VideoClip::decode(std::string name, const SharedBytes& payload) {
-    BinaryReader in(payload.span());
+    LittleEndianReader in(payload.span());
     const double length = in.f64("video length");
     if (!validLength(length)) throw FormatError("the video length is not a number of seconds");
     return std::make_shared<VideoClip>(std::move(name), length, payload.slice(in.position()));

@@ -1,11 +1,11 @@
 // BoundMethod — a Lua function bound to the table it is called on, owned by
 // one holder that calls it often (an engine step every frame).
 //
-// Function and Table handles share one reference object between copies, so
-// that dispose() reaches every copy; calling through them means fetching
-// those objects from wherever the heap put them.  A BoundMethod is not shared
-// (move-only): it keeps its own registry references to the function and to
-// the table, and the environment's liveness token, inside itself, so a call
+// Function and Table handles keep their reference in an object of its own
+// on the heap; calling through them means fetching those objects from
+// wherever the heap put them.  A BoundMethod is move-only: it keeps its own
+// registry references to the function and to the table, and the
+// environment's liveness token, inside itself, so a call
 // reads nothing but the holder, the environment and Lua.  It keeps the
 // handles' guarantees: once the environment is disposed it is stale and the
 // freed interpreter is never touched, and a Lua error becomes a lua::Error

@@ -1,4 +1,4 @@
-// Function — a handle to a Lua function (see Reference for sharing and
+// Function — a handle to a Lua function (see Reference for copies and
 // staleness).  Calls are protected: a Lua error becomes a lua::Error carrying
 // the Lua message and the traceback.  Typed calls (host argument types, one
 // converted result) are lua::invoke in Callback.h.

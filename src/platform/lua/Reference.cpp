@@ -13,6 +13,24 @@ Reference::Slot::~Slot() {
     if (core->state && ref != LUA_NOREF) luaL_unref(core->state, LUA_REGISTRYINDEX, ref);
 }
 
+Reference::Reference(const Reference& other) {
+    if (!other.slot_) return;
+    // A disposed or stale original gives a copy in the same state.
+    if (!other.valid()) {
+        slot_ = std::make_unique<Slot>(other.slot_->core, LUA_NOREF);
+        return;
+    }
+    lua_State* L = other.slot_->core->state;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, other.slot_->ref);
+    slot_ = makeSlot(L, -1);
+    lua_pop(L, 1);
+}
+
+Reference& Reference::operator=(const Reference& other) {
+    if (this != &other) *this = Reference(other);
+    return *this;
+}
+
 bool Reference::valid() const noexcept {
     return slot_ && slot_->ref != LUA_NOREF && slot_->core->state;
 }
@@ -41,7 +59,7 @@ void Reference::push(lua_State* L) const {
 }
 
 bool Reference::sameValue(const Reference& other) const {
-    if (slot_ == other.slot_) return true;
+    if (this == &other || (!slot_ && !other.slot_)) return true;
     if (!valid() || !other.valid() || slot_->core != other.slot_->core) return false;
     lua_State* L = slot_->core->state;
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
@@ -51,11 +69,11 @@ bool Reference::sameValue(const Reference& other) const {
     return same;
 }
 
-std::shared_ptr<Reference::Slot> Reference::makeSlot(lua_State* L, int index) {
+std::unique_ptr<Reference::Slot> Reference::makeSlot(lua_State* L, int index) {
     lua_pushvalue(L, index);
     const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     try {
-        return std::make_shared<Slot>(detail::coreOf(L).shared_from_this(), ref);
+        return std::make_unique<Slot>(detail::coreOf(L).shared_from_this(), ref);
     } catch (...) {
         luaL_unref(L, LUA_REGISTRYINDEX, ref);
         throw;

@@ -1,7 +1,8 @@
 // Reference — a handle to a Lua value of one environment, kept in that
 // environment's registry; the base of lua::Table and lua::Function.
 //
-// Copies share one reference.  dispose() releases it for every copy at once.
+// Each handle owns its reference: a copy takes a reference of its own, and
+// dispose() releases this handle's only, so no holder can end another's.
 // Once the environment is disposed the handle is stale: using it throws
 // lua::StaleHandle, disposing it or letting it go does nothing, and the freed
 // interpreter is never touched.
@@ -20,13 +21,18 @@ class Core;
 class Reference {
 public:
     Reference() = default;
+    Reference(const Reference& other);
+    Reference& operator=(const Reference& other);
+    Reference(Reference&&) noexcept = default;
+    Reference& operator=(Reference&&) noexcept = default;
+    ~Reference() = default;
 
     // Refers to a value of a live environment (not empty, not disposed, not stale).
     bool valid() const noexcept;
     // Never given a value (default-constructed, or made from nil where a handle was expected).
     bool empty() const noexcept { return !slot_; }
     explicit operator bool() const noexcept { return valid(); }
-    // Releases the reference for this handle and all its copies; a no-op when
+    // Releases this handle's reference (its copies keep theirs); a no-op when
     // empty, already disposed, or stale.
     void dispose() noexcept;
 
@@ -50,13 +56,13 @@ protected:
         Slot& operator=(const Slot&) = delete;
     };
 
-    explicit Reference(std::shared_ptr<Slot> slot) : slot_(std::move(slot)) {}
-    static std::shared_ptr<Slot> makeSlot(lua_State* L, int index);
+    explicit Reference(std::unique_ptr<Slot> slot) : slot_(std::move(slot)) {}
+    static std::unique_ptr<Slot> makeSlot(lua_State* L, int index);
     // The live interpreter, after checking; `what` names the handle in messages.
     lua_State* checkedState(const char* what) const;
 
 private:
-    std::shared_ptr<Slot> slot_;
+    std::unique_ptr<Slot> slot_;
 };
 
 }  // namespace lua

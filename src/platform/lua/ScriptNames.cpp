@@ -1,4 +1,4 @@
-// ScriptNames — the records, and the engine classes' names.
+// ScriptNames — the records of one client world.
 #include "platform/lua/ScriptNames.h"
 
 #include <cstddef>
@@ -8,65 +8,8 @@
 
 #include "base/World.h"
 
-#include "platform/engine/AssetBundle.h"
-#include "platform/engine/AssetBundleManifest.h"
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/BoxCollider.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Rect.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Shader.h"
-#include "platform/engine/SphereCollider.h"
-#include "platform/engine/Sprite.h"
-#include "platform/engine/SpriteAtlas.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/TextAsset.h"
-#include "platform/engine/Texture2D.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/UIPackageAsset.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
-#include "platform/engine/VideoClip.h"
-
 namespace lua {
 namespace {
-
-std::vector<ScriptName> withEngineClasses() {
-    std::vector<ScriptName> records;
-    const auto add = [&records](const char* name, const std::type_info& type) { records.push_back({name, type}); };
-    add("Engine.Object", typeid(engine::Object));
-    add("Engine.SceneObject", typeid(engine::SceneObject));
-    add("Engine.Component", typeid(engine::Component));
-    add("Engine.Transform", typeid(engine::Transform));
-    add("Engine.Camera", typeid(engine::Camera));
-    add("Engine.Renderer", typeid(engine::Renderer));
-    add("Engine.SpriteRenderer", typeid(engine::SpriteRenderer));
-    add("Engine.ParticleSystem", typeid(engine::ParticleSystem));
-    add("Engine.BoxCollider", typeid(engine::BoxCollider));
-    add("Engine.SphereCollider", typeid(engine::SphereCollider));
-    add("Engine.Material", typeid(engine::Material));
-    add("Engine.Shader", typeid(engine::Shader));
-    add("Engine.Asset", typeid(engine::Asset));
-    add("Engine.AssetBundle", typeid(engine::AssetBundle));
-    add("Engine.AssetBundleManifest", typeid(engine::AssetBundleManifest));
-    add("Engine.TextAsset", typeid(engine::TextAsset));
-    add("Engine.Texture2D", typeid(engine::Texture2D));
-    add("Engine.Sprite", typeid(engine::Sprite));
-    add("Engine.SpriteAtlas", typeid(engine::SpriteAtlas));
-    add("Engine.AudioClip", typeid(engine::AudioClip));
-    add("Engine.VideoClip", typeid(engine::VideoClip));
-    add("Engine.UIPackageAsset", typeid(engine::UIPackageAsset));
-    add("Engine.Vector2", typeid(engine::Vector2));
-    add("Engine.Vector3", typeid(engine::Vector3));
-    add("Engine.Quaternion", typeid(engine::Quaternion));
-    add("Engine.Rect", typeid(engine::Rect));
-    return records;
-}
 
 struct NameHash {
     using is_transparent = void;
@@ -78,8 +21,6 @@ struct NameHash {
 // and every registration records its name, so neither walks the list.
 class Records {
 public:
-    Records() : all_(withEngineClasses()) { reindex(); }
-
     const std::vector<ScriptName>& all() const noexcept { return all_; }
 
     const ScriptName* named(std::string_view name) const {

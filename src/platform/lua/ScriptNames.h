@@ -1,8 +1,7 @@
-// ScriptNames — the script name of every host class, per client world: the
-// one place a class is named for scripts is its registration (lua::Class),
-// which records the name here; the engine's classes are known under
-// "Engine." from the start.  Messages name a class by this name
-// ("Engine.Transform expected"), and lookups of a class by name read it.
+// ScriptNames — the script name of every registered class, per client
+// world: the one place a class is named for scripts is its registration
+// (lua::Class), which records the name here.  Messages name a class by this
+// name ("Engine.Transform expected"), and lookups of a class by name read it.
 //
 // A later registration of a type or a name replaces the earlier record (each
 // environment checks its own names when they are registered); what nameOf
@@ -32,7 +31,7 @@ public:
     static const std::string* nameOf(const std::type_info& type);
     // The class of that name, or null.
     static const ScriptName* find(std::string_view name);
-    // Every record: the engine's classes, then the registrations in order.
+    // Every record, in the order of the registrations.
     static const std::vector<ScriptName>& all();
 };
 

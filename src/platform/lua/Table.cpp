@@ -105,6 +105,12 @@ Value Table::get(std::string_view path) const {
     return access(getPath, 1, 1, [&](lua_State* L) { lua_pushlightuserdata(L, &path); });
 }
 
+Function Table::function(std::string_view key) const {
+    if (!valid()) return {};
+    const Value found = get(key);
+    return found.type() == Value::Type::Function ? found.asFunction() : Function();
+}
+
 Value Table::get(lua_Integer index) const {
     return access(getIndex, 1, 1, [&](lua_State* L) { lua_pushinteger(L, index); });
 }

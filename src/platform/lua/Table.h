@@ -1,4 +1,4 @@
-// Table — a handle to a Lua table (see Reference for sharing and staleness).
+// Table — a handle to a Lua table (see Reference for copies and staleness).
 //
 // Reads and writes go through Lua's own indexing (metamethods included) in a
 // protected call; an error raised by a metamethod becomes a lua::Error.
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lua/Function.h"
 #include "platform/lua/Reference.h"
 
 namespace lua {
@@ -31,6 +32,10 @@ public:
     // Sets the value at a dotted path; every step but the last must exist.
     void set(std::string_view path, const Value& value) const;
     void set(lua_Integer index, const Value& value) const;
+
+    // The function under `key` (read as get() reads it), or an empty handle
+    // when this handle holds no table or the value there is no function.
+    Function function(std::string_view key) const;
 
     // The raw length (#, without metamethods).
     std::size_t length() const;

@@ -10,6 +10,7 @@
 #include "base/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/lua/ScriptCallback.h"
+#include "platform/tween/FrameStep.h"
 #include "platform/tween/TweenDriver.h"
 #include "platform/tween/TweenSettings.h"
 
@@ -21,7 +22,7 @@ namespace {
 struct Running {
     static constexpr bool perGeneration = true;
 
-    std::vector<std::shared_ptr<Tween>> tweens;
+    std::vector<std::shared_ptr<Tween>> items;
     // Counts clear() calls, so that a step notices one made by a callback.
     std::uint64_t clearings = 0;
     engine::Ref<engine::SceneObject> driver;
@@ -56,7 +57,7 @@ bool guarded(Tween& tween, Action&& action) {
 // Calls `action` on every live tween outside sequences; returns how many.
 template <class Action>
 int forEach(Action action) {
-    const std::vector<std::shared_ptr<Tween>> tweens = running().tweens;  // actions may run callbacks
+    const std::vector<std::shared_ptr<Tween>> tweens = running().items;  // actions may run callbacks
     int reached = 0;
     for (const auto& tween : tweens) {
         if (!tween->isActive() || tween->inSequence()) continue;
@@ -71,7 +72,7 @@ int forEach(Action action) {
 void TweenManager::add(std::shared_ptr<Tween> tween) {
     if (!tween) throw std::invalid_argument("no tween to add");
     makeDriver();
-    running().tweens.push_back(std::move(tween));
+    running().items.push_back(std::move(tween));
 }
 
 std::shared_ptr<Tweener> TweenManager::to(std::function<float()> getter, std::function<void(float)> setter,
@@ -90,29 +91,12 @@ std::shared_ptr<Sequence> TweenManager::sequence() {
 }
 
 void TweenManager::update(double deltaSeconds) {
-    // Step from a list of our own: callbacks may add tweens (they wait for
-    // the next frame), clear the manager or end the script generation.
-    base::World& world = base::World::current();
-    const std::uint64_t generation = world.generation();
-    std::vector<std::shared_ptr<Tween>> stepping = std::exchange(running().tweens, {});
-    const std::uint64_t clearingsBefore = running().clearings;
-    const auto cleared = [&] { return world.generation() != generation || running().clearings != clearingsBefore; };
     const double delta = deltaSeconds * TweenSettings::state().timeScale;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < stepping.size(); ++i) {
-        if (cleared()) return;
-        Tween& tween = *stepping[i];
-        if (tween.inSequence()) continue;
+    stepRunning(&running, [delta](Tween& tween) {
+        if (tween.inSequence()) return false;
         bool alive = false;
-        if (!guarded(tween, [&] { alive = tween.advance(delta); }) || !alive) continue;
-        if (kept != i) stepping[kept] = std::move(stepping[i]);
-        ++kept;
-    }
-    if (cleared()) return;
-    stepping.resize(kept);
-    std::vector<std::shared_ptr<Tween>>& added = running().tweens;
-    stepping.insert(stepping.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    added = std::move(stepping);
+        return guarded(tween, [&] { alive = tween.advance(delta); }) && alive;
+    });
 }
 
 int TweenManager::killAll(bool complete) {
@@ -171,7 +155,7 @@ std::size_t TweenManager::playing() {
 
 void TweenManager::clear() {
     Running& state = running();
-    state.tweens.clear();
+    state.items.clear();
     ++state.clearings;
 }
 

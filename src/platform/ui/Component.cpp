@@ -17,15 +17,6 @@
 #include "platform/ui/Translations.h"
 
 namespace ui {
-namespace {
-
-// A lookup of a function in the peer; an empty handle when it has none.
-lua::Function peerFunction(const lua::Table& peer, const std::string& name) {
-    const lua::Value found = peer.get(name);
-    return found.type() == lua::Value::Type::Function ? found.asFunction() : lua::Function();
-}
-
-}  // namespace
 
 Component::Component() = default;
 Component::~Component() {
@@ -131,7 +122,7 @@ Transition* Component::getTransition(std::string_view transitionName) const {
 
 void Component::CallLua(const std::string& funcName, const std::vector<lua::Value>& args) {
     if (_peerTable.empty()) return;
-    const lua::Function function = peerFunction(_peerTable, funcName);
+    const lua::Function function = _peerTable.function(funcName);
     for (const auto& child : children_)
         if (child->name().starts_with('_')) _peerTable.set(child->name(), lua::Value(child.get()));
     if (function) function.call(args);
@@ -141,7 +132,7 @@ void Component::dispose() {
     if (isDisposed()) return;
     const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     if (_peerTable.valid())
-        if (const lua::Function disposeRegister = peerFunction(_peerTable, "DisposeRegister"))
+        if (const lua::Function disposeRegister = _peerTable.function("DisposeRegister"))
             disposeRegister.call({lua::Value(_peerTable)});
     for (const auto& transition : transitions_) transition->dispose();
     transitions_.clear();

@@ -20,7 +20,7 @@ class xml_node;
 namespace ui {
 
 class Component;
-class Tweener;
+class ValueTween;
 
 class Transition : public engine::Object {
 public:
@@ -46,7 +46,7 @@ private:
     engine::Ref<ui::Object> target_;
     Property property_;
     float from_, to_, duration_;
-    std::shared_ptr<Tweener> tweener_;
+    std::shared_ptr<ValueTween> tweener_;
 };
 
 }  // namespace ui

@@ -9,24 +9,25 @@
 
 #include "base/World.h"
 #include "platform/lua/ScriptCallback.h"
+#include "platform/tween/FrameStep.h"
 
 namespace ui {
 namespace {
 
-// The running tweeners belong to the script generation: its end drops them
+// The running value tweens belong to the script generation: its end drops them
 // with the environment their listeners came from.
 struct Running {
     static constexpr bool perGeneration = true;
 
-    std::vector<std::shared_ptr<Tweener>> tweeners;
+    std::vector<std::shared_ptr<ValueTween>> items;
     // Counts clean() calls, so that an update notices one made by a listener.
-    std::uint64_t cleanings = 0;
+    std::uint64_t clearings = 0;
 };
 
 Running& scheduled() { return base::World::current().get<Running>(); }
 
-// One step; a listener that fails is reported and ends its tweener alone.
-bool stepped(Tweener& tweener, double delta) {
+// One step; a listener that fails is reported and ends its value tween alone.
+bool stepped(ValueTween& tweener, double delta) {
     bool alive = false;
     if (lua::callGuarded("A UI tween", [&] { alive = tweener.step(delta); })) return alive;
     tweener.kill();
@@ -35,22 +36,22 @@ bool stepped(Tweener& tweener, double delta) {
 
 }  // namespace
 
-std::shared_ptr<Tweener> Tweener::onUpdate(UpdateListener listener) {
+std::shared_ptr<ValueTween> ValueTween::onUpdate(UpdateListener listener) {
     onUpdate_ = std::move(listener);
     return shared_from_this();
 }
 
-std::shared_ptr<Tweener> Tweener::onComplete(CompleteListener listener) {
+std::shared_ptr<ValueTween> ValueTween::onComplete(CompleteListener listener) {
     onComplete_ = std::move(listener);
     return shared_from_this();
 }
 
-std::shared_ptr<Tweener> Tweener::setEase(tween::Ease ease) {
+std::shared_ptr<ValueTween> ValueTween::setEase(tween::Ease ease) {
     ease_ = ease;
     return shared_from_this();
 }
 
-void Tweener::kill(bool complete) {
+void ValueTween::kill(bool complete) {
     if (!running()) return;
     if (complete) {
         value_ = to_;
@@ -60,12 +61,12 @@ void Tweener::kill(bool complete) {
     killed_ = true;
 }
 
-void Tweener::finish() {
+void ValueTween::finish() {
     completed_ = true;
     if (const CompleteListener listener = onComplete_) listener();
 }
 
-bool Tweener::step(double delta) {
+bool ValueTween::step(double delta) {
     if (!running()) return false;
     elapsed_ += delta;
     const bool done = duration_ <= 0 || elapsed_ >= duration_;
@@ -75,44 +76,25 @@ bool Tweener::step(double delta) {
     return running();
 }
 
-std::shared_ptr<Tweener> Tweens::to(float from, float to, float duration) {
+std::shared_ptr<ValueTween> Tweens::to(float from, float to, float duration) {
     if (!std::isfinite(duration) || duration < 0)
         throw std::invalid_argument("a tween's duration must be a finite number of seconds, not " +
                                     std::to_string(duration));
-    auto tweener = std::make_shared<Tweener>(from, to, duration);
-    scheduled().tweeners.push_back(tweener);
+    auto tweener = std::make_shared<ValueTween>(from, to, duration);
+    scheduled().items.push_back(tweener);
     return tweener;
 }
 
 void Tweens::update(double delta) {
-    // The running tweeners step from a list of their own: listeners may
-    // start tweens (they wait for the next update), clean the scheduler or
-    // end the script generation (the rest of this step is dropped then).
-    base::World& world = base::World::current();
-    const std::uint64_t generation = world.generation();
-    std::vector<std::shared_ptr<Tweener>> stepping = std::exchange(scheduled().tweeners, {});
-    const std::uint64_t cleaningsBefore = scheduled().cleanings;
-    const auto cleaned = [&] { return world.generation() != generation || scheduled().cleanings != cleaningsBefore; };
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < stepping.size(); ++i) {
-        if (cleaned()) return;
-        if (!stepped(*stepping[i], delta)) continue;
-        if (kept != i) stepping[kept] = std::move(stepping[i]);
-        ++kept;
-    }
-    if (cleaned()) return;
-    stepping.resize(kept);
-    std::vector<std::shared_ptr<Tweener>>& started = scheduled().tweeners;
-    stepping.insert(stepping.end(), std::make_move_iterator(started.begin()), std::make_move_iterator(started.end()));
-    started = std::move(stepping);
+    tween::stepRunning(&scheduled, [delta](ValueTween& tweener) { return stepped(tweener, delta); });
 }
 
 void Tweens::clean() {
     Running& state = scheduled();
-    state.tweeners.clear();
-    ++state.cleanings;
+    state.items.clear();
+    ++state.clearings;
 }
 
-std::size_t Tweens::running() { return scheduled().tweeners.size(); }
+std::size_t Tweens::running() { return scheduled().items.size(); }
 
 }  // namespace ui

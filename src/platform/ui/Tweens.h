@@ -1,8 +1,8 @@
-// Tweens — the toolkit's tween scheduler: tweeners run a value from one
+// Tweens — the toolkit's tween scheduler: value tweens run a value from one
 // number to another over a duration of game time along an ease curve,
 // stepped once per frame by the stage.  They belong to the client's script
 // generation: its end drops them.  A listener that fails is reported with
-// its traceback (lua::callGuarded) and ends its own tweener; the others go
+// its traceback (lua::callGuarded) and ends its own value tween; the others go
 // on.  Main thread only.
 #pragma once
 
@@ -15,18 +15,18 @@
 
 namespace ui {
 
-class Tweener : public std::enable_shared_from_this<Tweener> {
+class ValueTween : public std::enable_shared_from_this<ValueTween> {
 public:
     using UpdateListener = std::function<void(float value)>;
     using CompleteListener = std::function<void()>;
 
-    Tweener(float from, float to, float duration) : from_(from), to_(to), duration_(duration) {}
+    ValueTween(float from, float to, float duration) : from_(from), to_(to), duration_(duration) {}
 
-    // Each returns the tweener, for chained set-up.
-    std::shared_ptr<Tweener> onUpdate(UpdateListener listener);
-    std::shared_ptr<Tweener> onComplete(CompleteListener listener);
+    // Each returns the value tween, for chained set-up.
+    std::shared_ptr<ValueTween> onUpdate(UpdateListener listener);
+    std::shared_ptr<ValueTween> onComplete(CompleteListener listener);
     // The curve its time runs through (linear).
-    std::shared_ptr<Tweener> setEase(tween::Ease ease);
+    std::shared_ptr<ValueTween> setEase(tween::Ease ease);
     tween::Ease ease() const noexcept { return ease_; }
 
     float value() const noexcept { return value_; }
@@ -54,13 +54,13 @@ class Tweens {
 public:
     Tweens() = delete;
 
-    // A running tweener from `from` to `to` over `duration` seconds (0: it
+    // A running value tween from `from` to `to` over `duration` seconds (0: it
     // ends at the next update).  Throws std::invalid_argument for a negative
     // or non-finite duration.
-    static std::shared_ptr<Tweener> to(float from, float to, float duration);
-    // Steps every running tweener; ended ones are dropped.
+    static std::shared_ptr<ValueTween> to(float from, float to, float duration);
+    // Steps every running value tween; ended ones are dropped.
     static void update(double delta);
-    // Drops every tweener without completing it.
+    // Drops every value tween without completing it.
     static void clean();
     static std::size_t running();
 };

@@ -9,14 +9,14 @@
 namespace ui {
 namespace {
 
-std::shared_ptr<Tweener> onUpdate(Tweener& tweener, std::function<void(float)> listener) {
+std::shared_ptr<ValueTween> onUpdate(ValueTween& tweener, std::function<void(float)> listener) {
     return tweener.onUpdate(std::move(listener));
 }
-std::shared_ptr<Tweener> onComplete(Tweener& tweener, std::function<void()> listener) {
+std::shared_ptr<ValueTween> onComplete(ValueTween& tweener, std::function<void()> listener) {
     return tweener.onComplete(std::move(listener));
 }
-float valueOf(const Tweener& tweener) { return tweener.value(); }
-bool runningOf(const Tweener& tweener) { return tweener.running(); }
+float valueOf(const ValueTween& tweener) { return tweener.value(); }
+bool runningOf(const ValueTween& tweener) { return tweener.running(); }
 int runningCount() { return static_cast<int>(Tweens::running()); }
 
 }  // namespace
@@ -24,11 +24,11 @@ int runningCount() { return static_cast<int>(Tweens::running()); }
 void registerTweensGlue(lua::Env& env) {
     lua::Enum<tween::Ease> ease(env, "UI.EaseType");
     for (const tween::EaseName& named : tween::kEaseNames) ease.value(named.name, named.ease);
-    lua::Class<Tweener>(env, "UI.Tweener")
-        .method("SetEase", &Tweener::setEase)
+    lua::Class<ValueTween>(env, "UI.Tweener")
+        .method("SetEase", &ValueTween::setEase)
         .method("OnUpdate", &onUpdate)
         .method("OnComplete", &onComplete)
-        .method("Kill", &Tweener::kill)
+        .method("Kill", &ValueTween::kill)
         .property("value", &valueOf)
         .property("running", &runningOf);
     lua::Class<Tweens>(env, "UI.Tweens")

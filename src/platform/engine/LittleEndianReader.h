@@ -1,5 +1,5 @@
-// BinaryReader — bounds-checked reader of little-endian numbers, strings and
-// byte ranges over a borrowed block.  Every read checks the bytes that are
+// LittleEndianReader — bounds-checked reader of the bundle format's
+// little-endian numbers, strings and byte ranges over a borrowed block.  Every read checks the bytes that are
 // left first and throws FormatError naming the field, so a reader never
 // looks past its block whatever the data says.
 #pragma once
@@ -12,9 +12,9 @@
 
 namespace engine {
 
-class BinaryReader {
+class LittleEndianReader {
 public:
-    explicit BinaryReader(std::span<const std::uint8_t> block) : block_(block) {}
+    explicit LittleEndianReader(std::span<const std::uint8_t> block) : block_(block) {}
 
     std::uint8_t u8(std::string_view field);
     std::uint32_t u32(std::string_view field);

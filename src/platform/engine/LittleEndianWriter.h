@@ -1,5 +1,5 @@
-// BinaryWriter — builds a little-endian block: the counterpart of
-// BinaryReader, field for field.
+// LittleEndianWriter — builds a little-endian block: the counterpart of
+// LittleEndianReader, field for field.
 #pragma once
 
 #include "base/Bytes.h"
@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class BinaryWriter {
+class LittleEndianWriter {
 public:
     void u8(std::uint8_t value) { bytes_.push_back(value); }
     void u32(std::uint32_t value) { put(value); }
@@ -38,7 +38,7 @@ private:
 };
 
 template <class T>
-void BinaryWriter::put(T value) {
+void LittleEndianWriter::put(T value) {
     std::uint8_t encoded[sizeof(T)];
     std::memcpy(encoded, &value, sizeof(T));
     if constexpr (std::endian::native == std::endian::big)

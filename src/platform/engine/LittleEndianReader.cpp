@@ -1,5 +1,5 @@
-// BinaryReader — the checked reads.
-#include "platform/engine/BinaryReader.h"
+// LittleEndianReader — the checked reads.
+#include "platform/engine/LittleEndianReader.h"
 
 #include "platform/engine/FormatError.h"
 
@@ -25,7 +25,7 @@ T littleEndian(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::span<const std::uint8_t> BinaryReader::take(std::size_t count, std::string_view field) {
+std::span<const std::uint8_t> LittleEndianReader::take(std::size_t count, std::string_view field) {
     if (count > remaining())
         throw FormatError("truncated " + std::string(field) + ": needs " + std::to_string(count) + " bytes at offset " +
                           std::to_string(position_) + ", " + std::to_string(remaining()) + " left");
@@ -34,30 +34,30 @@ std::span<const std::uint8_t> BinaryReader::take(std::size_t count, std::string_
     return taken;
 }
 
-std::uint8_t BinaryReader::u8(std::string_view field) { return take(1, field)[0]; }
-std::uint32_t BinaryReader::u32(std::string_view field) { return littleEndian<std::uint32_t>(take(4, field)); }
-std::int32_t BinaryReader::i32(std::string_view field) { return littleEndian<std::int32_t>(take(4, field)); }
-std::uint64_t BinaryReader::u64(std::string_view field) { return littleEndian<std::uint64_t>(take(8, field)); }
-float BinaryReader::f32(std::string_view field) { return littleEndian<float>(take(4, field)); }
-double BinaryReader::f64(std::string_view field) { return littleEndian<double>(take(8, field)); }
+std::uint8_t LittleEndianReader::u8(std::string_view field) { return take(1, field)[0]; }
+std::uint32_t LittleEndianReader::u32(std::string_view field) { return littleEndian<std::uint32_t>(take(4, field)); }
+std::int32_t LittleEndianReader::i32(std::string_view field) { return littleEndian<std::int32_t>(take(4, field)); }
+std::uint64_t LittleEndianReader::u64(std::string_view field) { return littleEndian<std::uint64_t>(take(8, field)); }
+float LittleEndianReader::f32(std::string_view field) { return littleEndian<float>(take(4, field)); }
+double LittleEndianReader::f64(std::string_view field) { return littleEndian<double>(take(8, field)); }
 
-std::string BinaryReader::string(std::string_view field) {
+std::string LittleEndianReader::string(std::string_view field) {
     const auto text = sizedBytes(field);
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
-std::span<const std::uint8_t> BinaryReader::bytes(std::size_t count, std::string_view field) {
+std::span<const std::uint8_t> LittleEndianReader::bytes(std::size_t count, std::string_view field) {
     return take(count, field);
 }
 
-std::span<const std::uint8_t> BinaryReader::sizedBytes(std::string_view field) {
+std::span<const std::uint8_t> LittleEndianReader::sizedBytes(std::string_view field) {
     const std::uint32_t count = u32(field);
     return take(count, field);
 }
 
-std::span<const std::uint8_t> BinaryReader::rest() { return take(remaining(), "rest"); }
+std::span<const std::uint8_t> LittleEndianReader::rest() { return take(remaining(), "rest"); }
 
-void BinaryReader::expectEnd(std::string_view what) const {
+void LittleEndianReader::expectEnd(std::string_view what) const {
     if (!atEnd())
         throw FormatError(std::string(what) + " has " + std::to_string(remaining()) + " unread bytes at offset " +
                           std::to_string(position_));

@@ -1,5 +1,5 @@
-// BinaryWriter — the length-prefixed encodings.
-#include "platform/engine/BinaryWriter.h"
+// LittleEndianWriter — the length-prefixed encodings.
+#include "platform/engine/LittleEndianWriter.h"
 
 #include <limits>
 #include <stdexcept>
@@ -16,12 +16,12 @@ std::uint32_t sizeField(std::size_t size) {
 
 }  // namespace
 
-void BinaryWriter::string(std::string_view text) {
+void LittleEndianWriter::string(std::string_view text) {
     u32(sizeField(text.size()));
     bytes_.insert(bytes_.end(), text.begin(), text.end());
 }
 
-void BinaryWriter::sizedBytes(std::span<const std::uint8_t> block) {
+void LittleEndianWriter::sizedBytes(std::span<const std::uint8_t> block) {
     u32(sizeField(block.size()));
     bytes(block);
 }

@@ -93,9 +93,8 @@ void Log::writeError(base::WorldConsole* console, std::string_view prefix, const
     std::string message(prefix);
     message += Format(err.text, args);
     // Built by concatenation: the message may itself hold braces.
-    const std::string file = err.where.file_name();
-    const std::string text = "[ERROR]" + message + "\n\n" + file.substr(file.find_last_of('/') + 1) + ":" +
-                             std::to_string(err.where.line()) + "\t" + err.where.function_name();
+    const std::string text = "[ERROR]" + message + "\n\n" + std::string(err.where.file) + ":" +
+                             std::to_string(err.where.line) + "\t" + std::string(err.where.function);
     std::cout << text << std::endl;
     write(console, ::KSFramework::LogLevel::Error, text, {});
     if (!console) return;

@@ -59,15 +59,31 @@ private:
     std::string text_;
 };
 
-// A format string with the source location of the line that wrote it.
+// Where an error line was written: file (without its directories), line
+// and function.
+struct LogPlace {
+    std::string_view file;
+    std::uint_least32_t line = 0;
+    std::string_view function;
+};
+
+// A format string with the place of the line that wrote it: the host's
+// source location, or a place a script gave.
 struct LocatedText {
     template <class S>
         requires std::is_convertible_v<const S&, std::string_view>
     LocatedText(const S& text, std::source_location where = std::source_location::current())
-        : text(text), where(where) {}
+        : text(text), where(placeOf(where)) {}
+    LocatedText(std::string_view text, LogPlace where) : text(text), where(where) {}
 
     std::string_view text;
-    std::source_location where;
+    LogPlace where;
+
+private:
+    static LogPlace placeOf(const std::source_location& where) {
+        const std::string_view file = where.file_name();
+        return {file.substr(file.find_last_of('/') + 1), where.line(), where.function_name()};
+    }
 };
 
 class Log {

@@ -54,6 +54,9 @@ void KCPClient::ConnectServer(const std::string& host, std::int32_t port) {
     connected = false;
     conn_ = std::move(link);
     pending_.clear();
+    // The old link's bytes (a malformed frame among them) are no part of
+    // the new one's stream.
+    if (receiveBuffer) receiveBuffer = std::make_unique<ByteBuffer>();
     NetworkManager::AddConnEvent(ConnEvent::Connected);
     // The Connected just queued stands for this link: Update's edge
     // detection must not report it a second time.

@@ -63,14 +63,15 @@ public:
 
     void OnRegister();
     // Opens a new link to `host` (an IP literal, or a name whose last
-    // address is taken) and queues Connected.  A name that does not resolve
-    // throws and changes nothing.
+    // address is taken), with an empty receive buffer, and queues
+    // Connected.  A name that does not resolve throws and changes nothing.
     void ConnectServer(const std::string& host, std::int32_t port);
     // Closes a live link without an event and connects again to the last
     // host and port.  Throws before any ConnectServer.
     void Reconnect();
     // Drives the link, hands on held-back frames and reads up to MAX_READ
-    // bytes.  A malformed frame throws; the bytes behind it stay buffered.
+    // bytes.  A malformed frame throws; it and the bytes behind it stay
+    // buffered until the next ConnectServer.
     void Update();
     void WriteMessage(std::span<const std::uint8_t> message, const std::string& msgName, std::int32_t reqId);
     // Queues Disconnected and closes a live link; nothing when the link is

@@ -43,8 +43,8 @@ struct MessageFootprint {
     }
 };
 
-// Publishes Message as KSFramework.Message, its four fields readable and
-// writable.
+// Publishes Message as KSFramework.Message: its constructor and its four
+// fields, readable and writable.
 void RegisterMessageGlue(lua::Env& env);
 
 }  // namespace KSFramework

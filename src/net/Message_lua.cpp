@@ -1,6 +1,8 @@
 // Message_lua — the script names of a received message.
 #include "net/Message.h"
 
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "base/Bytes.h"
@@ -10,6 +12,7 @@ namespace KSFramework {
 
 void RegisterMessageGlue(lua::Env& env) {
     lua::Class<Message>(env, "KSFramework.Message")
+        .constructor<std::int32_t, std::string, std::int32_t, base::Bytes>()
         .field("PacketId", &Message::PacketId)
         .field("MsgName", &Message::MsgName)
         .field("ReqId", &Message::ReqId)

@@ -1,6 +1,7 @@
 // NetworkManager_lua — the network manager's script names.
 #include "net/NetworkManager.h"
 
+#include "net/SocketClient.h"
 #include "platform/lua/Class.h"
 
 namespace KSFramework {
@@ -11,6 +12,9 @@ void NetworkManager::RegisterGlue(lua::Env& env) {
         .staticMethod("HaveNetwork", &NetworkManager::HaveNetwork)
         .staticMethod("CleanNetEvents", &NetworkManager::CleanNetEvents)
         .staticMethod("DisposeLuaTable", &NetworkManager::DisposeLuaTable)
+        .staticMethod("AddConnEvent", &NetworkManager::AddConnEvent)
+        .staticMethod("AddEvent", &NetworkManager::AddEvent)
+        .property("socketClient", [](NetworkManager& self) -> SocketClient& { return self.socketClient(); })
         .method("ConnectServer", &NetworkManager::ConnectServer)
         .method("ReConnect", &NetworkManager::ReConnect)
         .method("IsConnected", &NetworkManager::IsConnected)

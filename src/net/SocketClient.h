@@ -43,7 +43,9 @@ class Env;
 
 namespace KSFramework {
 
-class SocketClient {
+// Shared from itself so that the manager's client crosses to scripts as
+// that client (NetworkManager.socketClient).
+class SocketClient : public std::enable_shared_from_this<SocketClient> {
 public:
     // A world's game connection as the worker's completions see it: they
     // hold it, so that what they queue reaches the world that opened the

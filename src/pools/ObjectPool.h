@@ -1,5 +1,7 @@
-// ObjectPool — a last-in-first-out pool of shared elements with optional
-// callbacks on handing out and on taking back.
+// ObjectPool — a last-in-first-out pool of elements with optional callbacks
+// on handing out and on taking back.  An element is anything held by
+// reference and compared by identity: a shared_ptr in host code, any
+// script value (lua::Value) for scripts.
 //
 // The pool never creates elements: Get on an empty pool throws, and whoever
 // fills it keeps countAll up to date (countActive is derived from it).
@@ -9,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -18,10 +19,10 @@
 
 namespace KSFramework {
 
-template <class T>
+template <class E>
 class ObjectPool {
 public:
-    using Element = std::shared_ptr<T>;
+    using Element = E;
     using Action = std::function<void(const Element&)>;
 
     // Either callback may be empty.

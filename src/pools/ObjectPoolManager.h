@@ -62,7 +62,7 @@ public:
     void Release(const std::string& poolName, engine::SceneObject* go);
 
     // Publishes the pool classes: KSFramework.ObjectPoolManager,
-    // GameObjectPool, ObjectPool (of engine objects) and PoolInfo.
+    // GameObjectPool, ObjectPool (of any script value) and PoolInfo.
     static void RegisterGlue(lua::Env& env);
 
 protected:

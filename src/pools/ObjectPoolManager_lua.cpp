@@ -1,17 +1,18 @@
 // ObjectPoolManager_lua — the script names of the pool classes.  Scripts get
 // pools from the manager (CreatePool, GetPool) rather than building them, so
-// GameObjectPool has no constructor here; ObjectPool holds engine objects.
+// GameObjectPool has no constructor here; ObjectPool holds any script value.
 #include "pools/ObjectPoolManager.h"
 
 #include "platform/engine/Object.h"
 #include "platform/lua/Class.h"
+#include "platform/lua/Value.h"
 #include "pools/ObjectPool.h"
 #include "pools/PoolInfo.h"
 
 namespace KSFramework {
 namespace {
 
-using EnginePool = ObjectPool<engine::Object>;
+using ScriptPool = ObjectPool<lua::Value>;
 
 engine::Ref<ObjectPoolManager> instance() { return ObjectPoolManager::state().Instance; }
 void setInstance(engine::Ref<ObjectPoolManager> manager) { ObjectPoolManager::state().Instance = std::move(manager); }
@@ -32,13 +33,13 @@ void ObjectPoolManager::RegisterGlue(lua::Env& env) {
         .property("poolSize", &GameObjectPool::poolSize)
         .method("NextAvailableObject", &GameObjectPool::NextAvailableObject)
         .method("ReturnObjectToPool", &GameObjectPool::ReturnObjectToPool);
-    lua::Class<EnginePool>(env, "KSFramework.ObjectPool")
-        .constructor<EnginePool::Action, EnginePool::Action>()
-        .method("Get", &EnginePool::Get)
-        .method("Release", &EnginePool::Release)
-        .property("countAll", &EnginePool::countAll, &EnginePool::setCountAll)
-        .property("countActive", &EnginePool::countActive)
-        .property("countInactive", &EnginePool::countInactive);
+    lua::Class<ScriptPool>(env, "KSFramework.ObjectPool")
+        .constructor<ScriptPool::Action, ScriptPool::Action>()
+        .method("Get", &ScriptPool::Get)
+        .method("Release", &ScriptPool::Release)
+        .property("countAll", &ScriptPool::countAll, &ScriptPool::setCountAll)
+        .property("countActive", &ScriptPool::countActive)
+        .property("countInactive", &ScriptPool::countInactive);
     lua::Class<PoolInfo>(env, "KSFramework.PoolInfo")
         .constructor<>()
         .field("poolName", &PoolInfo::poolName)

@@ -34,6 +34,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/ui/Texture.h"
 
 namespace lua {
 class Env;
@@ -47,7 +48,7 @@ public:
     using RefMap = std::unordered_map<std::string, engine::Ref<T>>;
     using BundleMap = RefMap<engine::AssetBundle>;
     using I18nMap = std::unordered_map<std::string, std::string>;
-    using TextureMap = std::unordered_map<std::string, std::shared_ptr<engine::Texture2D>>;
+    using TextureMap = std::unordered_map<std::string, std::shared_ptr<ui::Texture>>;
 
     // The resource manager's state in the client world; scripts read and
     // replace each member as a static of the class.
@@ -77,14 +78,15 @@ public:
         // above the resources, so the boot installs it (InitSdk.SetLocalLanguage).
         std::function<void(const std::string& language)> LanguageToSdk;
 
-        // Template path -> the asset found under it (any kind).
+        // Template path -> the asset found under it (any kind; a template's root).
         std::shared_ptr<RefMap<engine::Object>> LoadedPrefabs = std::make_shared<RefMap<engine::Object>>();
         std::shared_ptr<RefMap<engine::Material>> LoadedMaterials = std::make_shared<RefMap<engine::Material>>();
         // Atlas name -> atlas.
         std::shared_ptr<RefMap<engine::SpriteAtlas>> LoadedSprites = std::make_shared<RefMap<engine::SpriteAtlas>>();
         std::shared_ptr<RefMap<engine::Texture2D>> LoadedTexture2D = std::make_shared<RefMap<engine::Texture2D>>();
 
-        // Avatar key -> picture; made by the first DownloadImage, never cleared.
+        // Avatar key -> picture, as the UI shows it; made by the first
+        // DownloadImage, never cleared.
         std::shared_ptr<TextureMap> urlTextureList;
     };
     static State& state() { return base::World::current().get<State>(); }
@@ -231,19 +233,20 @@ public:
     // the console.
 
 
-    // A template is handed out as its root: a scene object outside every
-    // scene, with its children and components, that instantiation copies
-    // (engine.instantiate(*root)).  The cache keeps the template asset.
+    // A template is cached and handed out as its root: a scene object
+    // outside every scene, with its children and components, that
+    // instantiation copies (engine.instantiate(*root)).  So LoadedPrefabs,
+    // GetPrefab and LoadPrefabSync give scripts one object.
 
-    // The cached asset under the lower-cased name (a template as its root),
-    // or null.
+    // The cached asset under the lower-cased name, or null.
     engine::Object* GetPrefab(const std::string& prefabName);
-    // Loads and caches the asset; returns the root when it is a template,
+    // Loads and caches the asset; returns it when it is a template's root,
     // else null.
     engine::SceneObject* LoadPrefabSync(const std::string& prefabName);
     engine::Routine LoadPrefab(std::string prefabName);
-    // The template cached under the lower-cased name, or null; host code
-    // that keeps making copies holds it, so that it stays in use.
+    // The template whose root is cached under the lower-cased name, or
+    // null; host code that keeps making copies holds it, so that it stays
+    // in use.
     std::shared_ptr<engine::SceneTemplate> GetPrefabTemplate(const std::string& prefabName);
 
     // The cached material under the lower-cased name (null when it was
@@ -275,7 +278,7 @@ public:
     // the call itself, before any request.  A callback that fails is logged
     // with its traceback and ends only itself.
 
-    using AvatarCallback = std::function<void(const std::string&, const std::string&, engine::Texture2D*)>;
+    using AvatarCallback = std::function<void(const std::string&, const std::string&, ui::Texture*)>;
     using HttpCallback = std::function<void(const std::string&, const std::string&)>;
 
     // The download routine, not started: a key in memory answers at once;

@@ -33,7 +33,7 @@ ResMgr::TextureMap& textures() {
 
 // Stores the picture under the key unless one is there already.
 void remember(const std::string& key, std::shared_ptr<engine::Texture2D> texture) {
-    textures().try_emplace(key, std::move(texture));
+    if (!textures().contains(key)) textures().emplace(key, std::make_shared<ui::Texture>(std::move(texture)));
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ engine::Routine ResMgr::downloadImage(std::string avatar, std::string fileId, st
     const auto found = textures().find(avatar);
     if (found == textures().end() || !callback) co_return;
     // Held for the call: the callback may replace the list.
-    const std::shared_ptr<engine::Texture2D> picture = found->second;
+    const std::shared_ptr<ui::Texture> picture = found->second;
     lua::callGuarded("The avatar download callback", [&] { callback(avatar, time, picture.get()); });
 }
 

@@ -2,7 +2,9 @@
 // sprite atlases and sprites, textures, each kind with its cache.
 #include "resources/ResMgr.h"
 
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "base/Log.h"
 #include "platform/engine/MaterialFormat.h"
@@ -19,11 +21,22 @@ T* cached(const ResMgr::RefMap<T>& cache, const std::string& name) {
     return found == cache.end() ? nullptr : found->second.get();
 }
 
-// What the template loaders hand out for a cached asset: a template as its
-// root scene object, any other asset as it is.
-engine::Object* handedOut(engine::Object* asset) {
-    if (const auto* prefab = dynamic_cast<engine::SceneTemplate*>(asset)) return prefab->root();
-    return asset;
+// The template behind each root the template cache holds: scripts see (and
+// may store) the root only, and the pools need the template that owns it.
+struct TemplatesByRoot {
+    std::unordered_map<const engine::Object*, engine::Ref<engine::SceneTemplate>> entries;
+};
+TemplatesByRoot& templates() { return base::World::current().get<TemplatesByRoot>(); }
+
+// What the template cache keeps for a loaded asset: a template as its root
+// scene object, any other asset as it is.
+engine::Object* cachedForm(const std::shared_ptr<engine::Object>& asset) {
+    const auto prefab = std::dynamic_pointer_cast<engine::SceneTemplate>(asset);
+    if (!prefab) return asset.get();
+    auto& entries = templates().entries;
+    std::erase_if(entries, [](const auto& entry) { return !entry.second; });
+    entries.insert_or_assign(prefab->root(), engine::Ref<engine::SceneTemplate>(prefab));
+    return prefab->root();
 }
 
 }  // namespace
@@ -41,22 +54,25 @@ engine::AssetBundle* ResMgr::bundleFor(const std::string& key, BundleLoad load, 
 engine::Object* ResMgr::loadPrefab(const std::string& prefabName, BundleLoad load, bool reuseCached) {
     if (engine::Object* asset = cached(entries(state().LoadedPrefabs, "LoadedPrefabs"), prefabName)) return asset;
     engine::AssetBundle* bundle = bundleFor(GetBundleName(prefabName), load, reuseCached);
-    const std::shared_ptr<engine::Object> asset = bundle->loadAsset(GetAssetName(prefabName));
-    entries(state().LoadedPrefabs, "LoadedPrefabs").insert_or_assign(prefabName, engine::Ref<engine::Object>(asset));
-    return asset.get();
+    engine::Object* kept = cachedForm(bundle->loadAsset(GetAssetName(prefabName)));
+    entries(state().LoadedPrefabs, "LoadedPrefabs").insert_or_assign(prefabName, engine::Ref<engine::Object>(kept));
+    return kept;
 }
 
 engine::Object* ResMgr::GetPrefab(const std::string& prefabName) {
-    return handedOut(cached(entries(state().LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName)));
+    return cached(entries(state().LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName));
 }
 
 engine::SceneObject* ResMgr::LoadPrefabSync(const std::string& prefabName) {
-    return dynamic_cast<engine::SceneObject*>(handedOut(loadPrefab(prefabName, &ResMgr::LoadBundleSync, true)));
+    return dynamic_cast<engine::SceneObject*>(loadPrefab(prefabName, &ResMgr::LoadBundleSync, true));
 }
 
 std::shared_ptr<engine::SceneTemplate> ResMgr::GetPrefabTemplate(const std::string& prefabName) {
-    engine::Object* asset = cached(entries(state().LoadedPrefabs, "LoadedPrefabs"), lowerCase(prefabName));
-    return asset ? std::dynamic_pointer_cast<engine::SceneTemplate>(asset->shared_from_this()) : nullptr;
+    engine::Object* root = GetPrefab(prefabName);
+    const auto found = templates().entries.find(root);
+    if (!root || found == templates().entries.end()) return nullptr;
+    std::shared_ptr<engine::SceneTemplate> prefab = found->second.lock();
+    return prefab && prefab->root() == root ? prefab : nullptr;
 }
 
 engine::Routine ResMgr::LoadPrefab(std::string prefabName) {

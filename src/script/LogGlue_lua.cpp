@@ -1,11 +1,14 @@
 // LogGlue_lua — the log facility's script names.
 #include "script/LogGlue.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Debuger.h"
 #include "base/Log.h"
+#include "platform/lua/Caller.h"
 #include "platform/lua/Class.h"
 #include "platform/lua/Enum.h"
 #include "script/PlaceholderText.h"
@@ -23,10 +26,20 @@ void line(const std::string& log, std::vector<lua::Value> args) {
     if (Log::enabled(Level)) Log::write(Level, log, logArgs(args));
 }
 
-void error(const std::string& err, std::vector<lua::Value> args) { Log::writeError("", err, logArgs(args)); }
+// An error line from a script names the script's place, not this file's.
+void writeError(const lua::Caller& caller, std::string_view prefix, const std::string& text,
+                const std::vector<lua::Value>& args) {
+    const lua::Caller::Place place = caller.place();
+    const LogPlace where{place.file, static_cast<std::uint_least32_t>(place.line), place.function};
+    Log::writeError(prefix, LocatedText(text, where), logArgs(args));
+}
 
-void assertion(bool result, const std::string& msg, std::vector<lua::Value> args) {
-    if (!result) Log::writeError(Debuger::FailurePrefix, msg, logArgs(args));
+void error(lua::Caller caller, const std::string& err, std::vector<lua::Value> args) {
+    writeError(caller, "", err, args);
+}
+
+void assertion(lua::Caller caller, bool result, const std::string& msg, std::vector<lua::Value> args) {
+    if (!result) writeError(caller, Debuger::FailurePrefix, msg, args);
 }
 
 }  // namespace

@@ -37,14 +37,14 @@ void SdkModel::JavaCallLua(const std::string& jsonStr) {
     lua::callGuarded("The SDK event " + event, [&] { XLuaEvent::CallEvent(event, {lua::Value(jsonStr)}); });
 }
 
-void SdkModel::CallSDK(const std::string& funcName, const std::string& jsonData) {
-    if (jsonData.empty()) {
+void SdkModel::CallSDK(const std::string& funcName, const std::optional<std::string>& jsonData) {
+    if (!jsonData || jsonData->empty()) {
         base::Console::error("输入的参数是空");
         return;
     }
     // A copy: the request may replace the variant.
     const std::shared_ptr<Velkarion::SDK::PlatformBase> platform = state()._platformBase;
-    if (platform) platform->CallSDK(funcName, jsonData);
+    if (platform) platform->CallSDK(funcName, *jsonData);
 }
 
 }  // namespace KSFramework

@@ -42,9 +42,9 @@ public:
     // event named by "luaFun".  Text that is not a JSON object, or has no
     // "luaFun", is an error line on the engine console and fires nothing.
     void JavaCallLua(const std::string& jsonStr);
-    // Empty data writes "输入的参数是空" to the engine's error log; without
-    // a platform variant nothing happens.
-    static void CallSDK(const std::string& funcName, const std::string& jsonData);
+    // Null or empty data writes "输入的参数是空" to the engine's error log;
+    // without a platform variant nothing happens.
+    static void CallSDK(const std::string& funcName, const std::optional<std::string>& jsonData);
 
     static void RegisterGlue(lua::Env& env);
 

@@ -7,6 +7,7 @@
 
 #include "base/BuildSettings.h"
 #include "base/Console.h"
+#include "base/Utf8.h"
 #include "base/World.h"
 #include "platform/engine/Object.h"
 #include "platform/java/Class.h"
@@ -43,6 +44,9 @@ CustomInput& instance() {
 std::string dataText(const nlohmann::json& data) {
     return data.is_string() ? data.get<std::string>() : data.dump();
 }
+
+// What the user typed is counted in characters, not in UTF-8 bytes.
+std::size_t charactersOf(const nlohmann::json& data) { return base::Utf8::decode(dataText(data)).size(); }
 
 // A copy of the callback is called: it may show the box again, which
 // replaces the stored ones.
@@ -94,12 +98,12 @@ void CustomInput::OnCustomInputAction(const std::string& jsonData) {
     // The code and the size of the data, not the data: it may be a password.
     base::Console::log("=================OnCustomInputAction   :  code " +
                          (hasCode ? code->dump() : std::string("none")) + ", " +
-                         std::to_string(hasData ? dataText(*data).size() : 0) + " characters of data");
+                         std::to_string(hasData ? charactersOf(*data) : 0) + " characters of data");
     if (!hasCode) return;
     switch (code->get<std::int64_t>()) {
     case 2:
         if (!hasData) return;
-        base::Console::log("text input = " + std::to_string(dataText(*data).size()) + " characters");
+        base::Console::log("text input = " + std::to_string(charactersOf(*data)) + " characters");
         callIfSet("The text-input callback", scriptState().inputCB, {lua::Value(dataText(*data))});
         break;
     case 1:

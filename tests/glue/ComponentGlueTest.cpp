@@ -75,4 +75,23 @@ TEST_F(ComponentGlueTest, HostComponentsHaveThemThroughTheirBase) {
     EXPECT_NE(pcallError("nm:StartCoroutine(42)").find("Engine.Routine"), std::string::npos);
 }
 
+TEST_F(ComponentGlueTest, NoRoutineIsNilBothWays) {
+    auto* manager = engine.createObject("N")->addComponent<KSFramework::NetworkManager>();
+    setGlobal("nm", manager);
+    const lua::Results results = env.run(R"(
+        local before = nm.coroutine
+        nm.coroutine = ticker:StartCoroutine(ticker:Count("k"))
+        local held = nm.coroutine
+        nm.coroutine = nil
+        ticker:StopCoroutine(nil)  -- no routine to stop
+        return before == nil, held ~= nil and held.running, nm.coroutine == nil
+    )", "empty");
+    EXPECT_TRUE(results[0].asBoolean()) << "a field holding no routine reads nil";
+    EXPECT_TRUE(results[1].asBoolean()) << "a routine is written and read back";
+    EXPECT_TRUE(results[2].asBoolean()) << "nil writes the empty handle";
+    EXPECT_FALSE(manager->coroutine.valid());
+    engine.step(1.0 / 30);
+    EXPECT_EQ(ticksWith('k').size(), 2u) << "clearing the field stops no routine";
+}
+
 }  // namespace

@@ -51,6 +51,19 @@ TEST_F(LogGlue, AFailedAssertionIsAnErrorLineAndAPassingOneIsSilent) {
     EXPECT_EQ(console.count("Assert Failed! bad state"), 1u);
 }
 
+TEST_F(LogGlue, ErrorLinesNameTheScriptPlaceThatWroteThem) {
+    env.run("local function report()\n"
+            "    KSFramework.Log.Error('broke')\n"
+            "end\n"
+            "report()\n"
+            "pcall(KSFramework.Debuger.Assert, false, 'bad')\n",
+            "@ui/login");
+    EXPECT_EQ(console.count("broke\n\nui/login:2\treport"), 1u);
+    // The C function between them (pcall) is passed over.
+    EXPECT_EQ(console.count("Assert Failed! bad\n\nui/login:5\tmain chunk"), 1u);
+    EXPECT_EQ(console.count("LogGlue_lua.cpp"), 0u);
+}
+
 TEST_F(LogGlue, BadArgumentsReachTheScriptAsErrors) {
     EXPECT_FALSE(pcallError("KSFramework.Log.LogLevel = 'Loud'").empty());
     EXPECT_EQ(Log::LogLevel(), LogLevel::Info);

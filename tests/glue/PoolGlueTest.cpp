@@ -20,6 +20,7 @@ protected:
 TEST_F(PoolGlue, EveryPoolClassWorksFromLua) {
     runFixture("pools.lua");
     EXPECT_EQ(console.count("Invalid pool name specified: heroes"), 1u);
+    EXPECT_EQ(console.count("Internal error. Trying to destroy object that is already released to pool."), 1u);
 }
 
 }  // namespace

@@ -170,6 +170,30 @@ TEST_F(KCPClientTest, AMalformedFrameFailsTheUpdateAndLosesNothingBeforeIt) {
     EXPECT_THROW(unregistered.OnReceive(good.data(), good.size()), std::logic_error);
 }
 
+TEST_F(KCPClientTest, AfterAMalformedFrameANewConnectionReadsAfresh) {
+    KcpGameServer server({"127.0.0.1", 0, false, 1});
+    client.ConnectServer("127.0.0.1", server.port());
+    client.WriteMessage(Bytes{1}, "hi", 1);
+    ASSERT_TRUE(server.WaitForConnections(1, 5s));
+    server.Send(Bytes{0, 0, 0, 3, 1, 2, 3});  // a body too short for its packet id
+    try {
+        updateUntil(1);
+        FAIL() << "no error for the malformed frame";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("needed 4 bytes, 3 left"), std::string::npos) << e.what();
+    }
+
+    client.Close();
+    client.ConnectServer("127.0.0.1", server.port());
+    client.WriteMessage(Bytes{2}, "again", 2);
+    ASSERT_TRUE(server.WaitForConnections(2, 5s));
+    server.Send(WireFormat::KcpServerFrame(6, {4, "fresh", {9}}));
+    const auto got = updateUntil(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].MsgName, "fresh");
+    EXPECT_EQ(got[0].Data, Bytes{9});
+}
+
 TEST_F(KCPClientTest, MessagesBeyondTheQueueBoundFailTheReadAndTheQueueKeepsItsMessages) {
     const Record chat{3, "chat", Bytes(100, 0x5A)};
     const std::size_t one = MessageFootprint::of(chat.name.size(), chat.data.size());

@@ -364,6 +364,31 @@ TEST_F(NetworkDispatchTest, ScriptsReachTheManagerAndTheCallbackNames) {
     EXPECT_TRUE(NetworkManager::queues().mEvents.IsEmpty());
 }
 
+TEST_F(NetworkDispatchTest, ScriptsQueueEventsAndMessagesAndReachTheTcpClient) {
+    useModule("network_recorder.lua");
+    connect();
+    frame();
+    const lua::Results results = env().run(R"(
+        local NetworkManager = KSFramework.NetworkManager
+        NetworkManager.AddEvent(9, "scripted", 3, "\1\2")
+        NetworkManager.AddConnEvent(KSFramework.ConnEvent.Disconnected)
+        local client = NetworkManager.Instance.socketClient
+        local message = KSFramework.Message(4, "made", 5, "xy")
+        return client:IsConnected(), rawequal(client, NetworkManager.Instance.socketClient),
+            message.PacketId, message.MsgName, message.ReqId, message.Data
+    )", "queue");
+    ASSERT_EQ(results.size(), 6u);
+    EXPECT_TRUE(results[0].asBoolean()) << "the manager's own client, connected";
+    EXPECT_TRUE(results[1].asBoolean()) << "one client, made once";
+    EXPECT_EQ(results[2].asInteger(), 4);
+    EXPECT_EQ(results[3].asString(), "made");
+    EXPECT_EQ(results[4].asInteger(), 5);
+    EXPECT_EQ(results[5].asString(), "xy");
+
+    frame();
+    EXPECT_EQ(received(), (Texts{"connect", "disconnect", "socket 9 scripted 3 [0102]"}));
+}
+
 TEST_F(NetworkDispatchTest, AFailedConnectServerReachesTheScriptAsALuaError) {
     useModule("network_not_a_table.lua");
     env().globals().set("port", lua::Value(server.port()));

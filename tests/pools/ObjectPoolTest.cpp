@@ -12,7 +12,7 @@
 
 namespace {
 
-using Pool = KSFramework::ObjectPool<std::string>;
+using Pool = KSFramework::ObjectPool<std::shared_ptr<std::string>>;
 
 TEST(ObjectPool, HandsOutTheLastReleasedFirstThroughItsCallbacks) {
     std::vector<std::string> calls;

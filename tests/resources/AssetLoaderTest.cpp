@@ -86,6 +86,23 @@ TEST_F(AssetLoaders, PrefabCacheKeepsTheGivenNameAndTheGetterLowerCases) {
     EXPECT_EQ(res().GetPrefab("ui/never"), nullptr);
 }
 
+TEST_F(AssetLoaders, TheCacheHoldsTheRootTheLoaderHandsOutAndItLeadsToItsTemplate) {
+    writeHeroBundle();
+    engine::SceneObject* hero = res().LoadPrefabSync("ui/hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(ResMgr::state().LoadedPrefabs->at("ui/hero").get(), hero);
+    ASSERT_NE(res().GetPrefabTemplate("ui/hero"), nullptr);
+
+    // A root stored under another name, as a script may, leads to the same template.
+    ResMgr::state().LoadedPrefabs->insert_or_assign("ui/alias", engine::Ref<engine::Object>(hero));
+    EXPECT_EQ(res().GetPrefabTemplate("ui/alias"), res().GetPrefabTemplate("ui/hero"));
+    // Assets that are no template root have none.
+    res().LoadPrefabSync("ui/notes");
+    EXPECT_EQ(res().GetPrefabTemplate("ui/notes"), nullptr);
+    ResMgr::state().LoadedPrefabs->insert_or_assign("ui/child", engine::Ref<engine::Object>(hero->find("Weapon")));
+    EXPECT_EQ(res().GetPrefabTemplate("ui/child"), nullptr);
+}
+
 TEST_F(AssetLoaders, TemplateIsASceneObjectOutsideTheSceneThatInstantiates) {
     writeHeroBundle();
     engine::SceneObject* hero = res().LoadPrefabSync("ui/hero");

@@ -70,8 +70,8 @@ protected:
         web.start();
     }
     ResMgr::AvatarCallback into(std::optional<Answer>& answer) {
-        return [&answer](const std::string& key, const std::string& time, engine::Texture2D* texture) {
-            answer = Answer{key, time, texture ? texture->width() : 0};
+        return [&answer](const std::string& key, const std::string& time, ui::Texture* texture) {
+            answer = Answer{key, time, texture && texture->nativeTexture() ? texture->nativeTexture()->width() : 0};
         };
     }
     // Runs the routine on the host component to its end.
@@ -180,7 +180,7 @@ TEST_F(AvatarTest, ACallbackThatFailsIsReportedAndEndsOnlyItself) {
     data.write("pick.jpg", std::string(jpeg.begin(), jpeg.end()));
     base::ConsoleCapture console;
     run(ResMgr::Current().DownloadImage("123_456", false, web.url("/head"),
-                                        [](const std::string&, const std::string&, engine::Texture2D*) {
+                                        [](const std::string&, const std::string&, ui::Texture*) {
                                             throw std::runtime_error("download callback broke");
                                         }));
     run(ResMgr::Current().UploadHead("pick.jpg", web.url("/upload"), "42", [](const std::string&, const std::string&) {

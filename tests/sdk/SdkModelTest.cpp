@@ -81,8 +81,9 @@ TEST_F(SdkModelTest, AnUnknownNameOrEmptyDataLogsOneErrorAndCallsNothing) {
     SdkModel::CallSDK("OpenShop", "{}");
     EXPECT_EQ(console.count("找不到方法 OpenShop"), 1u);
     SdkModel::CallSDK("DoLogin", "");
-    EXPECT_EQ(console.count("输入的参数是空"), 1u);
-    EXPECT_EQ(errors(), 2u);
+    run("KSFramework.SdkModel.CallSDK('DoLogin', nil)");
+    EXPECT_EQ(console.count("输入的参数是空"), 2u) << "empty data and no data alike";
+    EXPECT_EQ(errors(), 3u);
     EXPECT_TRUE(java::Registry::calls().empty());
 }
 

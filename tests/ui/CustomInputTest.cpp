@@ -100,10 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CustomInputTest, TheLogShowsTheLengthOfTheTextNeverTheText) {
     show("'', false");
-    report("{\"code\":2,\"data\":\"hunter2\"}");
-    EXPECT_EQ(events(), "input(hunter2)\n");
-    EXPECT_EQ(console.count("hunter2"), 0u);
-    EXPECT_EQ(console.count("text input = 7 characters"), 1u);
+    report("{\"code\":2,\"data\":\"h\u00fcnter2\"}");
+    EXPECT_EQ(events(), "input(h\u00fcnter2)\n");
+    EXPECT_EQ(console.count("h\u00fcnter2"), 0u);
+    EXPECT_EQ(console.count("text input = 7 characters"), 1u) << "characters, not UTF-8 bytes";
+    EXPECT_EQ(console.count("code 2, 7 characters of data"), 1u);
 }
 
 TEST_F(CustomInputTest, ReportsWithoutCallbacksAreSkippedAndShowNeedsTheComponent) {

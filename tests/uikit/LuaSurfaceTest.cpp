@@ -38,9 +38,13 @@ TEST_F(LuaSurfaceTest, ScriptsBuildTreesAndHandleClicks) {
     EXPECT_EQ(result.get(4).asInteger(), 1);
     EXPECT_EQ(result.get(5).asString(), "common_button");
     EXPECT_EQ(result.get(6).asString(), "root");
-    eval("keep:Dispose()");
+    EXPECT_FALSE(eval("return keep.isDisposed").asBoolean());
+    eval("child = keep:GetChild('_ok'); keep:Dispose()");
     EXPECT_FALSE(eval("return pcall(function() return keep:GetChild('_ok') end)").asBoolean())
         << "a disposed object's handle is dead";
+    EXPECT_TRUE(eval("return keep.isDisposed").asBoolean()) << "and says so";
+    EXPECT_TRUE(eval("return child.isDisposed").asBoolean()) << "its children went with it";
+    EXPECT_FALSE(eval("return pcall(function() return keep.name end)").asBoolean()) << "other members refuse it";
 }
 
 TEST_F(LuaSurfaceTest, ListsTakeAnItemRendererAndAnItemProvider) {

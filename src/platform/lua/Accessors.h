@@ -68,6 +68,28 @@ C& propertySelf(lua_State* L, const Property& property) {
     return propertySelfOfAnyBox<C>(L, property, box);
 }
 
+// The same for a getter that answers for a dead object too: null for one
+// (an engine object destroyed since the script got it).
+template <class C>
+C* propertySelfOrDead(lua_State* L, const Property& property) {
+    const auto* box = static_cast<const Box*>(lua_touserdata(L, 1));
+    bool fits = false;
+    C* object = box ? objectAs<C>(*box, *property.owner, fits) : nullptr;
+    if (!fits) [[unlikely]]
+        badValue(L, 1, Site{property.name.c_str(), Site::kSelf}, Stack<C*>::name(L));
+    return object;
+}
+
+// Whether a getter is a plain function taking its object by pointer: such a
+// getter is asked about a dead object as well (UI.Object.isDisposed).
+template <class G>
+constexpr bool takesSelfByPointer() {
+    if constexpr (std::is_member_function_pointer_v<G> || std::is_same_v<typename Callable<G>::Params, TypeList<>>)
+        return false;
+    else
+        return std::is_pointer_v<typename Front<typename Callable<G>::Params>::type>;
+}
+
 // A field's target: the data member, and the member function of the class
 // run after each write by a script (null: none).
 template <class C, class V, class H>
@@ -154,7 +176,9 @@ int getAccessor(lua_State* L, const Property& property) {
     return guarded(L, [&] {
         const auto pair = loadTarget<AccessorPair<G, S>>(property);
         using R = typename Callable<G>::Result;
-        if constexpr (!std::is_void_v<Owner>) {
+        if constexpr (!std::is_void_v<Owner> && takesSelfByPointer<G>()) {
+            return pushResult<R>(L, pair.get(propertySelfOrDead<Owner>(L, property)));
+        } else if constexpr (!std::is_void_v<Owner>) {
             Owner& self = propertySelf<Owner>(L, property);
             return pushResult<R>(L, invokeOn(pair.get, self));
         } else {

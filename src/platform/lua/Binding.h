@@ -6,7 +6,8 @@
 // parameter (after self for methods, after the class table for
 // constructors).  A host object parameter by reference or by value must be a
 // live object; a pointer may be nil (or dead) and arrives as nullptr.  A
-// trailing std::vector<lua::Value> takes all remaining arguments.
+// trailing std::vector<lua::Value> takes all remaining arguments.  A static
+// function may take a lua::Caller before them (Caller.h).
 // Results: void is none, lua::Results (and std::optional of it, nil when empty)
 // are several values, lua::Owned<T> is a new object that its handle owns, a host object returned by reference is pushed as itself
 // when it can be shared (an engine object, or a plain object deriving from
@@ -30,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/lua/Caller.h"
 #include "platform/lua/ClassInfo.h"
 #include "platform/lua/Error.h"
 #include "platform/lua/Guard.h"
@@ -117,7 +119,8 @@ C& selfArgument(lua_State* L, const char* function) {
     return *Stack<C*>::getLive(L, 1, Site{function, Site::kSelf});
 }
 
-// How one parameter is taken.
+// How one parameter is taken.  A routine handle is taken by value, nil
+// being the empty one (Stack<engine::RoutineHandle>).
 enum class ParamKind { Plain, Object, Variadic };
 
 template <class A, bool Last>
@@ -125,7 +128,7 @@ constexpr ParamKind paramKind() {
     using D = std::remove_cvref_t<A>;
     if constexpr (Last && std::is_same_v<D, std::vector<Value>>)
         return ParamKind::Variadic;
-    else if constexpr (HostClass<D> && !Container<D>)
+    else if constexpr (HostClass<D> && !Container<D> && !std::is_same_v<D, engine::RoutineHandle>)
         return ParamKind::Object;
     else if constexpr (Container<D> && std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>)
         return ParamKind::Object;
@@ -301,12 +304,26 @@ std::string resultName(lua_State* L) {
 // constructors): self is taken as an Owner, whatever base the host function
 // itself names, so a base's method registered on a derived class needs no
 // declared base.
+template <class List>
+struct CallerFirst {
+    static constexpr bool value = false;
+};
+template <class... A>
+struct CallerFirst<TypeList<Caller, A...>> {
+    static constexpr bool value = true;
+    using Params = TypeList<A...>;
+};
+
 template <class F, FunctionKind Kind, class Owner>
 struct Binding {
     using Traits = Callable<F>;
     using Result = typename Traits::Result;
     static constexpr bool method = Kind == FunctionKind::Method;
-    using Params = typename std::conditional_t<method, SelfOf<F>, Traits>::Params;
+    // A static function that takes a lua::Caller first is given it.
+    static constexpr bool caller = Kind == FunctionKind::Static && CallerFirst<typename Traits::Params>::value;
+    using Params =
+        typename std::conditional_t<method, SelfOf<F>,
+                                    std::conditional_t<caller, CallerFirst<typename Traits::Params>, Traits>>::Params;
     static constexpr int first = Kind == FunctionKind::Static || Kind == FunctionKind::Operator ? 1 : 2;
     using Typed = TypedThunk<F>;
 
@@ -322,6 +339,13 @@ struct Binding {
                 L, first, thunk.name,
                 [&](auto&&... args) -> decltype(auto) {
                     return invokeOn(thunk.function, self, std::forward<decltype(args)>(args)...);
+                },
+                Params{});
+        } else if constexpr (caller) {
+            return callWith<Result>(
+                L, first, thunk.name,
+                [&](auto&&... args) -> decltype(auto) {
+                    return thunk.function(Caller(L), std::forward<decltype(args)>(args)...);
                 },
                 Params{});
         } else {

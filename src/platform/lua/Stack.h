@@ -32,6 +32,7 @@
 
 #include "base/Bytes.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
 #include "platform/lua/Box.h"
 #include "platform/lua/ClassOf.h"
 #include "platform/lua/Function.h"
@@ -400,6 +401,26 @@ struct Stack<T> {
     static T get(lua_State* L, int index, const Site& site) { return *Stack<T*>::getLive(L, index, site); }
     static void push(lua_State* L, const T& value) { detail::pushSharedObject(L, std::make_shared<T>(value)); }
     static void push(lua_State* L, T&& value) { detail::pushSharedObject(L, std::make_shared<T>(std::move(value))); }
+};
+
+// A started routine crosses as Engine.RoutineHandle; the empty handle (none
+// started, or one cleared) is nil both ways, so that `if handle then` asks
+// whether there is a routine.
+template <>
+struct Stack<engine::RoutineHandle> {
+    using Handle = engine::RoutineHandle;
+    static std::string name(lua_State* L) { return Stack<Handle*>::name(L); }
+    static int score(lua_State* L, int index) noexcept { return Stack<Handle*>::score(L, index); }
+    static Handle get(lua_State* L, int index, const Site& site) {
+        if (lua_type(L, index) <= LUA_TNIL) return Handle();
+        return *Stack<Handle*>::getLive(L, index, site);
+    }
+    static void push(lua_State* L, const Handle& handle) {
+        if (handle.valid())
+            detail::pushSharedObject(L, std::make_shared<Handle>(handle));
+        else
+            lua_pushnil(L);
+    }
 };
 
 }  // namespace lua

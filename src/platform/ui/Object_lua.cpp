@@ -18,7 +18,8 @@ std::string textOf(const Object& object) { return object.text(); }
 void setTextOf(Object& object, std::string text) { object.setText(text); }
 std::string kindOf(const Object& object) { return object.kind(); }
 Component* parentOf(const Object& object) { return object.parent(); }
-bool disposedOf(const Object& object) { return object.isDisposed(); }
+// By pointer: a disposed object is one the binding no longer hands over.
+bool disposedOf(const Object* object) { return !object || object->isDisposed(); }
 void addClick(Object& object, std::function<void()> listener) { object.addClickListener(std::move(listener)); }
 std::shared_ptr<EventContext> dispatch(Object& object, const std::string& type) { return object.dispatchEvent(type); }
 std::shared_ptr<EventContext> dispatchData(Object& object, const std::string& type, lua::Value data) {

@@ -1,10 +1,12 @@
 // Swarm — one thread per client for the client's whole life, each running
 // the client as `kshost run` does (runGame), so that every client is exactly
 // a single run; the OS spreads the threads over the cores.  A client paced
-// at its frame rate sleeps most of the time, so the threads outnumbering the
-// cores costs little.  A per-second summary runs on one more thread.
+// at its frame rate sleeps most of the time, so threads beyond the cores
+// cost little.  A per-second summary runs on one more thread.
 #include "Swarm.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>

@@ -139,6 +139,29 @@ TEST(SwarmRun, AFailingClientFailsTheSwarmWhileTheOthersFinish) {
     }
 }
 
+TEST(SwarmRun, FailedBootsAreFailuresWithTheirErrors) {
+    testing_support::TempDir data;
+    // The sample has no bundles for this platform: every client's boot fails.
+    const auto swarm = testing_support::runProgram(KS_KSHOST,
+                                                   {"swarm", KS_SAMPLE_GAME, "--clients", "3", "--fast", "--platform",
+                                                    "IPhonePlayer", "--data", data.path().string(), "--stats", "-"},
+                                                   60, testing_support::Streams::Apart);
+
+    EXPECT_EQ(swarm.status, 1) << swarm.out << swarm.err;
+    const std::vector<std::string> stats = linesOf(swarm.out);
+    EXPECT_TRUE(clientsWith(stats, "boot").empty()) << swarm.out;
+    EXPECT_EQ(clientsWith(stats, "failure"), allClients(3)) << swarm.out;
+    EXPECT_EQ(clientsWith(stats, "end"), allClients(3)) << swarm.out;
+    EXPECT_NE(swarm.out.find("clients  failed  frames\n3        3       "), std::string::npos) << swarm.out;
+    for (int i = 0; i < 3; ++i) {
+        const std::string console = readFile(data.path() / std::to_string(i) / "console.log");
+        EXPECT_EQ(app_testing::lastLine(console).rfind("[error] the boot failed: ", 0), 0u) << console;
+        EXPECT_NE(console.find("Bundles/iOS/iOS"), std::string::npos) << console;
+        EXPECT_NE(swarm.out.find("client " + std::to_string(i) + " failed: the boot failed: "), std::string::npos)
+            << swarm.out;
+    }
+}
+
 struct BadSwarm {
     std::vector<std::string> options;
     std::string message;

@@ -23,7 +23,17 @@ SwarmProbe::~SwarmProbe() { base::Console::unsubscribe(token_); }
 
 void SwarmProbe::update() {
     if (++client_.frames == 1) booted();
-    watchConnection();
+}
+
+// After every update and routine: a script that connects or closes is seen
+// in its own frame.
+void SwarmProbe::lateUpdate() {
+    const engine::Ref<KSFramework::NetworkManager>& network = KSFramework::NetworkManager::state().Instance;
+    const bool connected = network && network->IsConnected();
+    if (connected == connected_) return;
+    connected_ = connected;
+    stats_.event(client_.index, connected ? "connect" : "disconnect",
+                 "\"frame\":" + std::to_string(engine().frameCount()));
 }
 
 void SwarmProbe::booted() {
@@ -33,15 +43,6 @@ void SwarmProbe::booted() {
     const auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - client_.started);
     stats_.event(client_.index, "boot", "\"ms\":" + std::to_string(static_cast<std::uint64_t>(took.count())));
     if (fps_) engine().setTargetFrameRate(*fps_);
-}
-
-void SwarmProbe::watchConnection() {
-    const engine::Ref<KSFramework::NetworkManager>& network = KSFramework::NetworkManager::state().Instance;
-    const bool connected = network && network->IsConnected();
-    if (connected == connected_) return;
-    connected_ = connected;
-    stats_.event(client_.index, connected ? "connect" : "disconnect",
-                 "\"frame\":" + std::to_string(engine().frameCount()));
 }
 
 }  // namespace kshost

@@ -34,10 +34,10 @@ public:
 
 protected:
     void update() override;
+    void lateUpdate() override;
 
 private:
     void booted();
-    void watchConnection();
 
     SwarmClient& client_;
     SwarmStats& stats_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameDirectory.h"
+#include "GameServer.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -159,6 +160,50 @@ TEST(SwarmRun, FailedBootsAreFailuresWithTheirErrors) {
         EXPECT_NE(console.find("Bundles/iOS/iOS"), std::string::npos) << console;
         EXPECT_NE(swarm.out.find("client " + std::to_string(i) + " failed: the boot failed: "), std::string::npos)
             << swarm.out;
+    }
+}
+
+// Each client connects to the game server at once and closes the connection
+// in its frame 40.
+std::string connectingScript(int port) {
+    return R"(
+local HotUpdate = {}
+HotUpdate.__index = HotUpdate
+function HotUpdate.New(behaviour) return setmetatable({ frames = 0 }, HotUpdate) end
+function HotUpdate:Start() KSFramework.NetworkManager.Instance:ConnectServer("127.0.0.1", )" +
+           std::to_string(port) + R"() end
+function HotUpdate:Update()
+    self.frames = self.frames + 1
+    if self.frames == 40 then KSFramework.NetworkManager.Instance:Close() end
+end
+return HotUpdate
+)";
+}
+
+TEST(SwarmRun, EachClientsConnectAndDisconnectAreInTheStats) {
+    gameserver::GameServer server(gameserver::GameServer::Options{});
+    app_testing::GameDirectory game;
+    std::ofstream(game.source() / "Lua" / "hotupdate" / "hotupdate.lua") << connectingScript(server.port());
+    fs::create_directories(game.source() / "Lua" / "net");
+    std::ofstream(game.source() / "Lua" / "net" / "network.lua")
+        << "return { OnConnect = function() end, OnSocket = function() end, OnDisconnect = function() end }\n";
+    game.pack();
+
+    // Paced, so that the connections come up long before frame 40.
+    const auto swarm = testing_support::runProgram(KS_KSHOST,
+                                                   {"swarm", game.root().string(), "--clients", "3", "--fps", "100",
+                                                    "--frames", "60", "--data", game.documents().string(), "--stats",
+                                                    "-"},
+                                                   60, testing_support::Streams::Apart);
+
+    EXPECT_EQ(swarm.status, 0) << swarm.out << swarm.err;
+    const std::vector<std::string> stats = linesOf(swarm.out);
+    EXPECT_EQ(clientsWith(stats, "connect"), allClients(3)) << swarm.out;
+    EXPECT_EQ(clientsWith(stats, "disconnect"), allClients(3)) << swarm.out;
+    for (const std::string& line : stats) {
+        if (line.find("\"kind\":\"disconnect\"") != std::string::npos) {
+            EXPECT_NE(line.find("\"frame\":40}"), std::string::npos) << "seen in the frame that closed: " << line;
+        }
     }
 }
 

@@ -17,10 +17,20 @@ std::optional<std::uint64_t> wholeNumber(const std::string& text) {
     return value;
 }
 
-std::uint64_t parseCount(const std::string& option, const std::string& text) {
+std::uint64_t parseCount(const std::string& option, const std::string& text, const std::string& unit = "frames") {
     const auto count = wholeNumber(text);
-    if (!count) throw std::invalid_argument(option + " takes a whole number of frames, not \"" + text + "\"");
+    if (!count) throw std::invalid_argument(option + " takes a whole number of " + unit + ", not \"" + text + "\"");
     return *count;
+}
+
+// Digits with an optional fraction ("2", "0.5"): no sign, no exponent.
+double parseSeconds(const std::string& option, const std::string& text) {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(option + " takes a number of seconds, not \"" + text + "\"");
+    return value;
 }
 
 // More is a slip of the keyboard rather than a rate a game runs at.
@@ -91,6 +101,31 @@ RunOptions parseRun(Arguments args) {
     return run;
 }
 
+SwarmOptions parseSwarm(Arguments args) {
+    SwarmOptions swarm;
+    RunOptions& client = swarm.client;
+    while (args.next()) {
+        const std::string& arg = args.current();
+        if (arg == "--clients") swarm.clients = parseCount(arg, args.value(), "clients");
+        else if (arg == "--fps") client.fps = parseFps(args.value());
+        else if (arg == "--ramp") swarm.rampSeconds = parseSeconds(arg, args.value());
+        else if (arg == "--stats") swarm.stats = args.value();
+        else if (arg == "--platform") client.platform = args.value();
+        else if (arg == "--editor") client.editor = true;
+        else if (arg == "--dev") client.development = true;
+        else if (arg == "--data") client.data = args.value();
+        else if (arg == "--frames") client.frames = parseCount(arg, args.value());
+        else if (arg == "--fast") client.fast = true;
+        else if (arg == "--java") client.java = args.value();
+        else if (arg.starts_with("-")) unknownOption(arg);
+        else if (client.game.empty()) client.game = arg;
+        else throw std::invalid_argument("swarm takes one game directory, got another: \"" + arg + "\"");
+    }
+    if (client.game.empty()) throw std::invalid_argument("swarm needs a game directory");
+    if (swarm.clients == 0) throw std::invalid_argument("swarm needs --clients N, at least 1");
+    return swarm;
+}
+
 DemoOptions parseDemo(Arguments args) {
     DemoOptions demo;
     while (args.next()) {
@@ -150,6 +185,8 @@ const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fps N]\n"
            "                  [--fast] [--allow-errors] [--audio-out FILE.wav] [--java FILE] [--java-log FILE]\n"
            "                  [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
+           "       kshost swarm GAME --clients N [--frames N] [--fps N] [--fast] [--ramp SECONDS]\n"
+           "                  [--stats FILE] [--data DIR] [--platform NAME] [--editor] [--dev] [--java FILE]\n"
            "       kshost demo [--out DIR] [--game DIR]\n"
            "       kshost pack SRC OUT [--platform NAME] [--escape]\n"
            "       kshost inspect BUNDLE | DIR [--source SRC]\n"
@@ -196,6 +233,22 @@ const char* usage() {
            "                 write the UI stage as drawn at the end of frame FRAME to FILE.png\n"
            "                 (repeatable); a FRAME past --frames is a usage error\n"
            "\n"
+           "  swarm GAME     run N clients of the game at once in this process, each a client world on a\n"
+           "                 thread of its own (docs/swarm.md); scripts read the client's number, 0 to\n"
+           "                 N-1, as KSFramework.Main.Instance:GetData(\"swarm.client\")\n"
+           "  --clients N    how many clients\n"
+           "  --data DIR     client K's document directory is DIR/K, its console goes to\n"
+           "                 DIR/K/console.log (default DIR: kshost-swarm)\n"
+           "  --fps N        each client's target frame rate, as in run\n"
+           "  --ramp SECONDS start the clients evenly spread over SECONDS (default: all at once)\n"
+           "  --stats FILE   write one JSON object per line to FILE (- for standard output): each\n"
+           "                 boot, script error, connect, disconnect, failure and end of a client, and\n"
+           "                 a summary each second\n"
+           "                 --frames, --fast, --platform, --editor, --dev and --java apply to every\n"
+           "                 client as in run; a client fails on a script error, a failed boot, an\n"
+           "                 exception or a non-zero status, and never stops the others; the end\n"
+           "                 prints clients, failed and frames, and the status is 1 if any failed\n"
+           "\n"
            "  demo           run the sample game end to end against servers the program starts on\n"
            "                 loopback: version 1 boots, its hot-update script downloads version 2 over\n"
            "                 HTTP, the client restarts into it, logs in at the game server over TCP,\n"
@@ -238,6 +291,9 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     if (args[0] == "run") {
         command.kind = Command::Kind::Run;
         command.run = parseRun(Arguments(args));
+    } else if (args[0] == "swarm") {
+        command.kind = Command::Kind::Swarm;
+        command.swarm = parseSwarm(Arguments(args));
     } else if (args[0] == "demo") {
         command.kind = Command::Kind::Demo;
         command.demo = parseDemo(Arguments(args));

@@ -1,4 +1,4 @@
-// CommandLine — the program's commands (run, demo, pack, inspect, api) and their
+// CommandLine — the program's commands (run, swarm, demo, pack, inspect, api) and their
 // options, parsed from argv.
 #pragma once
 
@@ -34,6 +34,17 @@ struct RunOptions {
     std::vector<Screenshot> screenshots;
 };
 
+// Many clients of one game in one process (docs/swarm.md).
+struct SwarmOptions {
+    // What every client runs with: the game, --platform, --editor, --dev,
+    // --java, --frames, --fast; `data` is the root of the clients' document
+    // directories (client N's is data/N).
+    RunOptions client;
+    std::uint64_t clients = 0;
+    double rampSeconds = 0;               // clients start spread over this time
+    std::optional<std::string> stats;     // the JSON-lines file of events, "-" for standard output
+};
+
 struct PackOptions {
     std::string source;                // the game's source tree
     std::string out;                   // the in-app directory to build
@@ -58,8 +69,9 @@ struct DemoOptions {
 };
 
 struct Command {
-    enum class Kind { Help, Run, Demo, Pack, Inspect, Api } kind = Kind::Help;
+    enum class Kind { Help, Run, Swarm, Demo, Pack, Inspect, Api } kind = Kind::Help;
     RunOptions run;
+    SwarmOptions swarm;
     DemoOptions demo;
     PackOptions pack;
     InspectOptions inspect;

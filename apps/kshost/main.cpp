@@ -1,6 +1,6 @@
-// kshost — the command-line program: runs a game directory, runs the demo,
-// packs a game's source tree into bundles, lists a bundle, describes the
-// script API.
+// kshost — the command-line program: runs a game directory (one client or a
+// swarm of them), runs the demo, packs a game's source tree into bundles,
+// lists a bundle, describes the script API.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "GameRun.h"
 #include "Inspect.h"
 #include "Pack.h"
+#include "Swarm.h"
 
 int main(int argc, char** argv) {
     kshost::Command command;
@@ -22,14 +23,15 @@ int main(int argc, char** argv) {
         std::cerr << "kshost: " << e.what() << "\n\n" << kshost::usage();
         return 2;
     }
-    // Every command runs as one client world; `run` and the demo make the
-    // client's own.
+    // Every command runs as one client world; `run`, the swarm and the demo make
+    // their clients' own.
     base::World world;
     base::WorldScope scope(world);
     try {
         switch (command.kind) {
         case kshost::Command::Kind::Help: std::cout << kshost::usage(); return 0;
         case kshost::Command::Kind::Run: return kshost::runGame(command.run);
+        case kshost::Command::Kind::Swarm: return kshost::runSwarm(command.swarm);
         case kshost::Command::Kind::Demo: return kshost::runDemo(command.demo);
         case kshost::Command::Kind::Pack: return kshost::runPack(command.pack);
         case kshost::Command::Kind::Inspect: return kshost::runInspect(command.inspect);

@@ -1,6 +1,7 @@
 // Tweens — eased tweening, stepped in creation order.
 #include "platform/ui/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -69,7 +70,12 @@ bool Tweener::step(double delta) {
     if (!running()) return false;
     elapsed_ += delta;
     const bool done = duration_ <= 0 || elapsed_ >= duration_;
-    value_ = done ? to_ : from_ + (to_ - from_) * tween::evaluate(ease_, static_cast<float>(elapsed_ / duration_));
+    if (done) value_ = to_;
+    else {
+        // Linear, the common case, without the call: the same clamped time.
+        const float t = static_cast<float>(elapsed_ / duration_);
+        value_ = from_ + (to_ - from_) * (ease_ == tween::Ease::Linear ? std::clamp(t, 0.0f, 1.0f) : tween::evaluate(ease_, t));
+    }
     if (onUpdate_) onUpdate_(value_);
     if (done && running()) finish();
     return running();
@@ -90,9 +96,11 @@ void Tweens::update(double delta) {
     // end the script generation (the rest of this step is dropped then).
     base::World& world = base::World::current();
     const std::uint64_t generation = world.generation();
-    std::vector<std::shared_ptr<Tweener>> stepping = std::exchange(scheduled().tweeners, {});
-    const std::uint64_t cleaningsBefore = scheduled().cleanings;
-    const auto cleaned = [&] { return world.generation() != generation || scheduled().cleanings != cleaningsBefore; };
+    Running& state = scheduled();
+    std::vector<std::shared_ptr<Tweener>> stepping = std::exchange(state.tweeners, {});
+    const std::uint64_t cleaningsBefore = state.cleanings;
+    // The generation first: only its end drops `state`.
+    const auto cleaned = [&] { return world.generation() != generation || state.cleanings != cleaningsBefore; };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < stepping.size(); ++i) {
         if (cleaned()) return;
@@ -102,7 +110,7 @@ void Tweens::update(double delta) {
     }
     if (cleaned()) return;
     stepping.resize(kept);
-    std::vector<std::shared_ptr<Tweener>>& started = scheduled().tweeners;
+    std::vector<std::shared_ptr<Tweener>>& started = state.tweeners;
     stepping.insert(stepping.end(), std::make_move_iterator(started.begin()), std::make_move_iterator(started.end()));
     started = std::move(stepping);
 }

@@ -13,11 +13,11 @@
 //                      against a plain loop over 200 tween records moving
 //                      the same objects by the same interpolation.
 //                      Target: ratio <= 3.
-//   ScreenshotPng      a 1080 x 1920 screenshot of a stage (a gradient
-//                      background, panels, rings, text) encoded as PNG,
-//                      against libdeflate's zlib stream of the same pixels
-//                      at level 6.  Targets: ratio <= 1.5 and size_ratio
-//                      (PNG bytes / zlib bytes) <= 1.1.
+//   ScreenshotPng      a 1080 x 1920 screenshot of a stage (panels, rings,
+//                      text on a gradient background, /0, or a flat one,
+//                      /1) encoded as PNG, against libdeflate's zlib stream
+//                      of the same pixels at level 6.  Targets: ratio <= 1.5
+//                      and size_ratio (PNG bytes / zlib bytes) <= 1.1.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 
@@ -193,13 +193,20 @@ std::shared_ptr<engine::Texture2D> gradient(int width, int height) {
     return std::make_shared<engine::Texture2D>("background", width, height, std::move(rgba));
 }
 
-// The stage a game shows: a background, a column of panels with a ring and
-// a line of text each.
-void buildScreen(ui::Root& root) {
-    auto background = std::make_shared<ui::Loader>();
-    background->setSize(root.width, root.height);
-    background->onExternalLoadSuccess(std::make_shared<ui::Texture>(gradient(270, 480)));
-    root.addChild(background);
+// The stage a game shows: a background (a gradient or flat), a column of
+// panels with a ring and a line of text each.
+void buildScreen(ui::Root& root, bool flat) {
+    if (flat) {
+        auto background = std::make_shared<ui::Graph>();
+        background->setSize(root.width, root.height);
+        background->fillColor = ui::Color{24, 28, 40, 255};
+        root.addChild(background);
+    } else {
+        auto background = std::make_shared<ui::Loader>();
+        background->setSize(root.width, root.height);
+        background->onExternalLoadSuccess(std::make_shared<ui::Texture>(gradient(270, 480)));
+        root.addChild(background);
+    }
     for (int i = 0; i < 12; ++i) {
         auto panel = std::make_shared<ui::Graph>();
         panel->setXY(60, 100 + i * 145.0f), panel->setSize(root.width - 120, 120);
@@ -228,7 +235,7 @@ void ScreenshotPng(benchmark::State& state) {
     engine.settings().screenWidth = 1080;
     engine.settings().screenHeight = 1920;
     ui::Stage::instantiate();
-    buildScreen(ui::Stage::instance().root());
+    buildScreen(ui::Stage::instance().root(), state.range(0) == 1);
     const ui::Canvas canvas = ui::Painter::render(ui::Stage::instance().root());
     const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(6));
     base::Bytes zlib(libdeflate_zlib_compress_bound(compressor.get(), canvas.rgba.size()));
@@ -242,7 +249,7 @@ void ScreenshotPng(benchmark::State& state) {
     state.counters["size_ratio"] = static_cast<double>(pngSize) / static_cast<double>(zlibSize);
     ui::Stage::dispose();
 }
-BENCHMARK(ScreenshotPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenshotPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

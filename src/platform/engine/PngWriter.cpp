@@ -21,44 +21,39 @@ constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '
 // next to nothing on pictures of flat areas and gradients.
 enum Filter : std::uint8_t { None, Sub, Up };
 
-// Row `row` as filter F leaves it, byte by byte into `sink`; `above` is the
-// row before it, all zeros for the first.  Bytes left of the first pixel
-// count as zero.
-template <Filter F, class Sink>
-void filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t stride, Sink&& sink) {
-    for (std::size_t i = 0; i < stride; ++i) {
-        const int predicted = F == Sub ? (i < kPixelBytes ? 0 : row[i - kPixelBytes]) : F == Up ? above[i] : 0;
-        sink(i, static_cast<std::uint8_t>(row[i] - predicted));
-    }
+// The filtered byte `i` of the row; `above` is the row before it, all zeros
+// for the first, and bytes left of the first pixel count as zero.
+template <Filter F>
+std::uint8_t filtered(const std::uint8_t* row, const std::uint8_t* above, std::size_t i) {
+    if constexpr (F == Sub) return static_cast<std::uint8_t>(row[i] - (i < kPixelBytes ? 0 : row[i - kPixelBytes]));
+    else if constexpr (F == Up) return static_cast<std::uint8_t>(row[i] - above[i]);
+    else return row[i];
 }
 
-// The heuristic's cost of a filtered row: small signed values compress best.
-template <Filter F>
-unsigned cost(const std::uint8_t* row, const std::uint8_t* above, std::size_t stride) {
-    unsigned sum = 0;
-    filterRow<F>(row, above, stride, [&](std::size_t, std::uint8_t filtered) {
-        sum += static_cast<unsigned>(std::abs(static_cast<std::int8_t>(filtered)));
-    });
-    return sum;
-}
+unsigned magnitude(std::uint8_t filtered) { return static_cast<unsigned>(std::abs(static_cast<std::int8_t>(filtered))); }
 
 template <Filter F>
 void writeRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t stride, std::uint8_t* out) {
     out[0] = F;
-    filterRow<F>(row, above, stride, [&](std::size_t i, std::uint8_t filtered) { out[1 + i] = filtered; });
+    for (std::size_t i = 0; i < stride; ++i) out[1 + i] = filtered<F>(row, above, i);
 }
 
-// The row by the filter of least cost, behind its type byte.
+// The row by the filter of least cost, behind its type byte: the sum of the
+// filtered bytes taken as signed, since small values compress best.
 void writeBest(const std::uint8_t* row, const std::uint8_t* above, std::size_t stride, std::uint8_t* out) {
-    const unsigned none = cost<None>(row, above, stride), sub = cost<Sub>(row, above, stride),
-                   up = cost<Up>(row, above, stride);
+    unsigned none = 0, sub = 0, up = 0;
+    for (std::size_t i = 0; i < stride; ++i) {
+        none += magnitude(filtered<None>(row, above, i));
+        sub += magnitude(filtered<Sub>(row, above, i));
+        up += magnitude(filtered<Up>(row, above, i));
+    }
     if (none <= sub && none <= up) writeRow<None>(row, above, stride, out);
     else if (sub <= up) writeRow<Sub>(row, above, stride, out);
     else writeRow<Up>(row, above, stride, out);
 }
 
 // Every row behind its filter byte, the way the IDAT stream holds them.
-std::unique_ptr<std::uint8_t[]> filtered(int width, int height, std::span<const std::uint8_t> rgba) {
+std::unique_ptr<std::uint8_t[]> filteredRows(int width, int height, std::span<const std::uint8_t> rgba) {
     const std::size_t stride = static_cast<std::size_t>(width) * kPixelBytes;
     const auto rows = static_cast<std::size_t>(height);
     std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[rows * (stride + 1)]);
@@ -102,7 +97,7 @@ struct CompressorFree {
 
 base::Bytes write(int width, int height, std::span<const std::uint8_t> rgba) {
     const std::size_t size = static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) * kPixelBytes + 1);
-    const std::unique_ptr<std::uint8_t[]> rows = filtered(width, height, rgba);
+    const std::unique_ptr<std::uint8_t[]> rows = filteredRows(width, height, rgba);
     const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(kLevel));
     if (!compressor) throw std::bad_alloc();
 

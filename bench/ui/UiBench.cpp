@@ -9,20 +9,34 @@
 //                      included; both disposed after each build.
 //   StageFrame         one frame of the stage, as its driver runs it each
 //                      engine frame (timers, 200 running tweens each moving
-//                      one of 2,000 objects, content scaler), against a
-//                      plain loop over 200 tween records moving the same
-//                      objects by the same interpolation.
+//                      one of 2,000 objects, content scaler, relations),
+//                      against a plain loop over 200 tween records moving
+//                      the same objects by the same interpolation.
+//                      Target: ratio <= 3.
+//   ScreenshotPng      a 1080 x 1920 screenshot of a stage (panels, rings,
+//                      text on a gradient background, /0, or a flat one,
+//                      /1) encoded as PNG, against libdeflate's zlib stream
+//                      of the same pixels at level 6.  Targets: ratio <= 1.5
+//                      and size_ratio (PNG bytes / zlib bytes) <= 1.1.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ImageCodec.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/lua/Env.h"
 #include "platform/ui/Glue.h"
+#include "platform/ui/Graph.h"
+#include "platform/ui/Loader.h"
 #include "platform/ui/ObjectFactory.h"
 #include "platform/ui/Package.h"
+#include "platform/ui/Painter.h"
 #include "platform/ui/Stage.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Tweens.h"
@@ -164,6 +178,78 @@ void StageFrame(benchmark::State& state) {
     ui::Stage::dispose();
 }
 BENCHMARK(StageFrame)->Unit(benchmark::kMicrosecond);
+
+// A full-screen vertical gradient, as game backgrounds often are.
+std::shared_ptr<engine::Texture2D> gradient(int width, int height) {
+    base::Bytes rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            p[0] = static_cast<std::uint8_t>(20 + y * 60 / height);
+            p[1] = static_cast<std::uint8_t>(40 + y * 120 / height);
+            p[2] = static_cast<std::uint8_t>(90 + x * 100 / width);
+            p[3] = 255;
+        }
+    return std::make_shared<engine::Texture2D>("background", width, height, std::move(rgba));
+}
+
+// The stage a game shows: a background (a gradient or flat), a column of
+// panels with a ring and a line of text each.
+void buildScreen(ui::Root& root, bool flat) {
+    if (flat) {
+        auto background = std::make_shared<ui::Graph>();
+        background->setSize(root.width, root.height);
+        background->fillColor = ui::Color{24, 28, 40, 255};
+        root.addChild(background);
+    } else {
+        auto background = std::make_shared<ui::Loader>();
+        background->setSize(root.width, root.height);
+        background->onExternalLoadSuccess(std::make_shared<ui::Texture>(gradient(270, 480)));
+        root.addChild(background);
+    }
+    for (int i = 0; i < 12; ++i) {
+        auto panel = std::make_shared<ui::Graph>();
+        panel->setXY(60, 100 + i * 145.0f), panel->setSize(root.width - 120, 120);
+        panel->fillColor = ui::Color{static_cast<std::uint8_t>(30 + i * 15), 60, 120, 200};
+        root.addChild(panel);
+        auto ring = std::make_shared<ui::Graph>();
+        ring->shape = ui::Graph::Shape::Ellipse;
+        ring->setXY(80, 110 + i * 145.0f), ring->setSize(100, 100);
+        ring->fillColor = ui::Color{240, 200, static_cast<std::uint8_t>(i * 20), 255};
+        root.addChild(ring);
+        auto title = std::make_shared<ui::TextField>();
+        title->setXY(200, 130 + i * 145.0f), title->setSize(root.width - 300, 60);
+        title->fontSize = 40;
+        title->color = ui::Color{255, 255, 255, 255};
+        title->setText("Level " + std::to_string(i + 1) + "  score " + std::to_string(1000 * (i + 3)));
+        root.addChild(title);
+    }
+}
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+void ScreenshotPng(benchmark::State& state) {
+    engine::Engine engine;
+    engine.settings().screenWidth = 1080;
+    engine.settings().screenHeight = 1920;
+    ui::Stage::instantiate();
+    buildScreen(ui::Stage::instance().root(), state.range(0) == 1);
+    const ui::Canvas canvas = ui::Painter::render(ui::Stage::instance().root());
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(6));
+    base::Bytes zlib(libdeflate_zlib_compress_bound(compressor.get(), canvas.rgba.size()));
+    std::size_t pngSize = 0, zlibSize = 0;
+    auto png = [&] { pngSize = engine::image_codec::encodePng(canvas.width, canvas.height, canvas.rgba).size(); };
+    auto plain = [&] {
+        zlibSize = libdeflate_zlib_compress(compressor.get(), canvas.rgba.data(), canvas.rgba.size(), zlib.data(),
+                                            zlib.size());
+    };
+    compare(state, "png_us", png, "zlib_us", plain);
+    state.counters["size_ratio"] = static_cast<double>(pngSize) / static_cast<double>(zlibSize);
+    ui::Stage::dispose();
+}
+BENCHMARK(ScreenshotPng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

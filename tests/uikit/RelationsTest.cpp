@@ -1,5 +1,6 @@
 // RelationsTest — every relation type following a sibling that moves and
-// resizes, and the parent that resizes.
+// resizes, and the parent that resizes; the stage following relations deep
+// in its tree while subtrees move, leave and come back, and holders go.
 #include "platform/ui/Relations.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "UiKitFixture.h"
 #include "platform/ui/Graph.h"
+#include "platform/ui/Stage.h"
 
 namespace {
 
@@ -89,6 +91,62 @@ TEST_F(RelationsTest, EachTypeFollowsASiblingAndTheParent) {
         relations.apply();
         EXPECT_EQ(boxOf(*owner), c.afterParent) << "after the parent";
     }
+}
+
+TEST_F(RelationsTest, TheStageFollowsRelationsWhereverTheirSubtreeGoes) {
+    ui::Stage& stage = ui::Stage::instance();
+    ui::Root& root = stage.root();
+    auto frame = [&] { stage.update(1.0 / 30); };
+    auto outer = std::make_shared<ui::Component>(), inner = std::make_shared<ui::Component>();
+    auto target = std::make_shared<ui::Graph>(), first = std::make_shared<ui::Graph>();
+    inner->addChild(target), inner->addChild(first);
+    first->relations().add(*target, Left_Left);
+    outer->addChild(inner);
+    root.addChild(std::make_shared<ui::Graph>());  // a sibling without relations before it
+    root.addChild(outer);
+    EXPECT_EQ(root.relationHolders(), 1u);
+
+    target->x = 5;
+    frame();
+    EXPECT_EQ(first->x, 5) << "two levels down";
+
+    auto second = std::make_shared<ui::Graph>();
+    inner->addChild(second);
+    second->relations().add(*target, Top_Top);
+    EXPECT_EQ(root.relationHolders(), 2u) << "relations made on the stage count";
+    auto other = std::make_shared<ui::Component>();
+    root.addChild(other);
+    other->addChild(inner);
+    EXPECT_EQ(outer->relationHolders(), 0u);
+    EXPECT_EQ(other->relationHolders(), 2u);
+    target->x = 8, target->y = 4;
+    frame();
+    EXPECT_EQ(first->x, 8) << "moved to another parent";
+    EXPECT_EQ(second->y, 4);
+
+    inner->removeFromParent();
+    EXPECT_EQ(root.relationHolders(), 0u);
+    target->x = 20;
+    frame();
+    EXPECT_EQ(first->x, 8) << "off the stage";
+    outer->addChildAt(inner, 0);
+    frame();
+    EXPECT_EQ(first->x, 20) << "back on the stage, it catches up";
+
+    first->dispose();
+    EXPECT_EQ(root.relationHolders(), 1u);
+    target->y = 9;
+    frame();
+    EXPECT_EQ(second->y, 9) << "the holder beside a disposed one";
+
+    inner->removeChildren();
+    EXPECT_EQ(inner->relationHolders(), 0u);
+    EXPECT_EQ(root.relationHolders(), 0u);
+    inner->addChild(target), inner->addChild(second);
+    EXPECT_EQ(root.relationHolders(), 1u);
+    outer->dispose();
+    EXPECT_EQ(root.relationHolders(), 0u);
+    EXPECT_EQ(second->relationHolders(), 0u) << "disposal drops the relations";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// ImageCodec — the stb glue.
+// ImageCodec — the stb glue, and the PNG writer for encoding.
 #include "platform/engine/ImageCodec.h"
 
 #include "platform/engine/FormatError.h"
+#include "platform/engine/PngWriter.h"
 
 #include <limits>
 #include <stdexcept>
@@ -93,10 +94,7 @@ base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba
 
 base::Bytes encodePng(int width, int height, std::span<const std::uint8_t> rgba) {
     checkPixels(width, height, rgba);
-    base::Bytes out;
-    if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba.data(), width * 4))
-        throw std::runtime_error("PNG encoding failed");
-    return out;
+    return png_writer::write(width, height, rgba);
 }
 
 }  // namespace engine::image_codec

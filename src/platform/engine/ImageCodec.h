@@ -1,6 +1,8 @@
-// ImageCodec — PNG and JPEG files to RGBA pixels and back, over stb_image
-// and stb_image_write, compiled into this one file with private linkage so
-// that no other part of the program can clash with its copy of them.
+// ImageCodec — PNG and JPEG files to RGBA pixels and back: decoding and
+// JPEG encoding over stb_image and stb_image_write, compiled into this one
+// file with private linkage so that no other part of the program can clash
+// with its copy of them; PNG encoding by PngWriter, whose libdeflate
+// compresses far faster and smaller than stb's own deflate.
 // Images wider or taller than MaxDimension are refused before any pixel
 // memory is taken.
 #pragma once

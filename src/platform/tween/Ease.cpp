@@ -14,9 +14,10 @@ constexpr float kBack = 1.70158f;
 float outBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
     if (t < 1 / d) return n * t * t;
-    if (t < 2 / d) return n * (t -= 1.5f / d) * t + 0.75f;
-    if (t < 2.5f / d) return n * (t -= 2.25f / d) * t + 0.9375f;
-    return n * (t -= 2.625f / d) * t + 0.984375f;
+    const auto arc = [n](float from, float lift) { return n * from * from + lift; };
+    if (t < 2 / d) return arc(t - 1.5f / d, 0.75f);
+    if (t < 2.5f / d) return arc(t - 2.25f / d, 0.9375f);
+    return arc(t - 2.625f / d, 0.984375f);
 }
 
 // In-out from an in-curve: the first half eased in, the second mirrored.

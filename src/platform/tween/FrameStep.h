@@ -23,9 +23,12 @@ template <class State, class Step>
 void stepRunning(State& (*state)(), Step step) {
     base::World& world = base::World::current();
     const std::uint64_t generation = world.generation();
-    auto stepping = std::exchange(state().items, {});
-    const std::uint64_t clearingsBefore = state().clearings;
-    const auto ended = [&] { return world.generation() != generation || state().clearings != clearingsBefore; };
+    // Looked up once: only the end of the generation drops it, and that is
+    // checked first.
+    auto& running = state();
+    auto stepping = std::exchange(running.items, {});
+    const std::uint64_t clearingsBefore = running.clearings;
+    const auto ended = [&] { return world.generation() != generation || running.clearings != clearingsBefore; };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < stepping.size(); ++i) {
         if (ended()) return;
@@ -35,7 +38,7 @@ void stepRunning(State& (*state)(), Step step) {
     }
     if (ended()) return;
     stepping.resize(kept);
-    auto& started = state().items;
+    auto& started = running.items;
     stepping.insert(stepping.end(), std::make_move_iterator(started.begin()), std::make_move_iterator(started.end()));
     started = std::move(stepping);
 }

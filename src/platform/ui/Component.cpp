@@ -81,6 +81,7 @@ void Component::addChildAt(std::shared_ptr<Object> child, std::size_t index) {
     else child->removeFromParent();
     if (index > children_.size()) index = children_.size();
     child->parent_ = this;
+    countRelationHolders(static_cast<std::ptrdiff_t>(child->relationHolders_));
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
 
@@ -90,6 +91,7 @@ void Component::removeChild(Object* child) {
             const std::shared_ptr<Object> keep = std::move(*at);
             children_.erase(at);
             keep->parent_ = nullptr;
+            countRelationHolders(-static_cast<std::ptrdiff_t>(keep->relationHolders_));
             return;
         }
 }
@@ -98,6 +100,7 @@ void Component::removeChildren() {
     const auto removed = std::move(children_);
     children_.clear();
     for (const auto& child : removed) child->parent_ = nullptr;
+    countRelationHolders(-static_cast<std::ptrdiff_t>(relationHolders_ - (relationsIfAny() ? 1 : 0)));
 }
 
 void Component::addController(std::shared_ptr<Controller> controller) {
@@ -143,6 +146,7 @@ void Component::dispose() {
     disposeSelf();
     auto children = std::move(children_);
     children_.clear();
+    relationHolders_ = 0;
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         (*child)->parent_ = nullptr;
         (*child)->dispose();

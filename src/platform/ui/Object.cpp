@@ -58,8 +58,16 @@ bool Object::hitTest(float localX, float localY) const {
 }
 
 Relations& Object::relations() {
-    if (!relations_) relations_ = std::make_shared<Relations>(*this);
+    if (!relations_) {
+        relations_ = std::make_shared<Relations>(*this);
+        countRelationHolders(1);
+    }
     return *relations_;
+}
+
+void Object::countRelationHolders(std::ptrdiff_t delta) noexcept {
+    if (delta == 0) return;
+    for (Object* at = this; at; at = at->parent_) at->relationHolders_ += static_cast<std::size_t>(delta);
 }
 
 void Object::removeFromParent() {
@@ -74,7 +82,10 @@ void Object::disposeSelf() {
     const std::shared_ptr<engine::Object> keep = weak_from_this().lock();
     removeFromParent();
     removeEventListeners();
-    relations_.reset();
+    if (relations_) {
+        relations_.reset();
+        countRelationHolders(-1);
+    }
     if (displayObject_) displayObject_->release();
     markDestroyed();
 }

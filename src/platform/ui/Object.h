@@ -6,6 +6,7 @@
 // engine::Ref, which reads null once the object is disposed.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +94,9 @@ public:
     // Its relations to other objects, made on first use.
     Relations& relations();
     Relations* relationsIfAny() const noexcept { return relations_.get(); }
+    // How many objects of its subtree, itself included, have relations: the
+    // stage walks only into subtrees that have some.
+    std::size_t relationHolders() const noexcept { return relationHolders_; }
 
     // Leaves the parent and is marked disposed; every Ref to it reads null.
     // Disposing twice does nothing.
@@ -112,8 +116,11 @@ protected:
 private:
     friend class Component;
     virtual std::shared_ptr<DisplayObject> makeDisplayObject();
+    // Adds `delta` to the relation holders of it and of every ancestor.
+    void countRelationHolders(std::ptrdiff_t delta) noexcept;
 
     Component* parent_ = nullptr;
+    std::size_t relationHolders_ = 0;
     std::shared_ptr<DisplayObject> displayObject_;
     std::shared_ptr<Relations> relations_;
 };

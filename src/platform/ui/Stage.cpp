@@ -30,12 +30,19 @@ void makeDriver() {
     object->addComponent<StageDriver>();
 }
 
-// Each object's relations, parents before their children.
+// Each object's relations, parents before their children, skipping the
+// subtrees where none has any.  Applying moves and sizes objects only, so
+// the children stay as they are during the walk.
 void applyRelations(const Component& component) {
-    const auto children = component.children();  // a relation never reshapes the tree, but stay safe
-    for (const auto& child : children) {
-        if (Relations* relations = child->relationsIfAny()) relations->apply();
-        if (const auto* inner = dynamic_cast<const Component*>(child.get())) applyRelations(*inner);
+    for (const auto& child : component.children()) {
+        std::size_t holders = child->relationHolders();
+        if (holders == 0) continue;
+        if (Relations* relations = child->relationsIfAny()) {
+            relations->apply();
+            --holders;
+        }
+        // Holders below it make it a component: only components have children.
+        if (holders > 0) applyRelations(static_cast<const Component&>(*child));
     }
 }
 

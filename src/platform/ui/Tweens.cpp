@@ -1,6 +1,7 @@
 // Tweens — eased tweening, stepped in creation order.
 #include "platform/ui/Tweens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -70,7 +71,12 @@ bool ValueTween::step(double delta) {
     if (!running()) return false;
     elapsed_ += delta;
     const bool done = duration_ <= 0 || elapsed_ >= duration_;
-    value_ = done ? to_ : from_ + (to_ - from_) * tween::evaluate(ease_, static_cast<float>(elapsed_ / duration_));
+    if (done) value_ = to_;
+    else {
+        // Linear, the common case, without the call: the same clamped time.
+        const float t = static_cast<float>(elapsed_ / duration_);
+        value_ = from_ + (to_ - from_) * (ease_ == tween::Ease::Linear ? std::clamp(t, 0.0f, 1.0f) : tween::evaluate(ease_, t));
+    }
     if (onUpdate_) onUpdate_(value_);
     if (done && running()) finish();
     return running();

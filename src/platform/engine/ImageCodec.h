@@ -1,8 +1,9 @@
 // ImageCodec — PNG and JPEG files to RGBA pixels and back, over stb_image
 // and stb_image_write, compiled into this one file with private linkage so
 // that no other part of the program can clash with its copy of them.
-// Images wider or taller than MaxDimension are refused before any pixel
-// memory is taken.
+// Images wider or taller than MaxDimension, or of more pixels than the build
+// setting MaxImagePixels allows, are refused from their header, before any
+// pixel memory is taken: a small file can describe an image of gigabytes.
 #pragma once
 
 #include "base/Bytes.h"
@@ -24,7 +25,8 @@ inline constexpr int MaxDimension = 16384;
 
 // Throws FormatError for data that is not a readable PNG or JPEG image.
 DecodedImage decode(std::span<const std::uint8_t> file);
-// Checks the header only (format and size), without decoding the pixels.
+// Checks the header only (format, size and pixel count), without decoding
+// the pixels; throws FormatError as decode does.
 void probe(std::span<const std::uint8_t> file);
 // Quality 1 (smallest) to 100 (best); out-of-range values are clamped.
 base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality);

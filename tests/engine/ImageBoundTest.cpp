@@ -1,6 +1,6 @@
 // ImageBoundTest — a small file that describes a huge image is refused from
-// its header, by the decoder, the header check and texture GETs alike; a
-// texture made by size has the same bound, which follows the build setting.
+// its header, by the decoder, the header check and texture GETs alike, and
+// the bound follows the build setting.
 #include "platform/engine/ImageCodec.h"
 
 #include <zlib.h>
@@ -77,18 +77,6 @@ TEST(ImageBoundTest, PixelCountIsCheckedFromTheHeaderAgainstTheSetting) {
     EXPECT_EQ(image_codec::decode(real).width, 8);
     KSFramework::BuildSettings::Set("MaxImagePixels", "63");
     EXPECT_NE(refusal(real).find("8 x 8 pixels is larger than the 63 pixels"), std::string::npos) << refusal(real);
-}
-
-TEST(ImageBoundTest, TexturesMadeBySizeHaveTheSameBound) {
-    KSFramework::BuildSettings::Set("MaxImagePixels", "64");
-    EXPECT_EQ(Texture2D("t", 8, 8).pixels().size(), 256u);
-    try {
-        Texture2D("t", 16384, 16384);
-        ADD_FAILURE() << "accepted";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_NE(std::string(error.what()).find("16384 x 16384 pixels is larger than the 64 pixels"), std::string::npos)
-            << error.what();
-    }
 }
 
 TEST(ImageBoundTest, ATextureGetOfAHugeImageFailsNamingTheBound) {

@@ -47,15 +47,13 @@ std::string reason() {
 
 }  // namespace
 
-std::uint64_t maxPixels() { return KSFramework::BuildSettings::GetBound("MaxImagePixels"); }
-
 void probe(std::span<const std::uint8_t> file) {
     if (file.empty()) throw FormatError("not a PNG or JPEG image: no data");
     int width = 0, height = 0;
     if (!stbi_info_from_memory(file.data(), lengthOf(file), &width, &height, nullptr))
         throw FormatError("not a readable PNG or JPEG image (" + reason() + ")");
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    const std::uint64_t most = maxPixels();
+    const std::uint64_t most = KSFramework::BuildSettings::GetBound("MaxImagePixels");
     if (pixels > most)
         throw FormatError("an image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the " +
                           std::to_string(most) + " pixels the build setting \"MaxImagePixels\" allows");

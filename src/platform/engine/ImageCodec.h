@@ -23,8 +23,6 @@ namespace image_codec {
 
 inline constexpr int MaxDimension = 16384;
 
-// The build setting MaxImagePixels: the most pixels an image may have.
-std::uint64_t maxPixels();
 // Throws FormatError for data that is not a readable PNG or JPEG image.
 DecodedImage decode(std::span<const std::uint8_t> file);
 // Checks the header only (format, size and pixel count), without decoding

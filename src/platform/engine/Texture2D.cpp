@@ -14,11 +14,6 @@ std::size_t pixelBytes(int width, int height) {
         throw std::invalid_argument("a texture of " + std::to_string(width) + " x " + std::to_string(height) +
                                     " pixels is not allowed (1 to " + std::to_string(image_codec::MaxDimension) +
                                     " a side)");
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (pixels > image_codec::maxPixels())
-        throw std::invalid_argument("a texture of " + std::to_string(width) + " x " + std::to_string(height) +
-                                    " pixels is larger than the " + std::to_string(image_codec::maxPixels()) +
-                                    " pixels the build setting \"MaxImagePixels\" allows");
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 

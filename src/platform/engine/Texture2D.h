@@ -21,8 +21,7 @@ public:
 
     // A texture of that size, every pixel transparent black.  Throws
     // std::invalid_argument for a size below 1 or above
-    // image_codec::MaxDimension, or of more pixels than
-    // image_codec::maxPixels().
+    // image_codec::MaxDimension.
     Texture2D(std::string name, int width, int height);
     // Takes `rgba` as the pixels; its size must be width * height * 4.
     Texture2D(std::string name, int width, int height, base::Bytes rgba);

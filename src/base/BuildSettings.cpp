@@ -1,6 +1,7 @@
 // BuildSettings — defaults table and the JSON overlay.
 #include "base/BuildSettings.h"
 
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -47,6 +48,10 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {"MaxMatchHeapBytes", "67108864"},
         // The tallest pixel height the UI toolkit rasterises text at.
         {"MaxTextPixelHeight", "1024"},
+        // Decoded images: most pixels (4096 x 4096), checked from the header.
+        {"MaxImagePixels", "16777216"},
+        // HTTP response bodies of one client arriving at once (128 MiB).
+        {"MaxHttpBodyBytesInFlight", "134217728"},
     };
     return table;
 }
@@ -90,6 +95,16 @@ void BuildSettings::Load(const std::filesystem::path& file) {
 }
 
 const std::string& BuildSettings::Get(std::string_view key) { return known(key)->second; }
+
+std::uint64_t BuildSettings::GetBound(std::string_view key) {
+    const std::string& text = Get(key);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0)
+        throw std::invalid_argument("build setting " + base::quoted(key) + " must be a whole number above 0, not " +
+                                    base::quoted(text));
+    return value;
+}
 
 void BuildSettings::Set(std::string_view key, std::string value) { known(key)->second = std::move(value); }
 

@@ -4,6 +4,7 @@
 // Each client world has its own values, the defaults until it loads a file.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ public:
 
     // The value of a known key; an unknown key is an error.
     static const std::string& Get(std::string_view key);
+    // The value of a known key that holds a bound: a whole number above 0;
+    // anything else is an error naming the key and the value.
+    static std::uint64_t GetBound(std::string_view key);
     static void Set(std::string_view key, std::string value);
 };
 

@@ -2,10 +2,9 @@
 #include "net/GateConfig.h"
 
 #include "base/Text.h"
+#include "platform/engine/JsonText.h"
 #include "resources/KResourceModule.h"
 #include "resources/ResMgr.h"
-
-#include <stdexcept>
 
 namespace KSFramework {
 namespace {
@@ -22,11 +21,7 @@ const nlohmann::json& GateConfig::LoadFromJson() {
     if (KResourceModule::IsStreamingAssetsExists(ResMgr::state().StageFileName))
         loaded.Stage = base::trimmed(textOf(ResMgr::LoadInAppFileBytes(ResMgr::state().StageFileName)));
     const std::string text = textOf(ResMgr::LoadInAppFileBytes(kConfigFile));
-    try {
-        loaded.ins = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw std::runtime_error(std::string("config.json is not valid JSON: ") + error.what());
-    }
+    loaded.ins = engine::json_text::parse(text, kConfigFile);
     return *loaded.ins;
 }
 

@@ -116,8 +116,8 @@ public:
     // the text part "player_id" holding `userId`.  A 200 answer is read as
     // UploadHeadRequestData; when accepted, the data directory's `fileName`
     // replaces Head/<userId>.jpg (by rename).  Callback ("", text) for any
-    // 200, ("httpError", text) otherwise.  A userId that is no plain file
-    // name throws here, before any request.
+    // 200, ("httpError", text) otherwise.  A userId or fileName that is no
+    // plain file name throws here, before any request.
     engine::Routine doPostHeadBit(const std::string& url, const base::Bytes& data, const std::string& userId,
                                   const std::string& fileName, HttpCallback callback);
 

@@ -77,6 +77,8 @@ engine::Routine NetworkManager::doPostHeadBit(const std::string& url, const base
                                               const std::string& userId, const std::string& fileName,
                                               HttpCallback callback) {
     AvatarFile::RequireFileName("userId", userId);
+    // The accepted upload renames this file: it must be one of the data directory's own.
+    AvatarFile::RequireFileName("fileName", fileName);
     return postHeadBit(url, data, userId, fileName, std::move(callback));
 }
 

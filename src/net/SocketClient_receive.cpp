@@ -4,7 +4,6 @@
 #include "net/SocketClient.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,18 +64,9 @@ private:
 }  // namespace
 
 void SocketClient::LoadBounds() {
-    const auto bound = [](std::string_view key) {
-        const std::string& text = BuildSettings::Get(key);
-        std::size_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0)
-            throw std::invalid_argument("build setting \"" + std::string(key) +
-                                        "\" must be a whole number above 0, not " + base::quoted(text));
-        return value;
-    };
     // Both read before either is set: a bad setting changes nothing.
-    const std::size_t records = bound("MaxFrameRecords");
-    const std::size_t bytes = bound("MaxQueuedMessageBytes");
+    const std::size_t records = BuildSettings::GetBound("MaxFrameRecords");
+    const std::size_t bytes = BuildSettings::GetBound("MaxQueuedMessageBytes");
     ReceiveBounds& bounds = state().bounds;
     bounds.MaxFrameRecords = records;
     bounds.MaxQueuedMessageBytes = bytes;

@@ -294,7 +294,8 @@ public:
     // `fileName` as a picture, re-encodes it as JPEG and runs
     // NetworkManager::doPostHeadBit with it to its end.  A file that is no
     // picture ends the routine without a request or callback.  Needs the
-    // network manager.
+    // network manager.  A userId or fileName that is no plain file name
+    // throws here.
     engine::Routine UploadHead(const std::string& fileName, const std::string& url, const std::string& userId,
                                HttpCallback callback);
 

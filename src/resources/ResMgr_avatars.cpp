@@ -84,6 +84,7 @@ engine::Routine ResMgr::downloadImage(std::string avatar, std::string fileId, st
 engine::Routine ResMgr::UploadHead(const std::string& fileName, const std::string& url, const std::string& userId,
                                    HttpCallback callback) {
     AvatarFile::RequireFileName("userId", userId);
+    AvatarFile::RequireFileName("fileName", fileName);
     if (!AvatarUpload::Available()) throw std::logic_error("ResMgr.UploadHead: no network manager exists");
     return uploadHead(fileName, url, userId, std::move(callback));
 }

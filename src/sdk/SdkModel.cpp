@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Console.h"
+#include "platform/engine/FormatError.h"
+#include "platform/engine/JsonText.h"
 #include "platform/lua/ScriptCallback.h"
 #include "platform/lua/Value.h"
 #include "script/XLuaEvent.h"
@@ -21,11 +23,17 @@ void SdkModel::awake() {
 
 void SdkModel::JavaCallLua(const std::string& jsonStr) {
     base::Console::log("==============JavaCallLua==============" + jsonStr);
-    const nlohmann::json parsed = nlohmann::json::parse(jsonStr, nullptr, false);
     // A malformed text is the Java side's fault; it must not cost the other
     // deliveries of the frame, so it ends here as an error line.
+    nlohmann::json parsed;
+    std::string problem;
+    try {
+        parsed = engine::json_text::parse(jsonStr, "the text");
+    } catch (const engine::FormatError& error) {
+        problem = std::string(" (") + error.what() + ")";
+    }
     if (!parsed.is_object()) {
-        base::Console::error("JavaCallLua: the text from the Java side is not a JSON object");
+        base::Console::error("JavaCallLua: the text from the Java side is not a JSON object" + problem);
         return;
     }
     const auto luaFun = parsed.find("luaFun");

@@ -3,13 +3,16 @@
 // the response bound, and which URLs each kind may read.
 #include "platform/engine/HttpRequest.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "base/BuildSettings.h"
 #include "base/Console.h"
 #include "platform/engine/Engine.h"
 #include "support/FrameWait.h"
@@ -164,6 +167,51 @@ TEST_F(HttpRequestTest, ABodyOverTheLimitEndsAsANetworkError) {
     send(fits);
     EXPECT_FALSE(fits->isNetworkError());
     EXPECT_EQ(fits->body().size(), 4096u);
+}
+
+// The process's peak resident memory, in KiB, after resetting it to now.
+std::size_t peakKibFromNow(bool reset) {
+    if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
+    return 0;
+}
+
+TEST_F(HttpRequestTest, EndlessBodiesTogetherStayWithinTheWorldsBound) {
+    constexpr std::size_t kInFlight = 16u << 20;
+    KSFramework::BuildSettings::Set("MaxHttpBodyBytesInFlight", std::to_string(kInFlight));
+    testing_support::LoopbackHttpServer endless;
+    endless.server().Get("/endless", [](const httplib::Request&, httplib::Response& r) {
+        r.set_chunked_content_provider("application/octet-stream", [](std::size_t, httplib::DataSink& sink) {
+            const std::string chunk(64 << 10, 'x');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    endless.start();
+    const std::size_t before = peakKibFromNow(true);
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (int i = 0; i < 8; ++i) {
+        requests.push_back(HttpRequest::get(endless.url("/endless")));
+        host->startRoutine(HttpRequest::send(requests.back()));
+    }
+    ASSERT_TRUE(runFramesUntil(engine, [&] {
+        return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->isDone(); });
+    }, std::chrono::seconds(60)));
+    for (const auto& request : requests) {
+        EXPECT_TRUE(request->isNetworkError());
+        EXPECT_TRUE(request->body().empty());
+        EXPECT_NE(request->error().find("limit of 16777216 bytes (build setting \"MaxHttpBodyBytesInFlight\")"),
+                  std::string::npos)
+            << request->error();
+    }
+    // Eight 64 MiB bodies would take over 512 MiB; the bound keeps it near 16.
+    const std::size_t grown = (peakKibFromNow(false) - before) >> 10;
+    EXPECT_LT(grown, 160u) << "MiB";
+    // The failed bodies gave their part back: one more fits again.
+    const auto after = HttpRequest::get(web.url("/big"));
+    send(after);
+    EXPECT_EQ(after->body().size(), 4096u);
 }
 
 TEST_F(HttpRequestTest, DroppingTheRequestAbandonsItsTransfer) {

@@ -85,6 +85,22 @@ TEST_F(GateConfigTest, AMalformedOrMissingConfigFailsAndLoadsNothing) {
     EXPECT_EQ(GateConfig::GateUrl(), "http://dev-gate");
 }
 
+// Written back as JSON text for scripts, a config nested this deep would
+// overflow the stack; it is refused as it is read.
+TEST_F(GateConfigTest, AConfigNestedTooDeepFailsNamingTheFile) {
+    game.write("app/config.json", R"({"Develop": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    lua::Env env;
+    ScriptApi::RegisterAll(env);
+    try {
+        env.run("return KSFramework.GateConfig.LoadFromJson()", "gate");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("config.json nests arrays and objects deeper than"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(GateConfig::state().ins);
+}
+
 TEST_F(GateConfigTest, ScriptsReadTheSameValues) {
     game.write("app/config.json", kConfig);
     game.write("app/stage", "Release\n");

@@ -293,5 +293,30 @@ TEST_F(HttpPostTest, AUserIdThatIsNoFileNameIsRefusedBeforeAnyRequest) {
     EXPECT_TRUE(fs::exists(data.path() / "pick.jpg"));
 }
 
+// The accepted upload renames `fileName`: one outside the data directory
+// must be refused before the post, or the server's answer moves it.
+TEST_F(HttpPostTest, AFileNameOutsideTheDataDirectoryIsRefusedBeforeAnyRequest) {
+    testing_support::TempDir outside;
+    const fs::path documents = outside.path() / "docs" / "game";
+    fs::create_directories(documents);
+    engine.settings().persistentDataDirectory = documents.string();
+    outside.write("victim.txt", "not yours");
+    for (const std::string& fileName : std::vector<std::string>{"../../victim.txt", "Head/../../../victim.txt",
+                                                                "..\\..\\victim.txt", "", std::string("a\0b", 3)}) {
+        SCOPED_TRACE(fileName);
+        std::optional<Answer> answer;
+        try {
+            manager->doPostHeadBit(web.url("/upload/20000"), {1}, "u1", fileName, into(answer));
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("fileName"), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(answer);
+    }
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(testing_support::TempDir::read(outside.path() / "victim.txt"), "not yours");
+    EXPECT_FALSE(fs::exists(documents / "Head"));
+}
+
 }  // namespace
 }  // namespace KSFramework

@@ -192,6 +192,27 @@ TEST_F(AvatarTest, ACallbackThatFailsIsReportedAndEndsOnlyItself) {
     EXPECT_TRUE(fs::exists(data.path() / "Head/42.jpg")) << "the upload itself stands";
 }
 
+TEST_F(AvatarTest, UploadHeadOfAFileOutsideTheDataDirectoryIsRefusedByTheCall) {
+    testing_support::TempDir outside;
+    const fs::path documents = outside.path() / "docs" / "game";
+    fs::create_directories(documents);
+    engine.settings().persistentDataDirectory = documents.string();
+    const base::Bytes jpeg = picture();
+    outside.write("victim2.png", std::string(jpeg.begin(), jpeg.end()));
+    for (const std::string& fileName : std::vector<std::string>{"../../victim2.png", "Head/../../../victim2.png"}) {
+        SCOPED_TRACE(fileName);
+        try {
+            (void)ResMgr::Current().UploadHead(fileName, web.url("/upload"), "u1", nullptr);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("fileName"), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(testing_support::TempDir::read(outside.path() / "victim2.png"), std::string(jpeg.begin(), jpeg.end()));
+    EXPECT_FALSE(fs::exists(documents / "Head"));
+}
+
 TEST_F(AvatarTest, UploadHeadOfAFileThatIsNoPictureSendsNothing) {
     data.write("pick.jpg", "not a picture");
     bool called = false;

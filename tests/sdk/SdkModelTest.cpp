@@ -56,12 +56,16 @@ TEST_F(SdkModelTest, WithoutLuaFunOneErrorLineEndsWithTheText) {
 
 TEST_F(SdkModelTest, TextThatIsNoJsonObjectIsAnErrorLineAndTheFramesOtherDeliveriesArrive) {
     recordEvents({"OnPay"});
-    for (const char* bad : {"{not json", "[1, 2]", ""}) deliver(bad);
+    // The last is nested deeper than any JSON the host reads.
+    for (const std::string& bad : {std::string("{not json"), std::string("[1, 2]"), std::string(),
+                                   std::string(100000, '[') + std::string(100000, ']')})
+        deliver(bad);
     deliver(R"({"luaFun":"OnPay"})");
     frame();
     EXPECT_EQ(events(), "OnPay({\"luaFun\":\"OnPay\"})\n");
-    EXPECT_EQ(console.count("JavaCallLua: the text from the Java side is not a JSON object"), 3u);
-    EXPECT_EQ(errors(), 3u);
+    EXPECT_EQ(console.count("JavaCallLua: the text from the Java side is not a JSON object"), 4u);
+    EXPECT_EQ(console.count("nests arrays and objects deeper than"), 1u);
+    EXPECT_EQ(errors(), 4u);
 }
 
 TEST_F(SdkModelTest, CallSdkWithBuglyIdOrDoLoginMakesTheSameDoLoginCall) {

@@ -15,9 +15,16 @@ HttpTransfer::HttpTransfer() : easy(curl_easy_init()) {
 }
 
 HttpTransfer::~HttpTransfer() {
+    dropBody();
     curl_easy_cleanup(easy);
     curl_mime_free(mime);
     curl_slist_free_all(headers);
+}
+
+void HttpTransfer::dropBody() noexcept {
+    base::Bytes().swap(body);
+    if (bodiesInFlight) bodiesInFlight->fetch_sub(countedInFlight, std::memory_order_relaxed);
+    countedInFlight = 0;
 }
 
 namespace {

@@ -35,8 +35,16 @@ struct HttpTransfer {
     curl_mime* mime = nullptr;
     base::Bytes requestBody;
     std::size_t maxBody = 0;
+    // The body bytes all transfers of the world that made this one hold
+    // while they arrive, their bound, and this transfer's part of them.
+    std::shared_ptr<std::atomic<std::size_t>> bodiesInFlight;
+    std::size_t maxBodiesInFlight = 0;
+    std::size_t countedInFlight = 0;
+    // Drops the body and its part of bodiesInFlight.
+    void dropBody() noexcept;
 
     bool bodyTooLarge = false;
+    bool bodiesInFlightFull = false;
     std::string statusLine;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     base::Bytes body;

@@ -2,6 +2,8 @@
 // response, and the routine that waits for it.
 #include "platform/engine/HttpRequest.h"
 
+#include "base/BuildSettings.h"
+#include "base/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/HttpClient.h"
@@ -22,6 +24,12 @@ std::string escaped(CURL* easy, const std::string& text) {
 std::size_t responseLimit() {
     return Engine::hasCurrent() ? Engine::current().settings().httpMaxResponseBytes : Settings{}.httpMaxResponseBytes;
 }
+
+// The body bytes of the world's transfers that are arriving; the client's
+// thread adds to it, so every transfer shares it rather than the world.
+struct BodiesInFlight {
+    std::shared_ptr<std::atomic<std::size_t>> bytes = std::make_shared<std::atomic<std::size_t>>(0);
+};
 
 }  // namespace
 
@@ -88,6 +96,8 @@ void HttpRequest::start() {
     HttpTransfer& t = *transfer_;
     CURL* easy = t.easy;
     t.maxBody = responseLimit();
+    t.bodiesInFlight = base::World::current().get<BodiesInFlight>().bytes;
+    t.maxBodiesInFlight = KSFramework::BuildSettings::GetBound("MaxHttpBodyBytesInFlight");
     const char* protocols = kind_ == Kind::Texture ? "http,https,file" : "http,https";
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols);
@@ -125,6 +135,15 @@ std::size_t HttpRequest::onBody(char* data, std::size_t size, std::size_t count,
         t.bodyTooLarge = true;
         return 0;  // ends the transfer with CURLE_WRITE_ERROR
     }
+    // The transfer that would pass the world's bound fails and lets its
+    // bytes go at once, so the others can go on.
+    if (t.bodiesInFlight->fetch_add(bytes, std::memory_order_relaxed) + bytes > t.maxBodiesInFlight) {
+        t.bodiesInFlight->fetch_sub(bytes, std::memory_order_relaxed);
+        t.bodiesInFlightFull = true;
+        t.dropBody();
+        return 0;
+    }
+    t.countedInFlight += bytes;
     t.body.insert(t.body.end(), data, data + bytes);
     return bytes;
 }
@@ -136,7 +155,7 @@ std::size_t HttpRequest::onHeader(char* data, std::size_t size, std::size_t coun
     // The last status line wins: redirects and interim answers come first.
     if (line.starts_with("HTTP/")) {
         t.statusLine = line.substr(0, line.find_last_not_of("\r\n") + 1);
-        t.body.clear();
+        t.dropBody();
     }
     return size * count;
 }
@@ -146,9 +165,15 @@ void HttpRequest::finish() {
     done_ = true;
     responseCode_ = t.responseCode;
     body_ = std::move(t.body);
+    t.dropBody();  // delivered: no longer arriving
     if (t.bodyTooLarge || t.result == CURLE_FILESIZE_EXCEEDED) {
         networkError_ = true;
         error_ = "response body larger than the limit of " + std::to_string(t.maxBody) + " bytes";
+        body_.clear();
+    } else if (t.bodiesInFlightFull) {
+        networkError_ = true;
+        error_ = "the response bodies arriving at once would pass the limit of " +
+                 std::to_string(t.maxBodiesInFlight) + " bytes (build setting \"MaxHttpBodyBytesInFlight\")";
         body_.clear();
     } else if (t.result != CURLE_OK) {
         networkError_ = true;
@@ -159,8 +184,9 @@ void HttpRequest::finish() {
     if (kind_ == Kind::Texture && !networkError_ && !isHttpError() && !body_.empty()) {
         try {
             texture_ = Texture2D::decode(url_, body_);
-        } catch (const FormatError&) {
+        } catch (const FormatError& error) {
             texture_ = nullptr;
+            error_ = error.what();
         }
     }
 }

@@ -6,7 +6,9 @@
 // results below are read.  Only texture GETs may read local files; every
 // other request speaks http or https only, redirects included.  HTTPS checks
 // the peer against the system's certificate store.  A response body larger
-// than Settings::httpMaxResponseBytes ends the request as a network error.
+// than Settings::httpMaxResponseBytes ends the request as a network error,
+// and so does the body that would take the bodies of the world's requests
+// arriving together past the build setting MaxHttpBodyBytesInFlight.
 // Dropping the last reference to a running request abandons its transfer.
 // The transfer itself runs on HttpClient's thread; everything here is main
 // thread only.
@@ -75,7 +77,8 @@ public:
     const std::string& error() const noexcept { return error_; }
     const base::Bytes& body() const noexcept { return body_; }
     std::string text() const { return std::string(body_.begin(), body_.end()); }
-    // Texture GETs: the decoded picture, null when the body is no PNG or JPEG.
+    // Texture GETs: the decoded picture, null when the body is no PNG or JPEG
+    // or a larger one than the build allows (error() says which).
     const std::shared_ptr<Texture2D>& texture() const noexcept { return texture_; }
 
 private:

@@ -1,6 +1,7 @@
 // ImageCodec — the stb glue, and the PNG writer for encoding.
 #include "platform/engine/ImageCodec.h"
 
+#include "base/BuildSettings.h"
 #include "platform/engine/FormatError.h"
 #include "platform/engine/PngWriter.h"
 
@@ -40,11 +41,6 @@ int lengthOf(std::span<const std::uint8_t> file) {
     return static_cast<int>(file.size());
 }
 
-bool isPngOrJpeg(std::span<const std::uint8_t> file) {
-    const int length = lengthOf(file);
-    return stbi_info_from_memory(file.data(), length, nullptr, nullptr, nullptr) != 0;
-}
-
 std::string reason() {
     const char* why = stbi_failure_reason();
     return why ? why : "unknown reason";
@@ -54,7 +50,14 @@ std::string reason() {
 
 void probe(std::span<const std::uint8_t> file) {
     if (file.empty()) throw FormatError("not a PNG or JPEG image: no data");
-    if (!isPngOrJpeg(file)) throw FormatError("not a readable PNG or JPEG image (" + reason() + ")");
+    int width = 0, height = 0;
+    if (!stbi_info_from_memory(file.data(), lengthOf(file), &width, &height, nullptr))
+        throw FormatError("not a readable PNG or JPEG image (" + reason() + ")");
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    const std::uint64_t most = KSFramework::BuildSettings::GetBound("MaxImagePixels");
+    if (pixels > most)
+        throw FormatError("an image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the " +
+                          std::to_string(most) + " pixels the build setting \"MaxImagePixels\" allows");
 }
 
 DecodedImage decode(std::span<const std::uint8_t> file) {

@@ -3,8 +3,9 @@
 // file with private linkage so that no other part of the program can clash
 // with its copy of them; PNG encoding by PngWriter, whose libdeflate
 // compresses far faster and smaller than stb's own deflate.
-// Images wider or taller than MaxDimension are refused before any pixel
-// memory is taken.
+// Images wider or taller than MaxDimension, or of more pixels than the build
+// setting MaxImagePixels allows, are refused from their header, before any
+// pixel memory is taken: a small file can describe an image of gigabytes.
 #pragma once
 
 #include "base/Bytes.h"
@@ -26,7 +27,8 @@ inline constexpr int MaxDimension = 16384;
 
 // Throws FormatError for data that is not a readable PNG or JPEG image.
 DecodedImage decode(std::span<const std::uint8_t> file);
-// Checks the header only (format and size), without decoding the pixels.
+// Checks the header only (format, size and pixel count), without decoding
+// the pixels; throws FormatError as decode does.
 void probe(std::span<const std::uint8_t> file);
 // Quality 1 (smallest) to 100 (best); out-of-range values are clamped.
 base::Bytes encodeJpeg(int width, int height, std::span<const std::uint8_t> rgba, int quality);

@@ -49,7 +49,8 @@ float inCurve(Ease family, float t) {
 
 float evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    if (ease == Ease::Linear) return t;
+    // Scripts set eases as integers; one that names no curve runs linear.
+    if (ease <= Ease::Linear || ease > Ease::InOutBounce) return t;
     // Each family is three values in a row: In, Out, InOut.
     const int index = static_cast<int>(ease) - 1;
     const auto in = static_cast<Ease>(1 + index / 3 * 3);

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
@@ -42,6 +43,16 @@ int parseFps(const std::string& text) {
         throw std::invalid_argument("--fps takes a whole number of frames a second from 1 to " +
                                     std::to_string(kMaxFps) + ", not \"" + text + "\"");
     return static_cast<int>(*fps);
+}
+
+// Seconds, more than 0: "10", "2.5".
+double parseSeconds(const std::string& option, const std::string& text) {
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+        seconds <= 0)
+        throw std::invalid_argument(option + " takes a number of seconds more than 0, not \"" + text + "\"");
+    return seconds;
 }
 
 // The arguments after the command word, one at a time.
@@ -88,6 +99,7 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--fps") run.fps = parseFps(args.value());
         else if (arg == "--allow-errors") run.allowErrors = true;
         else if (arg == "--input") run.input = args.value();
+        else if (arg == "--input-timeout") run.inputTimeout = parseSeconds(arg, args.value());
         else if (arg == "--ui-dump") run.uiDump = true;
         else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(args.value()));
         else if (arg == "--audio-out") run.audioOut = args.value();
@@ -184,7 +196,8 @@ ApiOptions parseApi(Arguments args) {
 const char* usage() {
     return "usage: kshost run GAME [--platform NAME] [--editor] [--dev] [--data DIR] [--frames N] [--fps N]\n"
            "                  [--fast] [--allow-errors] [--audio-out FILE.wav] [--java FILE] [--java-log FILE]\n"
-           "                  [--input FILE] [--ui-dump] [--screenshot FRAME:FILE.png]...\n"
+           "                  [--input FILE] [--input-timeout SECONDS] [--ui-dump]\n"
+           "                  [--screenshot FRAME:FILE.png]...\n"
            "       kshost swarm GAME --clients N [--frames N] [--fps N] [--fast] [--ramp SECONDS]\n"
            "                  [--stats FILE] [--data DIR] [--platform NAME] [--editor] [--dev] [--java FILE]\n"
            "       kshost demo [--out DIR] [--game DIR]\n"
@@ -225,9 +238,14 @@ const char* usage() {
            "  --java-log FILE  write every call the game makes on the Java side to FILE, one per line:\n"
            "                 class, method, Java signature and each argument's Java type and value\n"
            "                 (credentials masked)\n"
-           "  --input FILE   deliver the clicks and typing of FILE to the UI (docs/ui-input.md);\n"
-           "                 a step that finds no target is an error and the exit code is 1; a step\n"
-           "                 at a frame past --frames is a usage error\n"
+           "  --input FILE   deliver the clicks and typing of FILE to the UI (docs/ui-input.md): a\n"
+           "                 step with a frame runs in that frame, one without waits for the step\n"
+           "                 before it and for its target; a step that finds no target, or waits\n"
+           "                 too long, is an error and the exit code is 1; a step at a frame past\n"
+           "                 --frames is a usage error\n"
+           "  --input-timeout SECONDS\n"
+           "                 how long (game time) a step without a frame waits for its target\n"
+           "                 (default 10)\n"
            "  --ui-dump      print the UI tree (windows, objects, places, sizes, texts) after the last frame\n"
            "  --screenshot FRAME:FILE.png\n"
            "                 write the UI stage as drawn at the end of frame FRAME to FILE.png\n"

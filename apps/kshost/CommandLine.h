@@ -30,6 +30,7 @@ struct RunOptions {
     std::optional<std::string> java;     // a Java scenario: answers and deliveries by frame
     std::optional<std::string> javaLog;  // where to write every Java call, one per line
     std::optional<std::string> input; // a file of timed clicks and typing
+    double inputTimeout = 10;         // seconds of game time a step without a frame waits for its target
     bool uiDump = false;              // print the UI tree after the last frame
     std::vector<Screenshot> screenshots;
 };

@@ -201,7 +201,7 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     auto* tools = engine.createObject("kshost.UiTools");
     tools->markSurvivesSceneLoad();
     tools->addComponent<QuitOnSignal>();
-    ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input)) : nullptr;
+    ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input), options.inputTimeout) : nullptr;
     if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
     if (addTools) addTools(*tools);
 
@@ -230,6 +230,7 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     if (audioOut) audioOut->finish();
     if (options.uiDump) UiCapture::printTree(out);
     const std::optional<int> requested = KSFramework::ExitRequest::Requested();
+    if (player) player->endRun();
     const bool inputFailed = player && player->failures() > 0;
     // Finalizers run in the end, and their errors count.
     client.end();

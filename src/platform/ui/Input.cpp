@@ -16,18 +16,13 @@
 namespace ui {
 namespace {
 
-// A hidden or untouchable object, or one under such a parent, takes no input.
-void requireReachable(const Object& target, std::string_view path) {
+// A hidden object, or one under a hidden parent, is not shown; neither
+// takes input, nor does an untouchable one or one under such a parent.
+void require(const Object& target, std::string_view path, bool touchable) {
     for (const Object* at = &target; at; at = at->parent())
-        if (!at->visible || !at->touchable)
-            throw std::invalid_argument("\"" + std::string(path) + "\" takes no input: \"" + at->name() + "\" is " +
-                                        (at->visible ? "not touchable" : "hidden"));
-}
-
-Object& reachable(std::string_view path) {
-    Object& target = Input::find(path);
-    requireReachable(target, path);
-    return target;
+        if (!at->visible || (touchable && !at->touchable))
+            throw std::invalid_argument("\"" + std::string(path) + "\" " + (touchable ? "takes no input" : "is not shown") +
+                                        ": \"" + at->name() + "\" is " + (at->visible ? "not touchable" : "hidden"));
 }
 
 engine::Vector2 middleOf(Object& target) {
@@ -85,13 +80,25 @@ Object& Input::find(std::string_view path) {
     return *found;
 }
 
+Object& Input::reachable(std::string_view path) {
+    Object& target = find(path);
+    require(target, path, true);
+    return target;
+}
+
+Object& Input::shown(std::string_view path) {
+    Object& target = find(path);
+    require(target, path, false);
+    return target;
+}
+
 void Input::click(std::string_view path) { reachable(path).click(); }
 
 void Input::type(std::string_view path, const std::string& text) {
     Object& target = find(path);
     auto* input = dynamic_cast<TextInput*>(&target);
     if (!input) throw std::invalid_argument("\"" + std::string(path) + "\" is a " + target.kind() + ", not a text input");
-    requireReachable(target, path);
+    require(target, path, true);
     input->type(text);
 }
 

@@ -29,6 +29,11 @@ public:
     // The object at the path.  Throws std::invalid_argument when nothing
     // is there.
     static Object& find(std::string_view path);
+    // The object at the path when it takes input (it and its parents are
+    // visible and touchable), or when it is shown (they are visible).
+    // Throw std::invalid_argument saying what is missing.
+    static Object& reachable(std::string_view path);
+    static Object& shown(std::string_view path);
     // Clicks it.  Throws std::invalid_argument when nothing is there, or
     // when it or one of its parents is hidden or not touchable.
     static void click(std::string_view path);

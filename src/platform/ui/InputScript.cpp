@@ -28,6 +28,12 @@ public:
         while (at_ < line_.size() && line_[at_] != ' ' && line_[at_] != '\t') ++at_;
         return line_.substr(start, at_ - start);
     }
+    std::string_view peekWord() {
+        const std::size_t start = at_;
+        const std::string_view next = word();
+        at_ = start;
+        return next;
+    }
     void expect(std::string_view wanted) {
         const std::string_view got = word();
         if (got != wanted) fail("expected \"" + std::string(wanted) + "\", found \"" + std::string(got) + "\"");
@@ -83,14 +89,15 @@ InputScript InputScript::parse(std::string_view text) {
         if (reader.atEnd()) continue;
         InputStep step;
         step.line = number;
-        const std::string_view first = reader.word();
-        if (first.starts_with('#')) continue;
-        if (first != "frame") reader.fail("a step starts with \"frame N\", not \"" + std::string(first) + "\"");
-        const std::string_view count = reader.word();
-        const auto [rest, error] = std::from_chars(count.data(), count.data() + count.size(), step.frame);
-        if (error != std::errc() || rest != count.data() + count.size() || step.frame == 0)
-            reader.fail("\"" + std::string(count) + "\" is not a frame number (1 or more)");
-        const std::string_view action = reader.word();
+        std::string_view action = reader.word();
+        if (action.starts_with('#')) continue;
+        if (action == "frame") {
+            const std::string_view count = reader.word();
+            const auto [rest, error] = std::from_chars(count.data(), count.data() + count.size(), step.frame);
+            if (error != std::errc() || rest != count.data() + count.size() || step.frame == 0)
+                reader.fail("\"" + std::string(count) + "\" is not a frame number (1 or more)");
+            action = reader.word();
+        }
         using Action = InputStep::Action;
         if (action == "tap") {
             step.action = Action::Tap;
@@ -99,6 +106,18 @@ InputScript InputScript::parse(std::string_view text) {
         } else if (action == "focus" || action == "pause") {
             step.action = action == "focus" ? Action::Focus : Action::Pause;
             step.on = reader.flag(action == "focus" ? "focus" : "pause");
+        } else if (action == "wait") {
+            if (step.frame != 0) reader.fail("a wait takes no frame: it follows the step before it");
+            if (reader.peekWord() == "for") {
+                reader.word();
+                step.action = Action::WaitFor;
+                step.path = std::string(reader.word());
+                if (step.path.empty()) reader.fail("no UI path to wait for");
+            } else {
+                step.action = Action::Wait;
+                step.a = reader.number("the seconds to wait");
+                if (step.a < 0) reader.fail("a wait lasts 0 seconds or more");
+            }
         } else if (action == "key") {
             step.action = Action::Key;
             step.text = std::string(reader.word());
@@ -114,7 +133,7 @@ InputScript InputScript::parse(std::string_view text) {
                 step.text = reader.quoted();
                 reader.expect("into");
             } else {
-                reader.fail("\"" + std::string(action) + "\" is not click, type, press, release, drag, pinch, tap, focus, pause or key");
+                reader.fail("\"" + std::string(action) + "\" is not click, type, press, release, drag, pinch, tap, focus, pause, key or wait");
             }
             step.path = std::string(reader.word());
             if (step.path.empty()) reader.fail("no UI path");

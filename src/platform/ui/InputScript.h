@@ -1,6 +1,10 @@
-// InputScript — a file of timed headless input, one step a line:
+// InputScript — a file of headless input, one step a line:
 //
 //   # comments and blank lines are skipped
+//   click LoginWin/_btnLogin             (as soon as the step before has run
+//                                         and the button takes input)
+//   wait 2.5                             (seconds of game time)
+//   wait for MainWin/_btnStart           (until it is shown)
 //   frame 30 click BagWin/_btnClose
 //   frame 45 type "Hello there" into LoginWin/_name
 //   frame 50 press BagWin/_item          (a touch goes down on it)
@@ -12,8 +16,10 @@
 //   frame 91 pause true                  (it is paused; false resumes it)
 //   frame 99 key escape                  (the back key goes down next frame)
 //
-// A step runs in the frame of that number (counted from 1).  Text is in
-// double quotes; \" and \\ stand for a quote and a backslash.
+// A step with "frame N" runs in the frame of that number (counted from 1);
+// one without waits for the step before it in the file, then for its
+// target.  Text is in double quotes; \" and \\ stand for a quote and a
+// backslash.
 #pragma once
 
 #include <cstddef>
@@ -25,14 +31,14 @@
 namespace ui {
 
 struct InputStep {
-    enum class Action { Click, Type, Press, Release, Drag, Pinch, Tap, Focus, Pause, Key };
+    enum class Action { Click, Type, Press, Release, Drag, Pinch, Tap, Focus, Pause, Key, Wait, WaitFor };
     std::size_t line = 0;
-    std::uint64_t frame = 0;
+    std::uint64_t frame = 0;  // 0: after the step before it
     Action action = Action::Click;
     std::string path;
     std::string text;  // type: the text; key: the key's name
     bool on = false;   // focus: has focus; pause: paused
-    float a = 0, b = 0;  // drag: dx, dy; pinch: the scale; tap: x, y
+    float a = 0, b = 0;  // drag: dx, dy; pinch: the scale; tap: x, y; wait: seconds
 };
 
 class InputScript {

@@ -46,11 +46,10 @@ int parseFps(const std::string& text) {
 }
 
 // Seconds, more than 0: "10", "2.5".
-double parseSeconds(const std::string& option, const std::string& text) {
-    double seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-        seconds <= 0)
+// A number of seconds more than 0.
+double parsePositiveSeconds(const std::string& option, const std::string& text) {
+    const double seconds = parseSeconds(option, text);
+    if (!(seconds > 0))
         throw std::invalid_argument(option + " takes a number of seconds more than 0, not \"" + text + "\"");
     return seconds;
 }
@@ -99,7 +98,7 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--fps") run.fps = parseFps(args.value());
         else if (arg == "--allow-errors") run.allowErrors = true;
         else if (arg == "--input") run.input = args.value();
-        else if (arg == "--input-timeout") run.inputTimeout = parseSeconds(arg, args.value());
+        else if (arg == "--input-timeout") run.inputTimeout = parsePositiveSeconds(arg, args.value());
         else if (arg == "--ui-dump") run.uiDump = true;
         else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(args.value()));
         else if (arg == "--audio-out") run.audioOut = args.value();

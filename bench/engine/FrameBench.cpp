@@ -1,7 +1,8 @@
 // FrameBench — one engine frame over 10,000 scene objects, each with one
 // updating component, against a plain loop making the same 10,000 virtual
 // update() calls on the same components.  Counter "ratio" = frame time /
-// plain loop time: what the frame loop costs on top of the calls themselves.
+// plain loop time: what the frame loop costs on top of the calls themselves
+// (target: at most 3).
 #include "platform/engine/Engine.h"
 
 #include <benchmark/benchmark.h>

@@ -48,7 +48,7 @@ void registerHttpRequest(lua::Env& env) {
         .property("responseCode", [](const HttpRequest& request) { return static_cast<std::int64_t>(request.responseCode()); })
         .property("error", &HttpRequest::error)
         .property("text", &HttpRequest::text)
-        .property("bytes", [](const HttpRequest& request) { return request.body(); })
+        .property("bytes", &HttpRequest::body)
         .property("texture", &HttpRequest::texture)
         .method("Send", &send);
 }

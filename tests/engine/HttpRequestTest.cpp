@@ -35,6 +35,17 @@ protected:
         http.Get("/big", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(std::string(4096, 'x'), "text/plain");
         });
+        // The same body without a Content-Length, in pieces.
+        http.Get("/chunked", [](const httplib::Request&, httplib::Response& r) {
+            r.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+                if (offset == 4096) {
+                    sink.done();
+                    return true;
+                }
+                const std::string piece(1024, 'x');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
         http.Get("/picture", [](const httplib::Request&, httplib::Response& r) {
             const base::Bytes jpeg = Texture2D("p", 3, 5).encodeToJpeg(80);
             r.set_content(std::string(jpeg.begin(), jpeg.end()), "image/jpeg");
@@ -155,18 +166,23 @@ TEST_F(HttpRequestTest, FailuresWithoutAResponseAreNetworkErrors) {
 }
 
 TEST_F(HttpRequestTest, ABodyOverTheLimitEndsAsANetworkError) {
-    engine.settings().httpMaxResponseBytes = 1000;
-    const auto big = HttpRequest::get(web.url("/big"));
-    send(big);
-    EXPECT_TRUE(big->isNetworkError());
-    EXPECT_EQ(big->error(), "response body larger than the limit of 1000 bytes");
-    EXPECT_TRUE(big->body().empty());
+    // With a Content-Length the limit applies before any byte arrives;
+    // without one, as the pieces come in.
+    for (const char* path : {"/big", "/chunked"}) {
+        SCOPED_TRACE(path);
+        engine.settings().httpMaxResponseBytes = 1000;
+        const auto big = HttpRequest::get(web.url(path));
+        send(big);
+        EXPECT_TRUE(big->isNetworkError());
+        EXPECT_EQ(big->error(), "response body larger than the limit of 1000 bytes");
+        EXPECT_TRUE(big->body().empty());
 
-    engine.settings().httpMaxResponseBytes = 4096;
-    const auto fits = HttpRequest::get(web.url("/big"));
-    send(fits);
-    EXPECT_FALSE(fits->isNetworkError());
-    EXPECT_EQ(fits->body().size(), 4096u);
+        engine.settings().httpMaxResponseBytes = 4096;
+        const auto fits = HttpRequest::get(web.url(path));
+        send(fits);
+        EXPECT_FALSE(fits->isNetworkError());
+        EXPECT_EQ(fits->text(), std::string(4096, 'x'));
+    }
 }
 
 // The process's peak resident memory, in KiB, after resetting it to now.

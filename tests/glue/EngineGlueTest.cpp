@@ -1,14 +1,20 @@
 // EngineGlueTest — the engine's classes from Lua: vector and rotation maths
 // through the operators, the clock advancing with frames, debug output on
 // the console, scene objects and their components by name, geometry,
-// property blocks, curves, the enumerator and the list of integers.
+// property blocks, curves, the enumerator and the list of integers, and the
+// results of an HTTP request.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "GlueFixture.h"
 #include "boot/ScriptApi.h"
+#include "platform/engine/HttpRequest.h"
 #include "platform/engine/Renderer.h"
+#include "platform/lua/Stack.h"
+#include "support/FrameWait.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -190,6 +196,27 @@ TEST_F(EngineGlue, PlanesBoundsAndRectsAnswerTheirQuestions) {
     EXPECT_TRUE(truth("box:Contains(V3(2.5, 0.5, 0)) and not box:Contains(V3(0, 2, 0))"));
     EXPECT_TRUE(truth("rect:Contains(Engine.Vector2(0, 0)) and not rect:Contains(Engine.Vector2(10, 1))"));
     EXPECT_DOUBLE_EQ(number("rect.center.y"), 2.5);
+}
+
+class Host : public engine::Component {};
+
+TEST_F(EngineGlue, ScriptsReadAResponseBodyWholeAsBytesAndText) {
+    // Zero bytes and bytes above 127 in the middle: neither may cut or change it.
+    const std::string body = std::string("head\0\xff\x80tail", 11) + std::string(100000, 'b');
+    testing_support::LoopbackHttpServer web;
+    web.server().Get("/body", [&](const httplib::Request&, httplib::Response& r) {
+        r.set_content(body, "application/octet-stream");
+    });
+    web.start();
+    const auto request = engine::HttpRequest::get(web.url("/body"));
+    engine.createObject("Host")->addComponent<Host>()->startRoutine(engine::HttpRequest::send(request));
+    ASSERT_TRUE(testing_support::runFramesUntil(engine, [&] { return request->isDone(); }));
+    lua::Stack<std::shared_ptr<engine::HttpRequest>>::push(env.state(), request);
+    lua_setglobal(env.state(), "request");
+    setGlobal("expected", lua::Value(body));
+    // Each read gives the whole body, the same each time.
+    EXPECT_TRUE(truth("request.bytes == expected and request.bytes == expected"));
+    EXPECT_TRUE(truth("request.text == expected"));
 }
 
 }  // namespace

@@ -323,28 +323,25 @@ void Engine::runFrameStep(std::vector<Component*>& list, Component::FrameSteps s
         Component* component = list[i];
         // Components lie scattered on the heap and the pass is bound by
         // fetching each one; asking for a few ahead overlaps those fetches.
-        // A step reads the first line (vtable pointer, runnable steps) and
-        // then most often the class's own first fields, which the compiler
-        // places in the alignment padding of the base's last line.
-        if (i + 8 < count) {
-            const auto* ahead = reinterpret_cast<const char*>(list[i + 8]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(Component) - 64);
-        }
+        // Only the first line (vtable pointer, runnable steps) is asked for:
+        // a second prefetch per component cost more than it saved.
+        if (i + 8 < count) __builtin_prefetch(list[i + 8]);
         if (!(component->runnableSteps_ & step)) continue;
-        runBatch(step, stepName, batched, component->enrollment_);
+        // Tested here, not in runBatch: an out-of-line call per component
+        // costs as much as the step itself when no batch is set.
+        if (batch_) [[unlikely]]
+            runBatch(step, stepName, batched, component->enrollment_);
         try {
             call(*component);
         } catch (...) {
             logFailure(*component, stepName);
         }
     }
-    runBatch(step, stepName, batched, UINT64_MAX);
+    if (batch_) runBatch(step, stepName, batched, UINT64_MAX);
 }
 
 void Engine::runBatch(Component::FrameSteps step, std::string_view stepName, std::size_t& next,
                       std::uint64_t before) {
-    if (!batch_) return;
     for (;;) {
         try {
             batch_->run(step, next, before);

@@ -188,6 +188,7 @@ private:
     template <class Call>
     void runFrameStep(std::vector<Component*>& list, Component::FrameSteps step, std::string_view stepName,
                       Call call);
+    // Only while a batch is set.
     void runBatch(Component::FrameSteps step, std::string_view stepName, std::size_t& next, std::uint64_t before);
     void notify(std::string_view stepName, void (*call)(Component&, bool), bool value);
     void deliverMessages();

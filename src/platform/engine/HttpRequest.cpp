@@ -8,6 +8,7 @@
 #include "platform/engine/FormatError.h"
 #include "platform/engine/HttpClient.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -19,6 +20,14 @@ std::string escaped(CURL* easy, const std::string& text) {
     std::string result(encoded);
     curl_free(encoded);
     return result;
+}
+
+// Room for the whole announced body, up to the limit, so that a large
+// download is not copied and re-mapped as it grows.
+void reserveBody(HttpTransfer& t) {
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK || announced <= 0) return;
+    t.body.reserve(std::min(static_cast<std::size_t>(announced), t.maxBody));
 }
 
 std::size_t responseLimit() {
@@ -144,6 +153,7 @@ std::size_t HttpRequest::onBody(char* data, std::size_t size, std::size_t count,
         return 0;
     }
     t.countedInFlight += bytes;
+    if (t.body.empty()) reserveBody(t);
     t.body.insert(t.body.end(), data, data + bytes);
     return bytes;
 }

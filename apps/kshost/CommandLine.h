@@ -32,6 +32,8 @@ struct RunOptions {
     std::optional<std::string> input; // a file of timed clicks and typing
     bool uiDump = false;              // print the UI tree after the last frame
     std::vector<Screenshot> screenshots;
+    std::vector<Screenshot> expectedScreenshots;  // goldens the stage must match
+    double screenshotTolerance = 0.001;  // the share of pixels that may differ from a golden
 };
 
 struct PackOptions {

@@ -111,7 +111,8 @@ protected:
                     noise(kUpdateBytes / kBigBundles, version * 100 + part));
             ASSERT_NO_FATAL_FAILURE(pack(tree / "Product", tree / "app"));
             releases_[version] = filesUnder(tree / "app");
-            lists_[version] = releases_[version].at("files.txt");
+            // Served as the list, never downloaded.
+            lists_[version] = releases_[version].extract("files.txt").mapped();
         }
     }
 

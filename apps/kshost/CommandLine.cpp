@@ -72,13 +72,21 @@ private:
     std::size_t at_ = 0;  // the command word
 };
 
-Screenshot parseScreenshot(const std::string& text) {
+Screenshot parseScreenshot(const std::string& option, const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos || colon + 1 == text.size() || !text.ends_with(".png"))
-        throw std::invalid_argument("--screenshot takes FRAME:FILE.png, not \"" + text + "\"");
-    const std::uint64_t frame = parseCount("--screenshot", text.substr(0, colon));
-    if (frame == 0) throw std::invalid_argument("--screenshot frames count from 1");
+        throw std::invalid_argument(option + " takes FRAME:FILE.png, not \"" + text + "\"");
+    const std::uint64_t frame = parseCount(option, text.substr(0, colon));
+    if (frame == 0) throw std::invalid_argument(option + " frames count from 1");
     return {frame, text.substr(colon + 1)};
+}
+
+double parseShare(const std::string& option, const std::string& text) {
+    double share = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), share);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(share >= 0 && share <= 1))
+        throw std::invalid_argument(option + " takes a share of pixels from 0 to 1, not \"" + text + "\"");
+    return share;
 }
 
 [[noreturn]] void unknownOption(const std::string& arg) {
@@ -100,7 +108,9 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--input") run.input = args.value();
         else if (arg == "--input-timeout") run.inputTimeout = parsePositiveSeconds(arg, args.value());
         else if (arg == "--ui-dump") run.uiDump = true;
-        else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(args.value()));
+        else if (arg == "--screenshot") run.screenshots.push_back(parseScreenshot(arg, args.value()));
+        else if (arg == "--expect-screenshot") run.expectedScreenshots.push_back(parseScreenshot(arg, args.value()));
+        else if (arg == "--screenshot-tolerance") run.screenshotTolerance = parseShare(arg, args.value());
         else if (arg == "--audio-out") run.audioOut = args.value();
         else if (arg == "--java") run.java = args.value();
         else if (arg == "--java-log") run.javaLog = args.value();
@@ -197,6 +207,7 @@ const char* usage() {
            "                  [--fast] [--allow-errors] [--audio-out FILE.wav] [--java FILE] [--java-log FILE]\n"
            "                  [--input FILE] [--input-timeout SECONDS] [--ui-dump]\n"
            "                  [--screenshot FRAME:FILE.png]...\n"
+           "                  [--expect-screenshot FRAME:GOLDEN.png]... [--screenshot-tolerance SHARE]\n"
            "       kshost swarm GAME --clients N [--frames N] [--fps N] [--fast] [--ramp SECONDS]\n"
            "                  [--stats FILE] [--data DIR] [--platform NAME] [--editor] [--dev] [--java FILE]\n"
            "       kshost demo [--out DIR] [--game DIR]\n"
@@ -249,6 +260,16 @@ const char* usage() {
            "  --screenshot FRAME:FILE.png\n"
            "                 write the UI stage as drawn at the end of frame FRAME to FILE.png\n"
            "                 (repeatable); a FRAME past --frames is a usage error\n"
+           "  --expect-screenshot FRAME:GOLDEN.png\n"
+           "                 compare the stage at the end of frame FRAME with GOLDEN.png (repeatable): a\n"
+           "                 pixel differs when a channel differs by more than 8 of 255; when more than\n"
+           "                 the --screenshot-tolerance share of pixels differs, the run exits 1 with the\n"
+           "                 share on its last line and writes GOLDEN.actual.png (what was drawn) and\n"
+           "                 GOLDEN.diff.png (the differing pixels in red) beside GOLDEN; a missing\n"
+           "                 GOLDEN is an error too, and GOLDEN.actual.png is written to adopt; a FRAME\n"
+           "                 past --frames is a usage error\n"
+           "  --screenshot-tolerance SHARE\n"
+           "                 the share of pixels, 0 to 1, that may differ from a golden (default: 0.001)\n"
            "\n"
            "  swarm GAME     run N clients of the game at once in this process, each a client world on a\n"
            "                 thread of its own (docs/swarm.md); scripts read the client's number, 0 to\n"
@@ -279,7 +300,9 @@ const char* usage() {
            "\n"
            "  pack SRC OUT   build the in-app directory OUT (bundles, manifest, version.txt, stage,\n"
            "                 config.json) from the source tree SRC (docs/pack.md); OUT is replaced\n"
-           "                 whole, and only when it is new, empty or an earlier pack's output\n"
+           "                 whole, and only when it is new, empty or an earlier pack's output; its\n"
+           "                 files.txt (\"md5 size path\" per file but config.json) makes OUT a\n"
+           "                 hot-update release that any static file server can serve\n"
            "  --platform     the bundles' platform: Android (default), iOS, MacOS or Windows\n"
            "  --escape       pass every bundle file through the escape transform\n"
            "\n"
@@ -297,8 +320,8 @@ const char* usage() {
            "                 and type checks in a game team's editor\n"
            "\n"
            "exit status: 0 done (or the status a script gave os.exit), 1 an error (a failed boot, script\n"
-           "errors without --allow-errors, a failed --input step), 2 a usage error (options that\n"
-           "contradict each other or the files they name included)\n";
+           "errors without --allow-errors, a failed --input step, a screenshot unlike its golden), 2 a\n"
+           "usage error (options that contradict each other or the files they name included)\n";
 }
 
 Command parseCommandLine(const std::vector<std::string>& args) {

@@ -33,6 +33,8 @@ struct RunOptions {
     double inputTimeout = 10;         // seconds of game time a step without a frame waits for its target
     bool uiDump = false;              // print the UI tree after the last frame
     std::vector<Screenshot> screenshots;
+    std::vector<Screenshot> expectedScreenshots;  // goldens the stage must match
+    double screenshotTolerance = 0.001;  // the share of pixels that may differ from a golden
 };
 
 // Many clients of one game in one process (docs/swarm.md).

@@ -138,9 +138,7 @@ int runDemo(const DemoOptions& options) {
                                      "build the sample_game target)");
     prepareOut(out);
 
-    // The release's gate configuration is the deployment's own, not part of
-    // the update.
-    gameserver::UpdateServer update(game / "hotupdate", kLoopback, {"config.json"});
+    gameserver::UpdateServer update(game / "hotupdate", kLoopback);
     gameserver::GameServer server({.address = kLoopback, .port = 0, .echo = true, .echoPacketId = 2, .echoGzip = true});
     const fs::path deployed = out / "sample";
     deploy(game, deployed, update.url(), std::string(kLoopback) + ":" + std::to_string(server.port()));

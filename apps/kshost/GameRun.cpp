@@ -119,14 +119,19 @@ ui::InputScript readInputScript(const fs::path& file) {
     }
 }
 
-// A screenshot or an input step that the frame limit would never reach.
+// A screenshot, a golden check or an input step that the frame limit would
+// never reach.
 void checkFrameLimit(const RunOptions& options, const std::optional<ui::InputScript>& input) {
     if (options.frames == 0) return;
     const std::string past = " is past the last frame of the run (--frames " + std::to_string(options.frames) + ")";
-    for (const Screenshot& shot : options.screenshots)
-        if (shot.frame > options.frames)
-            throw UsageError("--screenshot " + std::to_string(shot.frame) + ":" + shot.file + ": frame " +
-                             std::to_string(shot.frame) + past);
+    const auto checkShots = [&](const char* option, const std::vector<Screenshot>& shots) {
+        for (const Screenshot& shot : shots)
+            if (shot.frame > options.frames)
+                throw UsageError(std::string(option) + " " + std::to_string(shot.frame) + ":" + shot.file +
+                                 ": frame " + std::to_string(shot.frame) + past);
+    };
+    checkShots("--screenshot", options.screenshots);
+    checkShots("--expect-screenshot", options.expectedScreenshots);
     if (!input) return;
     for (const ui::InputStep& step : input->steps())
         if (step.frame > options.frames)
@@ -167,6 +172,8 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     checkFrameLimit(options, input);
     std::vector<Screenshot> screenshots = options.screenshots;
     for (Screenshot& shot : screenshots) shot.file = fs::absolute(shot.file).string();
+    UiCapture::Goldens goldens{options.expectedScreenshots, options.screenshotTolerance};
+    for (Screenshot& golden : goldens.screenshots) golden.file = fs::absolute(golden.file).string();
 
     // The client's world is current on this thread from here on.
     KSFramework::ClientWorld client;
@@ -202,7 +209,9 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     tools->markSurvivesSceneLoad();
     tools->addComponent<QuitOnSignal>();
     ui::InputPlayer* player = input ? tools->addComponent<ui::InputPlayer>(std::move(*input), options.inputTimeout) : nullptr;
-    if (!screenshots.empty()) tools->addComponent<UiCapture>(std::move(screenshots));
+    UiCapture* capture = screenshots.empty() && goldens.screenshots.empty()
+                             ? nullptr
+                             : tools->addComponent<UiCapture>(std::move(screenshots), std::move(goldens));
     if (addTools) addTools(*tools);
 
     // Main boots the client in the first frame and sets the frame rate
@@ -232,11 +241,17 @@ int runGame(const RunOptions& given, const AddTools& addTools, std::ostream& out
     const std::optional<int> requested = KSFramework::ExitRequest::Requested();
     if (player) player->endRun();
     const bool inputFailed = player && player->failures() > 0;
+    const std::vector<std::string> goldenFailures = capture ? capture->goldenFailures() : std::vector<std::string>{};
     // Finalizers run in the end, and their errors count.
     client.end();
     out.flush();
     if (requested) return *requested;
     if (scriptErrors.count() > 0 && !options.allowErrors) throw std::runtime_error(scriptErrors.summary());
+    if (!goldenFailures.empty())
+        throw std::runtime_error(goldenFailures.size() == 1 ? goldenFailures.front()
+                                                            : std::to_string(goldenFailures.size()) +
+                                                                  " screenshots unlike their goldens; the last: " +
+                                                                  goldenFailures.back());
     return inputFailed ? 1 : 0;
 }
 

@@ -1,5 +1,8 @@
-// UiCapture — PNG files from the painter, the tree from the dump.
+// UiCapture — PNG files and golden checks from the painter, the tree from
+// the dump.
 #include "UiCapture.h"
+
+#include "ScreenshotCheck.h"
 
 #include <fstream>
 #include <iostream>
@@ -22,6 +25,17 @@ void UiCapture::lateUpdate() {
         out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out) throw std::runtime_error("cannot write the screenshot " + shot.file);
         base::Console::log("screenshot of frame " + std::to_string(frame) + " written to " + shot.file);
+    }
+    for (const Screenshot& golden : goldens_.screenshots) {
+        if (golden.frame != frame) continue;
+        const ui::Canvas picture = ui::Painter::render(ui::Stage::instance().root());
+        const std::string at = "frame " + std::to_string(frame) + ": ";
+        if (auto failure = ScreenshotCheck::check(picture, golden.file, goldens_.tolerance)) {
+            base::Console::error(at + *failure);
+            goldenFailures_.push_back(at + *failure);
+        } else {
+            base::Console::log(at + "the stage matches " + golden.file);
+        }
     }
 }
 

@@ -2,16 +2,13 @@
 // file list and from disk for the files themselves.
 #include "UpdateServer.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #include <httplib.h>
 
 #include "ServerLoop.h"
-#include "base/Md5.h"
 
 namespace gameserver {
 namespace {
@@ -26,21 +23,12 @@ std::string readFile(const fs::path& path) {
 
 }  // namespace
 
-UpdateServer::UpdateServer(const fs::path& release, const std::string& address,
-                           const std::vector<std::string>& excluded)
+UpdateServer::UpdateServer(const fs::path& release, const std::string& address)
     : release_(release), http_(std::make_unique<httplib::Server>()) {
     const asio::ip::address host = ServerLoop::loopback("update server", address);
     if (!fs::is_directory(release)) throw std::invalid_argument("update server: no release directory at " + release.string());
-    for (const auto& entry : fs::recursive_directory_iterator(release)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string path = entry.path().lexically_relative(release).generic_string();
-        if (std::find(excluded.begin(), excluded.end(), path) != excluded.end()) continue;
-        const std::string content = readFile(entry.path());
-        files_[path] = {base::md5Hex(content), content.size()};
-    }
-    std::ostringstream list;
-    for (const auto& [path, file] : files_) list << file.md5 << ' ' << file.size << ' ' << path << '\n';
-    fileList_ = list.str();
+    files_ = KSFramework::FileList::of(release);
+    fileList_ = KSFramework::FileList::text(files_);
 
     http_->Get("/files.txt", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(fileList_, "text/plain; charset=utf-8");

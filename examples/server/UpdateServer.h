@@ -1,8 +1,9 @@
 // UpdateServer — a hot-update file server on loopback: it serves the files
 // of one release directory over HTTP, and "files.txt", the release's file
-// list ("md5 size path" per line, sorted by path), which a hot-update script
-// compares with what it has.  Only the listed files are served, so no
-// request path reaches outside the release.  It counts what it has sent, for
+// list as KSFramework::FileList writes it (which leaves out the gate
+// configuration), which a hot-update script compares with what it has.
+// Only the listed files are served, so no request path reaches outside the
+// release.  It counts what it has sent, for
 // a caller that shows the download's progress.
 #pragma once
 
@@ -13,7 +14,8 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "pack/FileList.h"
 
 namespace httplib {
 class Server;
@@ -23,18 +25,13 @@ namespace gameserver {
 
 class UpdateServer {
 public:
-    struct File {
-        std::string md5;
-        std::uint64_t size = 0;
-    };
+    using File = KSFramework::FileList::File;
 
-    // Reads the release (every regular file under `release`, but
-    // `excluded` names left out) and listens on `address` (127.0.0.1 or
+    // Reads the release (every file FileList lists) and listens on `address` (127.0.0.1 or
     // ::1) at any free port.  Throws std::invalid_argument for an address
     // that is not loopback or a release that is not a directory, and
     // std::runtime_error when it cannot listen.
-    UpdateServer(const std::filesystem::path& release, const std::string& address,
-                 const std::vector<std::string>& excluded = {});
+    UpdateServer(const std::filesystem::path& release, const std::string& address);
     ~UpdateServer();
     UpdateServer(const UpdateServer&) = delete;
     UpdateServer& operator=(const UpdateServer&) = delete;

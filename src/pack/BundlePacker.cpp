@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Utf8.h"
+#include "pack/FileList.h"
 #include "pack/PackDescriptions.h"
 #include "pack/PackError.h"
 #include "pack/PackSource.h"
@@ -68,7 +69,8 @@ void checkReplaceable(const fs::path& out) {
     if (!fs::is_directory(status)) throw PackError("", "the output " + out.string() + " exists and is no directory");
     for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
         const std::string name = entry.path().filename().string();
-        if (name != "version.txt" && name != "stage" && name != "config.json" && name != KResourceModule::BundlesDirName)
+        if (name != "version.txt" && name != "stage" && name != "config.json" && name != FileList::FileName &&
+            name != KResourceModule::BundlesDirName)
             throw PackError("", "the output directory " + out.string() + " holds " + name +
                                     ", which no pack made; it is left alone (choose an empty or new directory)");
     }
@@ -287,6 +289,7 @@ BundlePacker::Summary BundlePacker::pack(const fs::path& source, const fs::path&
     report(names);
     for (std::size_t i = 0; i < copied.size(); ++i)
         Util::WriteFile((staging.path() / tree.copied()[i].path).string(), copied[i], false);
+    FileList::write(staging.path());
 
     staging.commit();
     return summary;

@@ -2,7 +2,8 @@
 // source tree (layout in docs/pack.md).  The scripts under Lua/ become the
 // script bundle, each asset directory (or atlas directory) the bundle that
 // ResMgr's naming rules give it, the declared dependencies the manifest
-// bundle, and "version.txt", "stage" and "config.json" are copied.
+// bundle, and "version.txt", "stage" and "config.json" are copied; last
+// comes "files.txt" (FileList), so that OUT is also a hot-update release.
 //
 // Everything is checked before it is packed (PackSource for the tree's
 // shape, each file as its bundle is built); the first problem ends the pack

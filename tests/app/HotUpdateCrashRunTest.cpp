@@ -8,9 +8,9 @@
 // in-app files too, and the next run finishes it.
 //
 // The update server is the test's, on loopback: it serves the file list
-// ("md5 size path" per line) and the files of the release it offers, or no
-// list while the update is withdrawn: the boot after a kill then runs
-// whatever copy the kill left and writes nothing.
+// the pack wrote ("md5 size path" per line) and the files of the release it
+// offers, or no list while the update is withdrawn: the boot after a kill
+// then runs whatever copy the kill left and writes nothing.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/Md5.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -112,8 +111,8 @@ protected:
                     noise(kUpdateBytes / kBigBundles, version * 100 + part));
             ASSERT_NO_FATAL_FAILURE(pack(tree / "Product", tree / "app"));
             releases_[version] = filesUnder(tree / "app");
-            for (const auto& [path, bytes] : releases_[version])
-                lists_[version] += base::md5Hex(bytes) + " " + std::to_string(bytes.size()) + " " + path + "\n";
+            // Served as the list, never downloaded.
+            lists_[version] = releases_[version].extract("files.txt").mapped();
         }
     }
 

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(UpdateServerTest, ListsAndServesTheReleaseAndCountsWhatItSent) {
-    UpdateServer server(release.path(), "127.0.0.1", {"config.json"});
+    UpdateServer server(release.path(), "127.0.0.1");
     ASSERT_EQ(server.url().rfind("http://127.0.0.1:", 0), 0u) << server.url();
     httplib::Client client(server.url());
 
@@ -49,7 +49,7 @@ TEST_F(UpdateServerTest, ListsAndServesTheReleaseAndCountsWhatItSent) {
 }
 
 TEST_F(UpdateServerTest, WhatIsNotListedIsNotFound) {
-    UpdateServer server(release.path(), "127.0.0.1", {"config.json"});
+    UpdateServer server(release.path(), "127.0.0.1");
     httplib::Client client(server.url());
     const std::string escape = "/../" + outside.path().filename().string() + "/secret.txt";
     for (const std::string path : {"/config.json", "/nothing", "/Bundles", escape.c_str(), "/%2e%2e/secret.txt"}) {

@@ -155,7 +155,7 @@ TEST_F(Pack, TheCopiedFilesAreCopiedAsTheyAre) {
         EXPECT_EQ(TempDir::read(out() / name), TempDir::read(src() / name)) << name;
     std::vector<std::string> top;
     for (const auto& entry : std::filesystem::directory_iterator(out())) top.push_back(entry.path().filename().string());
-    EXPECT_THAT(top, UnorderedElementsAre("Bundles", "version.txt", "stage", "config.json"));
+    EXPECT_THAT(top, UnorderedElementsAre("Bundles", "version.txt", "stage", "config.json", "files.txt"));
 }
 
 TEST_F(Pack, EscapedBundleFilesStripBackToThePlainPack) {
@@ -170,6 +170,8 @@ TEST_F(Pack, EscapedBundleFilesStripBackToThePlainPack) {
     for (const auto& [path, bytes] : plain) {
         ASSERT_TRUE(escaped.count(path)) << path;
         const std::string& other = escaped.at(path);
+        // The list names the bundle files as written, so escaped ones.
+        if (path == "files.txt") continue;
         if (!path.starts_with("Bundles/")) {
             EXPECT_EQ(other, bytes) << path << " is copied, never escaped";
             continue;

@@ -1,6 +1,8 @@
 // CommandLine — hand-rolled parsing: few options, clear messages.
 #include "CommandLine.h"
 
+#include "PlatformNames.h"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -97,7 +99,7 @@ RunOptions parseRun(Arguments args) {
     RunOptions run;
     while (args.next()) {
         const std::string& arg = args.current();
-        if (arg == "--platform") run.platform = args.value();
+        if (arg == "--platform") run.platform = platformNamed(args.value());
         else if (arg == "--editor") run.editor = true;
         else if (arg == "--dev") run.development = true;
         else if (arg == "--data") run.data = args.value();
@@ -131,7 +133,7 @@ SwarmOptions parseSwarm(Arguments args) {
         else if (arg == "--fps") client.fps = parseFps(args.value());
         else if (arg == "--ramp") swarm.rampSeconds = parseSeconds(arg, args.value());
         else if (arg == "--stats") swarm.stats = args.value();
-        else if (arg == "--platform") client.platform = args.value();
+        else if (arg == "--platform") client.platform = platformNamed(args.value());
         else if (arg == "--editor") client.editor = true;
         else if (arg == "--dev") client.development = true;
         else if (arg == "--data") client.data = args.value();
@@ -163,7 +165,7 @@ PackOptions parsePack(Arguments args) {
     PackOptions pack;
     while (args.next()) {
         const std::string& arg = args.current();
-        if (arg == "--platform") pack.platform = args.value();
+        if (arg == "--platform") pack.platform = bundlesPlatformNamed(args.value());
         else if (arg == "--escape") pack.escape = true;
         else if (arg.starts_with("-")) unknownOption(arg);
         else if (pack.source.empty()) pack.source = arg;
@@ -219,8 +221,8 @@ const char* usage() {
            "  run GAME       boot the game directory GAME (in-app files in GAME/app, editor sources in\n"
            "                 GAME/Product/Lua, build settings in GAME/settings.json) and run it; the\n"
            "                 boot object carries Main and NetworkManager (docs/boot-scene.md)\n"
-           "  --platform     Android (default), IPhonePlayer, WindowsPlayer, MacPlayer, WindowsEditor,\n"
-           "                 MacEditor or Other\n"
+           "  --platform     Android (default), IPhonePlayer or iOS, WindowsPlayer or Windows, MacPlayer\n"
+           "                 or MacOS, WindowsEditor, MacEditor or Other\n"
            "  --editor       run as the editor, building for the --platform target; scripts are read\n"
            "                 from GAME/Product/Lua\n"
            "  --dev          a development build\n"
@@ -303,7 +305,9 @@ const char* usage() {
            "                 whole, and only when it is new, empty or an earlier pack's output; its\n"
            "                 files.txt (\"md5 size path\" per file but config.json) makes OUT a\n"
            "                 hot-update release that any static file server can serve\n"
-           "  --platform     the bundles' platform: Android (default), iOS, MacOS or Windows\n"
+           "  --platform     the bundles' platform: Android (default), iOS or IPhonePlayer, MacOS or\n"
+           "                 MacPlayer, Windows or WindowsPlayer; not an editor, whose bundles are\n"
+           "                 those of the platform it builds for\n"
            "  --escape       pass every bundle file through the escape transform\n"
            "\n"
            "  inspect BUNDLE list the assets of a bundle file (plain or escaped) with kinds and sizes\n"

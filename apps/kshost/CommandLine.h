@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Settings.h"
+
 namespace kshost {
 
 // A screenshot of the UI stage taken at the end of a frame.
@@ -18,7 +20,7 @@ struct Screenshot {
 
 struct RunOptions {
     std::string game;                 // the game directory
-    std::string platform = "Android"; // the platform the host believes it runs on
+    engine::Platform platform = engine::Platform::Android; // the platform the host believes it runs on
     bool editor = false;              // run as the editor building for `platform`
     bool development = false;         // a development build
     std::optional<std::string> data;  // the document directory
@@ -51,7 +53,7 @@ struct SwarmOptions {
 struct PackOptions {
     std::string source;                // the game's source tree
     std::string out;                   // the in-app directory to build
-    std::string platform = "Android";  // the bundles' platform: Android, iOS, MacOS or Windows
+    std::string platform = "Android";  // the bundles' folder: Android, iOS, MacOS or Windows
     bool escape = false;               // bundle files through the escape transform
 };
 

@@ -39,15 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-engine::Platform parsePlatform(const std::string& name) {
-    for (int i = 0; i <= static_cast<int>(engine::Platform::Other); ++i) {
-        const auto platform = static_cast<engine::Platform>(i);
-        if (engine::platformName(platform) == name) return platform;
-    }
-    throw std::invalid_argument("unknown platform \"" + name +
-                                "\" (Android, IPhonePlayer, WindowsPlayer, MacPlayer, WindowsEditor, MacEditor, Other)");
-}
-
 engine::BuildTarget buildTargetOf(engine::Platform platform) {
     switch (platform) {
     case engine::Platform::Android: return engine::BuildTarget::Android;
@@ -65,7 +56,7 @@ fs::path userDataRoot() {
 }
 
 void describeGame(engine::Settings& settings, const RunOptions& options, const fs::path& game) {
-    const auto platform = parsePlatform(options.platform);
+    const auto platform = options.platform;
     if (options.editor && !engine::isEditor(platform)) {
         settings.platform = engine::Platform::MacEditor;
         settings.editorBuildTarget = buildTargetOf(platform);

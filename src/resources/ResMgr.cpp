@@ -169,9 +169,12 @@ base::Bytes ResMgr::LoadFileBytes(const std::string& relPath, bool containDocFil
 
     Log::Debug("fullPath: {0}", fullPath.value_or(""));
     if (found == GetResourceFullPathType::Invalid) {
-        // The line a read of the missing full path logs; the error itself
-        // names the file the game asked for.
-        Log::Error("ReadAllBytes file not found: {0}", "");
+        // Named with every place it was looked for, the document directory
+        // only when it is read.
+        std::string places = KResourceModule::ProductPath() + relPath;
+        if (KResourceModule::state().UseDocFiles || containDocFiles)
+            places = KResourceModule::DocumentPath() + relPath + " and " + places;
+        Log::Error("ReadAllBytes file not found: {0} (looked for {1})", relPath, places);
         throw fs::filesystem_error("LoadFileBytes: game file in neither the document nor the in-app directory",
                                    relPath, std::make_error_code(std::errc::no_such_file_or_directory));
     }

@@ -45,17 +45,30 @@ TEST_F(ResMgrFiles, LoadFileBytesReadsTheCopyResolutionPicks) {
     EXPECT_EQ(text(ResMgr::LoadInAppFileBytes("config/a.json")), "app");
 }
 
-TEST_F(ResMgrFiles, LoadFileBytesOfAMissingFileFailsNamingIt) {
+TEST_F(ResMgrFiles, LoadFileBytesOfAMissingFileFailsNamingItAndWhereItWasLookedFor) {
     boot(Platform::MacPlayer);
-    try {
-        ResMgr::LoadFileBytes("Bundles/MacOS/none", true);
-        FAIL() << "no error for a missing file";
-    } catch (const fs::filesystem_error& e) {
-        EXPECT_EQ(e.path1(), "Bundles/MacOS/none");
-        EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+    const std::string inAppFile = inApp.path().string() + "/Bundles/MacOS/none";
+    const struct {
+        bool containDocFiles;
+        std::string places;
+    } cases[] = {
+        {true, docPath("Bundles/MacOS/none") + " and " + inAppFile},
+        {false, inAppFile},
+    };
+    KResourceModule::state().UseDocFiles = false;  // the document directory only when asked for
+    for (const auto& c : cases) {
+        console.clear();
+        try {
+            ResMgr::LoadFileBytes("Bundles/MacOS/none", c.containDocFiles);
+            FAIL() << "no error for a missing file";
+        } catch (const fs::filesystem_error& e) {
+            EXPECT_EQ(e.path1(), "Bundles/MacOS/none");
+            EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+        }
+        EXPECT_EQ(console.count("[Not Found] StreamingAssetsPath Url Resource: Bundles/MacOS/none"), 1u);
+        EXPECT_EQ(console.count("ReadAllBytes file not found: Bundles/MacOS/none (looked for " + c.places + ")"), 1u)
+            << c.places;
     }
-    EXPECT_EQ(console.count("[Not Found] StreamingAssetsPath Url Resource: Bundles/MacOS/none"), 1u);
-    EXPECT_EQ(console.count("ReadAllBytes file not found: "), 1u);
 }
 
 TEST_F(ResMgrFiles, IsReadDirectOnlyInTheEditorWithoutSimulation) {

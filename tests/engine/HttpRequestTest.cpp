@@ -221,9 +221,14 @@ TEST_F(HttpRequestTest, EndlessBodiesTogetherStayWithinTheWorldsBound) {
                   std::string::npos)
             << request->error();
     }
-    // Eight 64 MiB bodies would take over 512 MiB; the bound keeps it near 16.
+    // Eight 64 MiB bodies would take over 512 MiB; the bound keeps it near
+    // 16.  The address sanitizer's quarantine keeps freed bodies resident.
+#if !defined(__SANITIZE_ADDRESS__)
     const std::size_t grown = (peakKibFromNow(false) - before) >> 10;
     EXPECT_LT(grown, 160u) << "MiB";
+#else
+    (void)before;
+#endif
     // The failed bodies gave their part back: one more fits again.
     const auto after = HttpRequest::get(web.url("/big"));
     send(after);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <stdexcept>
 #include <utility>
 
@@ -128,16 +129,16 @@ RunningProgram::~RunningProgram() {
 }
 
 std::string RunningProgram::ReadLine(std::chrono::milliseconds timeout) {
-    std::string line;
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
         pollfd p{out_, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
         char c;
         if (::read(out_, &c, 1) != 1) break;
-        if (c == '\n') return line;
-        line += c;
+        if (c == '\n') return std::exchange(partial_, {});
+        partial_ += c;
     }
+    // A line not yet whole stays for the next call.
     return "";
 }
 

@@ -43,7 +43,8 @@ public:
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
-    // One line of output, or "" when none comes within `timeout`.
+    // One line of output, or "" when none comes whole within `timeout` (what
+    // came of it is kept for the next call).
     std::string ReadLine(std::chrono::milliseconds timeout);
     // Sends SIGTERM and returns the exit status, or -1 if it did not end
     // within five seconds (it is then killed).
@@ -59,6 +60,7 @@ public:
 private:
     pid_t pid_ = -1;
     int out_ = -1;
+    std::string partial_;  // what has come of the line being read
 };
 
 }  // namespace testing_support

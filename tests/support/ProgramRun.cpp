@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <utility>
 #include <stdexcept>
 #include <utility>
 

@@ -20,9 +20,9 @@ java::Object hashMap(const CustomerSupport::Options& options) {
 }  // namespace
 
 const java::Object& CustomerSupport::facade() {
-    const java::Object& elva = InitSdk::state().elvaObj;
-    if (!elva.valid()) throw std::logic_error("InitSdk has not been created: no customer-support facade");
-    return elva;
+    const java::Object& support = InitSdk::state().elvaObj;
+    if (!support.valid()) throw std::logic_error("InitSdk has not been created: no customer-support facade");
+    return support;
 }
 
 void CustomerSupport::Init(const std::string& appKey, const std::string& domain, const std::string& appId) {

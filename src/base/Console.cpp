@@ -89,6 +89,12 @@ std::vector<ConsoleMessage> ConsoleCapture::matching(std::string_view fragment) 
     return found;
 }
 
+std::size_t ConsoleCapture::errors(std::string_view fragment) const {
+    std::size_t found = 0;
+    for (const ConsoleMessage& message : matching(fragment)) found += message.severity == Severity::Error ? 1 : 0;
+    return found;
+}
+
 void ConsoleCapture::clear() {
     std::lock_guard lock(mutex_);
     messages_.clear();

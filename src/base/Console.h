@@ -78,6 +78,8 @@ public:
     // Messages whose text contains the fragment.
     std::vector<ConsoleMessage> matching(std::string_view fragment) const;
     std::size_t count(std::string_view fragment) const { return matching(fragment).size(); }
+    // Errors whose text contains the fragment.
+    std::size_t errors(std::string_view fragment = {}) const;
     void clear();
 
 private:

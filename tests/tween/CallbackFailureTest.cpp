@@ -30,13 +30,6 @@ const Case kCases[] = {
 
 class CallbackFailureTest : public TweenFixture {
 protected:
-    // The errors written whose text holds `fragment`.
-    std::size_t errors(const std::string& fragment = {}) const {
-        std::size_t count = 0;
-        for (const base::ConsoleMessage& message : console.matching(fragment))
-            count += message.severity == base::Severity::Error ? 1 : 0;
-        return count;
-    }
 
     base::ConsoleCapture console;
 };
@@ -53,17 +46,17 @@ TEST_P(EachCallback, AFailingCallbackKillsOnlyItsOwnTween) {
         after = Engine.VirtualTween.Float(0, 1, 100 / 30, counting('after'))
     )");
     frames(1);
-    EXPECT_EQ(errors(), 1u);
-    EXPECT_EQ(errors("the callback broke"), 1u);
-    EXPECT_EQ(errors("stack traceback:"), 1u) << "with the script's traceback";
-    EXPECT_EQ(errors("brokenCallback"), 1u) << "the traceback names the failing function";
+    EXPECT_EQ(console.errors(), 1u);
+    EXPECT_EQ(console.errors("the callback broke"), 1u);
+    EXPECT_EQ(console.errors("stack traceback:"), 1u) << "with the script's traceback";
+    EXPECT_EQ(console.errors("brokenCallback"), 1u) << "the traceback names the failing function";
     EXPECT_FALSE(eval("return failing.isActive").asBoolean()) << "the failing tween is killed";
     EXPECT_EQ(eval("return steps.before").asInteger(), 1);
     EXPECT_EQ(eval("return steps.after").asInteger(), 1) << "the tween after the failing one ran in that frame";
     frames(2);
     EXPECT_EQ(eval("return steps.before").asInteger(), 3);
     EXPECT_EQ(eval("return steps.after").asInteger(), 3);
-    EXPECT_EQ(errors(), 1u) << "a killed tween calls nothing again";
+    EXPECT_EQ(console.errors(), 1u) << "a killed tween calls nothing again";
     EXPECT_EQ(tween::TweenManager::count(), 2u);
 }
 
@@ -80,7 +73,7 @@ TEST_F(CallbackFailureTest, KillingAllReachesEveryTweenPastAFailingKillCallback)
     )");
     EXPECT_EQ(eval("return Engine.TweenManager.KillAll()").asInteger(), 2) << "the failing one is not counted";
     EXPECT_EQ(eval("return table.concat(killed, ',')").asString(), "first,third");
-    EXPECT_EQ(errors("the kill callback broke"), 1u);
+    EXPECT_EQ(console.errors("the kill callback broke"), 1u);
     EXPECT_EQ(tween::TweenManager::count(), 0u);
 }
 

@@ -48,12 +48,6 @@ protected:
         for (int i = 0; i < count; ++i) engine.step(1.0 / 30);
     }
     int ticks(const char* name) { return static_cast<int>(eval(std::string("return ticks.") + name).asInteger()); }
-    std::size_t errors(const std::string& fragment = {}) const {
-        std::size_t count = 0;
-        for (const base::ConsoleMessage& message : console.matching(fragment))
-            count += message.severity == base::Severity::Error ? 1 : 0;
-        return count;
-    }
 
     base::ConsoleCapture console;
 };
@@ -75,10 +69,10 @@ TEST_P(EachScheduler, OnlyTheFailingCallbackFails) {
     )") + c.setUp + "\n" + withCallback(c.neighbour, "counting('before')") + "\n" + c.failing + "\n" +
          withCallback(c.neighbour, "counting('after')"));
     frames(1);
-    EXPECT_EQ(errors(), 1u);
-    EXPECT_EQ(errors("the callback broke"), 1u);
-    EXPECT_EQ(errors("stack traceback:"), 1u) << "with the script's traceback";
-    EXPECT_EQ(errors("brokenCallback"), 1u) << "the traceback names the failing function";
+    EXPECT_EQ(console.errors(), 1u);
+    EXPECT_EQ(console.errors("the callback broke"), 1u);
+    EXPECT_EQ(console.errors("stack traceback:"), 1u) << "with the script's traceback";
+    EXPECT_EQ(console.errors("brokenCallback"), 1u) << "the traceback names the failing function";
     EXPECT_EQ(ticks("stage"), 1);
     EXPECT_EQ(ticks("before"), 1);
     EXPECT_EQ(ticks("after"), 1) << "the callback after the failing one ran in that frame";
@@ -86,7 +80,7 @@ TEST_P(EachScheduler, OnlyTheFailingCallbackFails) {
     EXPECT_EQ(ticks("stage"), 3);
     EXPECT_EQ(ticks("before"), 3);
     EXPECT_EQ(ticks("after"), 3);
-    EXPECT_EQ(errors(), static_cast<std::size_t>(c.failuresInThreeFrames));
+    EXPECT_EQ(console.errors(), static_cast<std::size_t>(c.failuresInThreeFrames));
 }
 
 INSTANTIATE_TEST_SUITE_P(Toolkit, EachScheduler, ::testing::ValuesIn(kCases),
@@ -111,9 +105,9 @@ TEST_F(CallbackFailureTest, AListFillsItsOtherItemsPastAFailingProviderOrRendere
     EXPECT_EQ(eval("return list.numItems").asInteger(), 4);
     EXPECT_EQ(eval("return list:GetChildAt(1).name").asString(), "Item") << "a failing provider gives the default item";
     EXPECT_EQ(eval("return table.concat(rendered, ',')").asString(), "0:Card,1:Item,3:Item");
-    EXPECT_EQ(errors("the provider broke"), 1u);
-    EXPECT_EQ(errors("the renderer broke"), 1u);
-    EXPECT_EQ(errors("stack traceback:"), 2u);
+    EXPECT_EQ(console.errors("the provider broke"), 1u);
+    EXPECT_EQ(console.errors("the renderer broke"), 1u);
+    EXPECT_EQ(console.errors("stack traceback:"), 2u);
 }
 
 }  // namespace

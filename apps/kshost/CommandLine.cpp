@@ -48,7 +48,6 @@ int parseFps(const std::string& text) {
 }
 
 // Seconds, more than 0: "10", "2.5".
-// A number of seconds more than 0.
 double parsePositiveSeconds(const std::string& option, const std::string& text) {
     const double seconds = parseSeconds(option, text);
     if (!(seconds > 0))
@@ -95,18 +94,28 @@ double parseShare(const std::string& option, const std::string& text) {
     throw std::invalid_argument("unknown option \"" + arg + "\"");
 }
 
+// The options of one client that run and swarm share; false when the
+// current argument is none of them.
+bool parseClientOption(Arguments& args, RunOptions& run) {
+    const std::string& arg = args.current();
+    if (arg == "--platform") run.platform = platformNamed(args.value());
+    else if (arg == "--editor") run.editor = true;
+    else if (arg == "--dev") run.development = true;
+    else if (arg == "--data") run.data = args.value();
+    else if (arg == "--frames") run.frames = parseCount(arg, args.value());
+    else if (arg == "--fast") run.fast = true;
+    else if (arg == "--fps") run.fps = parseFps(args.value());
+    else if (arg == "--java") run.java = args.value();
+    else return false;
+    return true;
+}
+
 RunOptions parseRun(Arguments args) {
     RunOptions run;
     while (args.next()) {
         const std::string& arg = args.current();
-        if (arg == "--platform") run.platform = platformNamed(args.value());
-        else if (arg == "--editor") run.editor = true;
-        else if (arg == "--dev") run.development = true;
-        else if (arg == "--data") run.data = args.value();
-        else if (arg == "--frames") run.frames = parseCount(arg, args.value());
-        else if (arg == "--fast") run.fast = true;
-        else if (arg == "--fps") run.fps = parseFps(args.value());
-        else if (arg == "--allow-errors") run.allowErrors = true;
+        if (parseClientOption(args, run)) continue;
+        if (arg == "--allow-errors") run.allowErrors = true;
         else if (arg == "--input") run.input = args.value();
         else if (arg == "--input-timeout") run.inputTimeout = parsePositiveSeconds(arg, args.value());
         else if (arg == "--ui-dump") run.uiDump = true;
@@ -114,7 +123,6 @@ RunOptions parseRun(Arguments args) {
         else if (arg == "--expect-screenshot") run.expectedScreenshots.push_back(parseScreenshot(arg, args.value()));
         else if (arg == "--screenshot-tolerance") run.screenshotTolerance = parseShare(arg, args.value());
         else if (arg == "--audio-out") run.audioOut = args.value();
-        else if (arg == "--java") run.java = args.value();
         else if (arg == "--java-log") run.javaLog = args.value();
         else if (arg.starts_with("-")) unknownOption(arg);
         else if (run.game.empty()) run.game = arg;
@@ -129,17 +137,10 @@ SwarmOptions parseSwarm(Arguments args) {
     RunOptions& client = swarm.client;
     while (args.next()) {
         const std::string& arg = args.current();
+        if (parseClientOption(args, client)) continue;
         if (arg == "--clients") swarm.clients = parseCount(arg, args.value(), "clients");
-        else if (arg == "--fps") client.fps = parseFps(args.value());
         else if (arg == "--ramp") swarm.rampSeconds = parseSeconds(arg, args.value());
         else if (arg == "--stats") swarm.stats = args.value();
-        else if (arg == "--platform") client.platform = platformNamed(args.value());
-        else if (arg == "--editor") client.editor = true;
-        else if (arg == "--dev") client.development = true;
-        else if (arg == "--data") client.data = args.value();
-        else if (arg == "--frames") client.frames = parseCount(arg, args.value());
-        else if (arg == "--fast") client.fast = true;
-        else if (arg == "--java") client.java = args.value();
         else if (arg.starts_with("-")) unknownOption(arg);
         else if (client.game.empty()) client.game = arg;
         else throw std::invalid_argument("swarm takes one game directory, got another: \"" + arg + "\"");

@@ -5,7 +5,6 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/BuildSettings.h"
@@ -95,12 +95,10 @@ std::size_t drawGlyph(Canvas& canvas, const stbtt_fontinfo& info, int glyph, flo
 }  // namespace
 
 float maxTextPixelHeight() {
-    const std::string& text = KSFramework::BuildSettings::Get("MaxTextPixelHeight");
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > 16384)
-        throw std::invalid_argument("build setting \"MaxTextPixelHeight\" must be a whole number from 1 to 16384, not \"" +
-                                    text + "\"");
+    const std::uint64_t value = KSFramework::BuildSettings::GetBound("MaxTextPixelHeight");
+    if (value > 16384)
+        throw std::invalid_argument("build setting \"MaxTextPixelHeight\" must be a whole number from 1 to 16384, not " +
+                                    std::to_string(value));
     return static_cast<float>(value);
 }
 

@@ -8,7 +8,6 @@
 #include "base/Utf8.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,13 +96,13 @@ struct MatchBounds {
     std::uint64_t heapBytes;  // the backtracking frames
 };
 
+// A bound setting (BuildSettings::GetBound) that must also fit PCRE2's limit.
 std::uint64_t boundSetting(std::string_view key, std::uint64_t most) {
-    const std::string& text = KSFramework::BuildSettings::Get(key);
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 || value > most)
-        throw std::invalid_argument("build setting \"" + std::string(key) + "\" must be a whole number from 1 to " +
-                                    std::to_string(most) + ", not " + base::quoted(text));
+    const std::uint64_t value = KSFramework::BuildSettings::GetBound(key);
+    if (value > most)
+        throw std::invalid_argument("build setting " + base::quoted(key) + " must be a whole number from 1 to " +
+                                    std::to_string(most) + ", not " +
+                                    base::quoted(KSFramework::BuildSettings::Get(key)));
     return value;
 }
 

@@ -1,12 +1,9 @@
 // ComponentGlue — routines started and stopped from scripts.
 #include "script/ComponentGlue.h"
 
-#include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/ComponentTypes.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/engine/VideoPlayer.h"
 #include "platform/lua/Class.h"
 
 namespace KSFramework {
@@ -26,10 +23,6 @@ void stopByHandle(engine::Component& self, const engine::RoutineHandle& handle) 
 }  // namespace
 
 void RegisterComponentGlue(lua::Env& env) {
-    // The engine names the kinds its templates hold; scripts also add the
-    // sources and players they set up themselves (AddComponent by name).
-    engine::ComponentTypes::add<engine::AudioSource>("AudioSource");
-    engine::ComponentTypes::add<engine::VideoPlayer>("VideoPlayer");
     lua::Class<engine::Routine>(env, "Engine.Routine");
     lua::Class<engine::RoutineHandle>(env, "Engine.RoutineHandle")
         .property("running", +[](const engine::RoutineHandle& handle) { return handle.running(); })

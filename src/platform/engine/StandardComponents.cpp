@@ -3,6 +3,7 @@
 
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/BoxCollider.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentTypes.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SkinnedMeshRenderer.h"
 #include "platform/engine/SphereCollider.h"
+#include "platform/engine/VideoPlayer.h"
 
 namespace engine {
 
@@ -24,6 +26,10 @@ void registerStandardComponents() {
     ComponentTypes::add<Camera>("Camera");
     ComponentTypes::add<Animation>("Animation");
     ComponentTypes::add<Animator>("Animator");
+    // Not in templates, but scripts add the sources and players they set up
+    // themselves (AddComponent by name).
+    ComponentTypes::add<AudioSource>("AudioSource");
+    ComponentTypes::add<VideoPlayer>("VideoPlayer");
 }
 
 }  // namespace engine
